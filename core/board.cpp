@@ -1,0 +1,74 @@
+// Position state: the board, the piece lists and the game-state variables.
+#include "core/board.h"
+
+#include "eval/tables.h"
+
+int board[BOARD_SIZE];
+int white_pieces[PIECE_LIST_SIZE];
+int black_pieces[PIECE_LIST_SIZE];
+int white_pieces_end;
+int black_pieces_end;
+int white_king_square;
+int black_king_square;
+int computer_colour = 1;
+int move_number = 0;
+int castling_allowed = 1;
+int promotion_piece = BLACK_QUEEN;
+
+void reset_board_state() {
+    for (int &e : board) e = 0;
+    for (int i = 0; i < PIECE_LIST_SIZE; ++i) white_pieces[i] = black_pieces[i] = 0;
+    white_pieces_end = black_pieces_end = 0;
+    white_king_square = black_king_square = 0;
+    computer_colour = 1;
+    move_number = 0;
+    castling_allowed = 1;
+    promotion_piece = BLACK_QUEEN;
+}
+
+void set_up_initial_position() {
+    for (int &e : board) e = OFF_BOARD;
+    static constexpr int back_rank[8] = {WHITE_ROOK,  WHITE_KNIGHT, WHITE_BISHOP, WHITE_QUEEN,
+                                         WHITE_KING,  WHITE_BISHOP, WHITE_KNIGHT, WHITE_ROOK};
+    for (int c = 0; c < 8; ++c) {
+        board[21 + c] = back_rank[c];
+        board[91 + c] = back_rank[c] + (BLACK_ROOK - WHITE_ROOK);
+    }
+    if (computer_colour == 2) {
+        board[24] = WHITE_KING;
+        board[25] = WHITE_QUEEN;
+        board[94] = BLACK_KING;
+        board[95] = BLACK_QUEEN;
+    }
+    for (int c = 1; c <= 8; ++c) {
+        board[30 + c] = WHITE_PAWN;
+        board[80 + c] = BLACK_PAWN;
+        board[40 + c] = board[50 + c] = board[60 + c] = board[70 + c] = 0;
+    }
+    board[129] = 0;
+    board[131] = 0;
+    set_piece_values();
+}
+
+void rebuild_piece_lists() {
+    // White from the top down, Black from the bottom up: each list starts nearest the
+    // opponent. A side with more than 31 pieces keeps only its first 31 in the list.
+    int n = 0;
+    for (int s = 98; s >= 21; --s) {
+        if (board[s] & WHITE_BIT) {
+            if (board[s] == WHITE_KING) white_king_square = s;
+            if (n < PIECE_LIST_SIZE - 1) white_pieces[n++] = s;
+        }
+    }
+    white_pieces[n] = -1;
+    white_pieces_end = n;
+    n = 0;
+    for (int s = 21; s <= 98; ++s) {
+        if (board[s] & BLACK_BIT) {
+            if (board[s] == BLACK_KING) black_king_square = s;
+            if (n < PIECE_LIST_SIZE - 1) black_pieces[n++] = s;
+        }
+    }
+    black_pieces[n] = -1;
+    black_pieces_end = n;
+}

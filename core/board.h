@@ -1,0 +1,46 @@
+// The board, the piece codes, the piece lists, the king squares and the game-state variables.
+#pragma once
+
+#include <cstdint>
+
+// Board entry outside the playing squares.
+constexpr int OFF_BOARD = 128;
+
+// Piece codes. White is always the program's side, Black the human's.
+constexpr int WHITE_ROOK = 9, WHITE_KNIGHT = 10, WHITE_BISHOP = 11, WHITE_QUEEN = 12,
+              WHITE_KING = 13, WHITE_PAWN = 14;
+constexpr int BLACK_PAWN = 17, BLACK_ROOK = 18, BLACK_KNIGHT = 19, BLACK_BISHOP = 20,
+              BLACK_QUEEN = 21, BLACK_KING = 22;
+constexpr int WHITE_BIT = 8, BLACK_BIT = 16;
+
+constexpr int BOARD_SIZE = 144;
+constexpr int PIECE_LIST_SIZE = 32; // at most 31 squares and the -1
+
+// A move: two squares, or one castling code in both halves; 0/0 is no move.
+struct Move {
+    int from;
+    int to;
+};
+inline bool operator==(Move a, Move b) { return a.from == b.from && a.to == b.to; }
+
+extern int board[BOARD_SIZE];             // piece code per square, 0 empty, 128 off the board
+extern int white_pieces[PIECE_LIST_SIZE]; // White's piece squares, ended by -1 (rebuild and search)
+extern int black_pieces[PIECE_LIST_SIZE]; // Black's piece squares, ended by -1 (rebuild and search)
+extern int white_pieces_end;              // index of the -1 in white_pieces
+extern int black_pieces_end;              // index of the -1 in black_pieces
+extern int white_king_square;             // square of White's king (rebuild, piece moves)
+extern int black_king_square;             // square of Black's king (rebuild, piece moves)
+extern int computer_colour;  // 1 program plays the white pieces, 2 the black (command line)
+extern int move_number;      // program moves so far; indexes the game record (game loop)
+extern int castling_allowed; // 1 while the program may still castle (start-up, game moves)
+extern int promotion_piece;  // Black code a human pawn promotes to (move parser)
+
+// Sets the board to the initial position for computer_colour and fills piece_value.
+void set_up_initial_position();
+// Rebuilds both piece lists, their ends and the king squares from the board.
+void rebuild_piece_lists();
+// Puts every variable of this file back to its start-of-program value.
+void reset_board_state();
+
+// True for the 64 squares of the playing area (21..98 without the frame columns).
+constexpr bool is_playing_square(int s) { return s >= 21 && s <= 98 && s % 10 != 0 && s % 10 != 9; }

@@ -1,0 +1,16 @@
+// The position history: text snapshots of the board after each program move.
+#pragma once
+
+constexpr int POSITION_HISTORY_ENTRIES = 502;
+constexpr int POSITION_TEXT_SIZE = 80;
+
+extern char position_history[POSITION_HISTORY_ENTRIES][POSITION_TEXT_SIZE]; // snapshots 1..count
+extern int position_history_count; // index of the newest snapshot (record, take-back)
+
+// Writes the board's position string into text (size bytes); returns its full length.
+int build_position_string(char *text, int size);
+void record_position();
+int position_repeated();
+void take_back_moves();
+
+void reset_history_state();

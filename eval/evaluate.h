@@ -1,0 +1,27 @@
+// Static evaluation and its two caches.
+#pragma once
+
+#include <cstdint>
+
+constexpr int EVAL_CACHE_SIZE = 524288;
+
+struct EvalCacheEntry {
+    uint64_t key;
+    int16_t score;
+};
+extern EvalCacheEntry eval_cache[EVAL_CACHE_SIZE]; // finished results by position key
+extern EvalCacheEntry pawn_cache[EVAL_CACHE_SIZE]; // pawn terms in tenths by pawn key
+
+// Positional score, White-positive; zero keys bypass the caches.
+int evaluate(uint64_t key, uint64_t pawn_key);
+// Pawn-structure term in tenths.
+int evaluate_pawns(uint64_t pawn_key);
+
+int white_pawn_isolated(int s);
+int black_pawn_isolated(int s);
+int white_pawn_unsupported(int s);
+int black_pawn_unsupported(int s);
+int white_pawn_passed(int s);
+int black_pawn_passed(int s);
+
+void reset_eval_state();

@@ -1,0 +1,29 @@
+// The console: output to standard output and standard error, and keyboard input.
+#pragma once
+
+#include <cstddef>
+
+class Console {
+  public:
+    virtual ~Console() = default;
+    // Writes bytes to standard output or standard error.
+    virtual void write_out(const char *text, std::size_t length) = 0;
+    virtual void write_err(const char *text, std::size_t length) = 0;
+    virtual void flush() = 0;
+    // True when a key (or the end of input) is waiting to be read; reads nothing.
+    virtual bool key_waiting() = 0;
+    // Reads one key without echo; returns -1 at the end of input.
+    virtual int read_key() = 0;
+    // Reads one line without its line end into buffer (size bytes, always terminated).
+    // Characters beyond size - 1 are discarded with the rest of the line.
+    // Returns false at the end of input (nothing read).
+    virtual bool read_line(char *buffer, int size) = 0;
+    // True when input comes from a person at a terminal rather than a pipe or file.
+    virtual bool is_interactive() = 0;
+};
+
+// The console in use; the real terminal unless a test installs a double.
+extern Console *console;
+
+// The real console on standard input and output (terminal or pipe).
+Console &terminal_console();

@@ -1,0 +1,17 @@
+// Thinking on the human's time: the assumed move, the search poll, and its restore.
+#pragma once
+
+#include "core/board.h"
+
+extern Move assumed_move;          // the human move the program expects; 0/0 none
+extern int assumed_from_piece;     // board entry of the assumed move's from-square before it
+extern int assumed_to_piece;       // board entry of the assumed move's to-square before it
+extern unsigned char poll_count;   // +16 per poll of the program's own search
+extern int choosing_assumed_move;  // 1 while choose_assumed_move runs (game loop)
+
+void choose_assumed_move();
+// Called at the end of every generate_white_quiet.
+void search_poll();
+void restore_assumed_move();
+
+void reset_poll_state();

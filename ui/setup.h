@@ -1,0 +1,4 @@
+// The position set-up dialogue.
+#pragma once
+
+void set_up_position();
