@@ -14,6 +14,8 @@ class Console {
     virtual bool key_waiting() = 0;
     // Reads one key without echo; returns -1 at the end of input.
     virtual int read_key() = 0;
+    // Returns the next key without reading it; -1 when none is waiting or at the end of input.
+    virtual int peek_key() = 0;
     // Reads one line without its line end into buffer (size bytes, always terminated).
     // Characters beyond size - 1 are discarded with the rest of the line.
     // Returns false at the end of input (nothing read).

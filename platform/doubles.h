@@ -17,6 +17,7 @@ class ScriptedConsole : public Console {
     // A key is waiting while input remains, and at its end (which every read reports).
     bool key_waiting() override;
     int read_key() override;
+    int peek_key() override;
     bool read_line(char *buffer, int size) override;
     bool is_interactive() override { return interactive; }
 

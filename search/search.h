@@ -3,6 +3,22 @@
 
 #include <cstdint>
 
+// What a move played inside the search needs to be taken back.
+struct MoveUndo {
+    int from, to;       // the move's squares
+    int moving;         // code of the moving piece before the move (a pawn stays a pawn)
+    int captured;       // code found on the to-square, 0 for none
+    uint64_t saved_key; // position key before the move
+    uint64_t saved_pawn_key; // pawn key before the move
+};
+
+// Plays a move of that side on board, piece list and keys; returns the new material.
+int make_search_move_white(int from, int to, int material, MoveUndo &undo);
+int make_search_move_black(int from, int to, int material, MoveUndo &undo);
+// Takes the move back and restores both keys.
+void unmake_search_move_white(const MoveUndo &undo);
+void unmake_search_move_black(const MoveUndo &undo);
+
 // Full-width nodes. Each routine takes its own improving bound first.
 int search_white(int alpha, int beta, int material);
 int search_black(int beta, int alpha, int material);
@@ -15,3 +31,7 @@ int lookahead_black(int beta, int alpha);
 
 // Puts the move at the head of row ply and copies row ply + 1 behind it.
 void update_pv(int from, int to);
+
+// Debug builds: recomputes lists, keys and material from scratch and compares them with
+// the incremental ones; aborts with a message on a difference. No-op in release builds.
+void check_search_consistency(int material);
