@@ -3,7 +3,16 @@
 
 #include <cstdio>
 
+#include "core/board.h"
+
+// Lines are read with fgets into a buffer of this size: at most 998 characters each.
+constexpr int BOOK_LINE_SIZE = 999;
+// Most candidates one lookup collects; further matching entries are ignored.
+constexpr int BOOK_CANDIDATES_SIZE = 256;
+
 extern int book_misses_left; // lookups that may still fail before the book is left (lookup)
+extern Move book_candidates[BOOK_CANDIDATES_SIZE]; // moves of the matching entries (lookup)
+extern int book_candidate_count;                   // entries in book_candidates (lookup)
 
 void compile_book();
 void compile_book_line(const char *line, std::FILE *out);
