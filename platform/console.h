@@ -20,6 +20,8 @@ class Console {
     // Characters beyond size - 1 are discarded with the rest of the line.
     // Returns false at the end of input (nothing read).
     virtual bool read_line(char *buffer, int size) = 0;
+    // Blocks until key_waiting would answer true; reads nothing.
+    virtual void wait_for_key();
     // True when input comes from a person at a terminal rather than a pipe or file.
     virtual bool is_interactive() = 0;
 };
@@ -29,3 +31,6 @@ extern Console *console;
 
 // The real console on standard input and output (terminal or pipe).
 Console &terminal_console();
+
+// Puts a terminal on standard input back into the mode it had before the program started.
+void restore_terminal();

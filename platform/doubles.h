@@ -56,11 +56,21 @@ class SilentSpeaker : public Speaker {
     long waited = 0;
 };
 
-// Installs the doubles for one test and puts the real platform back afterwards.
+// Installs the doubles for one test and puts the real platform back afterwards. While it
+// lives, catch_program_end is true, so that an end of the program throws ProgramEnded.
 struct PlatformDoubles {
     ScriptedConsole console_double;
     ManualClock clock_double;
     SilentSpeaker speaker_double;
     explicit PlatformDoubles(std::string input = "");
     ~PlatformDoubles();
+    PlatformDoubles(const PlatformDoubles &) = delete;
+    PlatformDoubles &operator=(const PlatformDoubles &) = delete;
+
+  private:
+    // What the constructor replaced, put back by the destructor.
+    Console *saved_console;
+    TickClock *saved_clock;
+    Speaker *saved_speaker;
+    bool saved_catch;
 };
