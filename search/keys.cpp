@@ -1,0 +1,86 @@
+// Position keys: the additive lagged-Fibonacci generator, the key table and the board's keys.
+#include "search/keys.h"
+
+#include <cstring>
+
+#include "core/board.h"
+
+uint64_t key_table[23][128];
+uint64_t position_key;
+uint64_t pawn_key;
+
+uint32_t random_state[RANDOM_LAGS];
+int random_j;
+int random_k;
+int random_started;
+
+namespace {
+
+// The generator's fixed seed; the book files depend on every bit of it.
+constexpr uint32_t random_seed[RANDOM_LAGS] = {
+    1410651636, 3012776752, 3497475623, 2892145026, 1571949714, 3253082284, 3489895018, 387949491,
+    2597396737, 1981903553, 3160251843, 129444464,  1851443344, 4156445905, 224604922,  1455067070,
+    3953493484, 1460937157, 2528362617, 317430674,  3229354360, 117491133,  832845075,  1961600170,
+    1321557429, 747750121,  545747446,  810476036,  503334515,  4088144633, 2824216555, 3738252341,
+    3493754131, 3672533954, 29494241,   1180928407, 4213624418, 33062851,   3221315737, 1145213552,
+    2957984897, 4078668503, 2262661702, 65478801,   2527208841, 1960622036, 315685891,  1196037864,
+    804614524,  1421733266, 2017105031, 3882325900, 810735053,  384606609,  2393861397};
+
+// The piece codes in the order in which the key table is drawn.
+constexpr int key_draw_order[12] = {WHITE_ROOK,   WHITE_KNIGHT, WHITE_BISHOP, WHITE_QUEEN,
+                                    WHITE_KING,   WHITE_PAWN,   BLACK_PAWN,   BLACK_ROOK,
+                                    BLACK_KNIGHT, BLACK_BISHOP, BLACK_QUEEN,  BLACK_KING};
+
+constexpr int KEY_CODES = 23;
+
+} // namespace
+
+void reset_key_state() {
+    std::memset(key_table, 0, sizeof key_table);
+    position_key = 0;
+    pawn_key = 0;
+    std::memset(random_state, 0, sizeof random_state);
+    random_j = 0;
+    random_k = 0;
+    random_started = 0;
+}
+
+uint32_t random32() {
+    // 1. Seed on first use.
+    if (!random_started) {
+        std::memcpy(random_state, random_seed, sizeof random_state);
+        random_j = 23;
+        random_k = 54;
+        random_started = 1;
+    }
+    // 2. The long-lag word takes the sum of both lags, wrapping at 32 bits.
+    uint32_t r = random_state[random_k] + random_state[random_j];
+    random_state[random_k] = r;
+    // 3. Both indices step down, wrapping from 0 to 54.
+    if (--random_j < 0) random_j = RANDOM_LAGS - 1;
+    if (--random_k < 0) random_k = RANDOM_LAGS - 1;
+    return r;
+}
+
+uint64_t random64() {
+    uint64_t low = random32();
+    uint64_t high = random32();
+    return low | high << 32;
+}
+
+void fill_key_table() {
+    for (int code : key_draw_order)
+        for (int s = 21; s <= 98; ++s) key_table[code][s] = random64();
+}
+
+void compute_keys() {
+    position_key = 0;
+    pawn_key = 0;
+    for (int s = 21; s <= 98; ++s) {
+        int c = board[s];
+        // Only piece codes index the table; any other value a set-up could leave is skipped.
+        if (c < 0 || c >= KEY_CODES || !(c & (WHITE_BIT | BLACK_BIT))) continue;
+        position_key ^= key_table[c][s];
+        if (c == WHITE_PAWN || c == BLACK_PAWN) pawn_key ^= key_table[c][s];
+    }
+}
