@@ -1,0 +1,80 @@
+// Move ordering: the next-move picker, the killer slots and the history counters.
+#include "search/ordering.h"
+
+#include <cstring>
+
+#include "movegen/movestack.h"
+#include "search/search_state.h"
+
+int killer_from[64];
+int killer_to[64];
+int history_table[128][128];
+int history_increment[64];
+
+namespace {
+
+constexpr int END_MARK = 2147483647;
+constexpr int NEVER_CHOSEN = -16384; // scores at or below this are never picked
+constexpr int HANDED_OUT = -32768;   // the mark of an entry already picked
+constexpr unsigned HISTORY_MASK = 0x3FFFFFFF;
+
+constexpr int clamp_int(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
+
+} // namespace
+
+void reset_ordering_state() {
+    std::memset(killer_from, 0, sizeof killer_from);
+    std::memset(killer_to, 0, sizeof killer_to);
+    std::memset(history_table, 0, sizeof history_table);
+    std::memset(history_increment, 0, sizeof history_increment);
+}
+
+void fill_history_increments() {
+    // By remaining depth: 0 gains nothing, 1..16 gain 1, 2, 4, ..., 32768, deeper 65536.
+    history_increment[0] = 0;
+    for (int d = 1; d < 64; ++d) history_increment[d] = d <= 16 ? 1 << (d - 1) : 65536;
+}
+
+int pick_next_move(int last) {
+    // The row of the current ply; a last outside the stack is pulled back into it.
+    int first = clamp_int(ply, 0, MOVE_STACK_ROWS - 1) * MOVE_ROW_SIZE;
+    last = clamp_int(last, first - 1, MOVE_STACK_SIZE - 1);
+    // 1. End mark behind the list.
+    move_score[last + 1] = END_MARK;
+    // 2. and 3. Strictly best score, so the lowest index wins a tie.
+    int best = NEVER_CHOSEN, chosen = -1;
+    for (int i = first; i <= last; ++i) {
+        if (move_score[i] > best) {
+            best = move_score[i];
+            chosen = i;
+        }
+    }
+    // A caller that asks more often than the list has entries gets the row's first entry.
+    if (chosen < 0) return first;
+    // 4. Mark it handed out.
+    move_score[chosen] = HANDED_OUT;
+    return chosen;
+}
+
+void raise_history(int from, int to) {
+    // Castling codes and other values outside the table are not counted.
+    if (from < 0 || from >= 128 || to < 0 || to >= 128) return;
+    int remaining = clamp_int(DMAX - ply, 0, 63);
+    unsigned raised = static_cast<unsigned>(history_table[from][to]) +
+                      static_cast<unsigned>(history_increment[remaining]);
+    history_table[from][to] = static_cast<int>(raised & HISTORY_MASK);
+}
+
+void age_history() {
+    for (int from = 0; from <= 98; ++from)
+        for (int to = 0; to <= 98; ++to) history_table[from][to] /= 8;
+}
+
+void seed_killers(int count) {
+    // The root's variation, entry i-1 into the slot of ply i; the killer slots end at ply 63.
+    count = clamp_int(count, 0, 63);
+    for (int i = 1; i <= count; ++i) {
+        killer_from[i] = pv_from[1][i - 1];
+        killer_to[i] = pv_to[1][i - 1];
+    }
+}
