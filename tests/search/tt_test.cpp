@@ -1,0 +1,322 @@
+// Tests of the transposition table: buckets, stores, probes, removal and broken slots.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/state.h"
+#include "platform/doubles.h"
+#include "platform/program_end.h"
+#include "search/search_state.h"
+#include "search/tt.h"
+#include "ui/output.h"
+
+namespace {
+
+constexpr uint64_t KEY = 0x1234567800001000ull; // low half 4096: White bucket 4097, Black 4098
+constexpr int UNSET = -99999;                   // marks an output the probe did not write
+
+struct Probe {
+    int bound, score, from, to;
+};
+
+Probe probe(int side, uint64_t key) {
+    Probe p{0, UNSET, UNSET, UNSET};
+    p.bound = side == 1 ? tt_probe_white(key, p.score, p.from, p.to)
+                        : tt_probe_black(key, p.score, p.from, p.to);
+    return p;
+}
+
+// Stores at the given remaining depth.
+void store(int side, uint64_t key, int draft, int from, int to, int first, int second, int score) {
+    DMAX = ply + draft;
+    if (side == 1)
+        tt_store_white(key, from, to, first, second, score);
+    else
+        tt_store_black(key, from, to, first, second, score);
+}
+
+class TTTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_program_state();
+        ply = 3;
+        DMAX = 8;
+    }
+};
+
+TEST_F(TTTest, BucketIndexWrapsAtThirtyTwoBits) {
+    struct Case {
+        uint32_t low;
+        int side;
+        uint32_t bucket;
+    };
+    const Case cases[] = {
+        {4096, 1, 4097},          {4096, 2, 4098},     {0xFFFFFFFFu, 1, 0}, {0xFFFFFFFFu, 2, 1},
+        {0xFFFFFFFEu, 1, 524287}, {0x0007FFFFu, 1, 0}, // past the mask without wrapping
+    };
+    for (const Case &c : cases) {
+        reset_program_state();
+        ply = 3;
+        uint64_t key = 0xABCD000000000000ull | c.low;
+        store(c.side, key, 2, 35, 55, -10, 10, 0);
+        EXPECT_EQ(hash_table[c.bucket][0].key, key) << c.low << " side " << c.side;
+        EXPECT_EQ(hash_table[c.bucket][0].side, c.side);
+    }
+}
+
+TEST_F(TTTest, BoundKindAndStoredScore) {
+    // White passes (alpha, beta), Black (upper, lower); the edge tested first differs.
+    struct Case {
+        int side, first, second, score, bound, stored;
+    };
+    const Case cases[] = {
+        {1, -10, 10, 20, 3, 10},
+        {1, -10, 10, 10, 3, 10},
+        {1, -10, 10, -10, 2, -10},
+        {1, -10, 10, -30, 2, -10},
+        {1, -10, 10, 5, 1, 5},
+        {1, 0, 0, 0, 3, 0},
+        {2, 10, -10, -30, 2, -10},
+        {2, 10, -10, -10, 2, -10},
+        {2, 10, -10, 10, 3, 10},
+        {2, 10, -10, 20, 3, 10},
+        {2, 10, -10, 5, 1, 5},
+        {2, 0, 0, 0, 2, 0},
+        {1, -32000, 32000, 31993, 1, 31993},
+        {2, 32000, -32000, -19986, 1, -19986},
+    };
+    for (const Case &c : cases) {
+        reset_program_state();
+        ply = 3;
+        store(c.side, KEY, 2, 35, 55, c.first, c.second, c.score);
+        Probe p = probe(c.side, KEY);
+        EXPECT_EQ(p.bound, c.bound)
+            << c.side << ": " << c.first << " " << c.second << " " << c.score;
+        EXPECT_EQ(p.score, c.stored);
+        EXPECT_EQ(p.from, 35);
+        EXPECT_EQ(p.to, 55);
+    }
+}
+
+TEST_F(TTTest, ShallowEntryReturnsZeroButHandsBackItsMove) {
+    store(1, KEY, 2, 35, 55, -10, 10, 5);
+    DMAX = ply + 3;
+    Probe p = probe(1, KEY);
+    EXPECT_EQ(p.bound, 0);
+    EXPECT_EQ(p.score, UNSET);
+    EXPECT_EQ(p.from, 35);
+    EXPECT_EQ(p.to, 55);
+}
+
+TEST_F(TTTest, ShallowProbePrefersSlotZerosMoveUnlessItHasNone) {
+    // Slot 0 and slot 1 both hold the key, both too shallow for the probe.
+    struct Case {
+        int slot0_from, expected_from;
+    };
+    const Case cases[] = {{42, 42}, {0, 61}};
+    for (const Case &c : cases) {
+        reset_program_state();
+        ply = 3;
+        hash_table[4097][0] = TTSlot{KEY, 7, 1, 1, 1, static_cast<int8_t>(c.slot0_from), 52};
+        hash_table[4097][1] = TTSlot{KEY, 7, 1, 1, 1, 61, 71};
+        DMAX = ply + 4;
+        Probe p = probe(1, KEY);
+        EXPECT_EQ(p.bound, 0);
+        EXPECT_EQ(p.from, c.expected_from);
+        EXPECT_EQ(p.score, UNSET);
+    }
+}
+
+TEST_F(TTTest, MissWritesNothing) {
+    store(1, KEY, 2, 35, 55, -10, 10, 5);
+    Probe p = probe(1, KEY ^ 0x100000000ull); // same bucket, other high half
+    EXPECT_EQ(p.bound, 0);
+    EXPECT_EQ(p.score, UNSET);
+    EXPECT_EQ(p.from, UNSET);
+    EXPECT_EQ(p.to, UNSET);
+}
+
+TEST_F(TTTest, NeighbouringBucketsNeverAnswerTheOtherSide) {
+    store(1, KEY, 2, 35, 55, -10, 10, 5);
+    store(2, KEY, 2, 85, 65, 10, -10, -7);
+    EXPECT_EQ(hash_table[4097][0].side, 1);
+    EXPECT_EQ(hash_table[4098][0].side, 2);
+    Probe white = probe(1, KEY), black = probe(2, KEY);
+    EXPECT_EQ(white.score, 5);
+    EXPECT_EQ(white.from, 35);
+    EXPECT_EQ(black.score, -7);
+    EXPECT_EQ(black.from, 85);
+    // An entry of the other side in the probed bucket does not answer either.
+    hash_table[4097][0].side = 2;
+    Probe p = probe(1, KEY);
+    EXPECT_EQ(p.bound, 0);
+    EXPECT_EQ(p.from, UNSET);
+}
+
+TEST_F(TTTest, DeepEnoughStorePushesSlotZeroWhateverItHolds) {
+    // Black's entry for the key below sits in the same bucket as White's entry for KEY.
+    const uint64_t other = KEY - 1; // Black bucket (4095 + 2) = White bucket of KEY
+    struct Case {
+        int old_draft, new_draft;
+    };
+    const Case cases[] = {{3, 3}, {3, 5}};
+    for (const Case &c : cases) {
+        reset_program_state();
+        ply = 3;
+        store(2, other, c.old_draft, 85, 65, 10, -10, -7);
+        store(1, KEY, c.new_draft, 35, 55, -10, 10, 5);
+        const TTSlot &slot0 = hash_table[4097][0], &slot1 = hash_table[4097][1];
+        EXPECT_EQ(slot0.key, KEY);
+        EXPECT_EQ(slot0.side, 1);
+        EXPECT_EQ(slot0.draft, c.new_draft);
+        EXPECT_EQ(slot1.key, other);
+        EXPECT_EQ(slot1.side, 2);
+        EXPECT_EQ(slot1.draft, c.old_draft);
+        EXPECT_EQ(slot1.bound, 1);
+        EXPECT_EQ(slot1.score, -7);
+        EXPECT_EQ(slot1.from, 85);
+        EXPECT_EQ(slot1.to, 65);
+    }
+}
+
+TEST_F(TTTest, ShallowerStoreGoesToSlotOne) {
+    store(1, KEY, 5, 35, 55, -10, 10, 5);
+    store(1, KEY + 0x100000000ull, 4, 36, 56, -10, 10, 6);
+    EXPECT_EQ(hash_table[4097][0].key, KEY);
+    EXPECT_EQ(hash_table[4097][0].draft, 5);
+    EXPECT_EQ(hash_table[4097][0].score, 5);
+    EXPECT_EQ(hash_table[4097][1].key, KEY + 0x100000000ull);
+    EXPECT_EQ(hash_table[4097][1].draft, 4);
+    EXPECT_EQ(hash_table[4097][1].score, 6);
+    // Slot 1 answers a probe that slot 0 cannot.
+    DMAX = ply + 4;
+    EXPECT_EQ(probe(1, KEY + 0x100000000ull).score, 6);
+}
+
+TEST_F(TTTest, StoreWithoutMoveKeepsTheSlotsMoveFields) {
+    store(1, KEY, 2, 35, 55, -10, 10, 5);
+    store(1, KEY, 2, 0, 0, -10, 10, 15);
+    Probe p = probe(1, KEY);
+    EXPECT_EQ(p.bound, 3);
+    EXPECT_EQ(p.from, 35);
+    EXPECT_EQ(p.to, 55);
+    // Slot 1 received the pushed copy with the same move.
+    EXPECT_EQ(hash_table[4097][1].from, 35);
+}
+
+TEST_F(TTTest, StoreWhileStoppingWritesNothing) {
+    for (int stop : {1, 2}) {
+        reset_program_state();
+        ply = 3;
+        search_stop = stop;
+        store(1, KEY, 2, 35, 55, -10, 10, 5);
+        store(2, KEY, 2, 35, 55, 10, -10, 5);
+        search_stop = 0;
+        EXPECT_EQ(probe(1, KEY).from, UNSET) << stop;
+        EXPECT_EQ(probe(2, KEY).from, UNSET) << stop;
+        EXPECT_EQ(hash_table[4097][0].side, 0);
+        EXPECT_EQ(hash_table[4098][0].side, 0);
+    }
+}
+
+TEST_F(TTTest, CastlingCodeComesBackAsSignedByte) {
+    store(1, KEY, 2, 129, 129, -10, 10, 5);
+    Probe p = probe(1, KEY);
+    EXPECT_EQ(p.from, -127);
+    EXPECT_EQ(p.to, -127);
+    store(1, KEY, 2, 132, 132, -10, 10, 5);
+    EXPECT_EQ(probe(1, KEY).from, -124);
+}
+
+TEST_F(TTTest, RemoveErasesBothSlotsHoldingTheKey) {
+    const uint64_t stranger = KEY + 0x100000000ull;
+    store(1, KEY, 2, 35, 55, -10, 10, 5);
+    store(1, KEY, 4, 36, 56, -10, 10, 6); // pushes the first entry into slot 1
+    tt_remove(KEY, 1);
+    EXPECT_EQ(hash_table[4097][0].key, 0u);
+    EXPECT_EQ(hash_table[4097][0].bound, 0);
+    EXPECT_EQ(hash_table[4097][1].key, 0u);
+    EXPECT_EQ(hash_table[4097][1].from, 0);
+    EXPECT_EQ(probe(1, KEY).from, UNSET);
+    // Another key in the bucket stays; the side byte plays no part.
+    store(1, stranger, 4, 36, 56, -10, 10, 6);
+    store(1, KEY, 4, 35, 55, -10, 10, 5);
+    hash_table[4097][0].side = 2;
+    tt_remove(KEY, 1);
+    EXPECT_EQ(hash_table[4097][0].key, 0u);
+    EXPECT_EQ(hash_table[4097][1].key, stranger);
+    // The side picks the bucket: the Black entry is untouched by a White removal.
+    store(2, KEY, 2, 85, 65, 10, -10, -7);
+    tt_remove(KEY, 1);
+    EXPECT_EQ(probe(2, KEY).score, -7);
+    tt_remove(KEY, 2);
+    EXPECT_EQ(probe(2, KEY).from, UNSET);
+}
+
+TEST_F(TTTest, ClearEmptiesEverySlot) {
+    store(1, KEY, 2, 35, 55, -10, 10, 5);
+    store(2, 0xFFFFFFFFull, 2, 35, 55, 10, -10, 5);
+    tt_clear();
+    EXPECT_EQ(probe(1, KEY).from, UNSET);
+    EXPECT_EQ(hash_table[1][0].key, 0u);
+}
+
+// A slot that matches key, side and draft but holds no bound code ends the program.
+class TTBrokenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_program_state();
+        ply = 4;
+        DMAX = 9;
+    }
+};
+
+TEST_F(TTBrokenTest, MessagesBySideAndSlot) {
+    struct Case {
+        int side, slot, bound;
+        const char *message;
+    };
+    const uint64_t key = 0xFFFFFFF0u; // low half -16 as a signed number
+    const Case cases[] = {
+        {1, 0, 0, "ERROR #2\n"},
+        {1, 1, 4, "ERROR #1\n"},
+        {2, 1, 0, "ERROR #3\n"},
+        {2, 0, 7,
+         "ERROR #4\npos:-16\nindex:524274\nhash_table_draft[index][0]:6\n"
+         "hash_table_score[index][0]:-321\nhash_table_bound[index][0]:7\nply:4\nDMAX:9\n"},
+    };
+    for (const Case &c : cases) {
+        for (int quiet_flag : {0, 1}) {
+            reset_program_state();
+            ply = 4;
+            DMAX = 9;
+            PlatformDoubles doubles;
+            uint32_t index = (0xFFFFFFF0u + c.side) & TT_MASK;
+            // Slot 0 is too shallow when slot 1 is the broken one.
+            int8_t draft0 = c.slot == 0 ? 6 : 2;
+            hash_table[index][0] = TTSlot{key,
+                                          -321,
+                                          static_cast<uint8_t>(c.side),
+                                          draft0,
+                                          static_cast<uint8_t>(c.slot == 0 ? c.bound : 1),
+                                          35,
+                                          55};
+            if (c.slot == 1)
+                hash_table[index][1] =
+                    TTSlot{key, 12, static_cast<uint8_t>(c.side), 5, static_cast<uint8_t>(c.bound),
+                           36,  56};
+            quiet = quiet_flag;
+            int status = -1;
+            try {
+                probe(c.side, key);
+            } catch (const ProgramEnded &ended) { status = ended.status; }
+            quiet = 0;
+            EXPECT_EQ(status, 0) << c.side << "/" << c.slot;
+            EXPECT_EQ(doubles.console_double.out, quiet_flag ? "" : c.message)
+                << c.side << "/" << c.slot;
+        }
+    }
+}
+
+} // namespace
