@@ -3,8 +3,10 @@
 
 extern int endgame_mode; // 1 when few pieces are left (update_endgame_mode)
 
+// Sets endgame_mode from the pieces on the board and announces it.
 void update_endgame_mode();
-// With endgame_mode set: 1 when the side may try its null move (its pieces, remaining depth).
+// 1 when the endgame mode lets the side try its null move (its pieces, the remaining depth);
+// always 1 while endgame_mode is 0. The search's other null-move conditions still apply.
 int white_endgame_null_move_ok();
 int black_endgame_null_move_ok();
 

@@ -1,16 +1,16 @@
 // Material values, mobility bonuses, outpost and knight tables, distance tables.
 #pragma once
 
-extern int piece_value[23];            // material by piece code, pawn 100 (set-up; root rescales Black)
+extern int piece_value[23]; // material by piece code, pawn 100 (set-up; root rescales Black)
 extern const int rook_mobility_bonus[32];   // tenths, by squares a rook reaches
 extern const int bishop_mobility_bonus[32]; // tenths, by squares a bishop reaches
-extern const int white_outpost[99];    // outpost grade 0..2 by square
-extern const int black_outpost[99];    // outpost grade 0..2 by square
-extern const int white_knight_square[99]; // tenths, knight placement by square
-extern const int black_knight_square[99]; // tenths, knight placement by square
-extern int file_distance[99][99];      // |file a - file b| for playing squares (start-up)
-extern int rank_distance[99][99];      // |rank a - rank b| for playing squares (start-up)
-extern int knight_tropism[99][99];     // 12 * (5 - file and rank distance) (start-up)
+extern const int white_outpost[99];         // outpost grade 0..2 by square
+extern const int black_outpost[99];         // outpost grade 0..2 by square
+extern const int white_knight_square[99];   // tenths, knight placement by square
+extern const int black_knight_square[99];   // tenths, knight placement by square
+extern int file_distance[99][99];           // |file a - file b| for playing squares (start-up)
+extern int rank_distance[99][99];           // |rank a - rank b| for playing squares (start-up)
+extern int knight_tropism[99][99];          // 12 * (5 - file and rank distance) (start-up)
 
 // Writes the twelve material values (and zeros) into piece_value.
 void set_piece_values();

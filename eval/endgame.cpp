@@ -1,0 +1,61 @@
+// Endgame mode: few pieces left, and the null-move conditions it brings.
+#include "eval/endgame.h"
+
+#include "core/board.h"
+#include "core/side.h"
+#include "eval/tables.h"
+#include "search/search_state.h"
+#include "ui/output.h"
+
+int endgame_mode = 0;
+
+void update_endgame_mode() {
+    // Queens and rooks-plus-minors of each side on the playing squares.
+    int white_queens = 0, black_queens = 0, white_pieces_count = 0, black_pieces_count = 0;
+    for (int s = 21; s <= 98; ++s) {
+        int code = board[s];
+        if (code == WHITE_QUEEN)
+            ++white_queens;
+        else if (code == BLACK_QUEEN)
+            ++black_queens;
+        else if (code >= WHITE_ROOK && code <= WHITE_BISHOP)
+            ++white_pieces_count;
+        else if (code >= BLACK_ROOK && code <= BLACK_BISHOP)
+            ++black_pieces_count;
+    }
+    endgame_mode = 1;
+    if ((white_queens > 0 && black_queens > 0) || white_pieces_count > 2 || black_pieces_count > 2)
+        endgame_mode = 0;
+    if (endgame_mode) print("Using endgame heuristics\n");
+}
+
+namespace {
+
+// The side may try its null move: it has a piece other than pawns and king, and either those
+// pieces outweigh its rook or little depth remains. A square listed twice counts twice.
+template <Side S> int endgame_null_move_ok() {
+    if (!endgame_mode) return 1;
+    const int *list = pieces<S>();
+    int length = pieces_end<S>();
+    if (length > PIECE_LIST_SIZE) length = PIECE_LIST_SIZE;
+    int found = 0, sum = 0;
+    for (int i = 0; i < length; ++i) {
+        int s = list[i];
+        if (!is_playing_square(s)) continue;
+        int code = board[s];
+        if (code == rook_code<S> || code == knight_code<S> || code == bishop_code<S> ||
+            code == queen_code<S>) {
+            found = 1;
+            sum += piece_value[code];
+        }
+    }
+    if (!found) return 0;
+    return sum > piece_value[rook_code<S>] || DMAX - ply <= 6;
+}
+
+} // namespace
+
+int white_endgame_null_move_ok() { return endgame_null_move_ok<Side::White>(); }
+int black_endgame_null_move_ok() { return endgame_null_move_ok<Side::Black>(); }
+
+void reset_endgame_state() { endgame_mode = 0; }

@@ -1,0 +1,377 @@
+// Static evaluation: piece placement, king safety, bishop pair and pawn structure, in tenths.
+#include "eval/evaluate.h"
+
+#include <cstring>
+
+#include "core/board.h"
+#include "core/side.h"
+#include "eval/tables.h"
+#include "movegen/attacks.h"
+#include "movegen/movegen.h"
+#include "movegen/movestack.h"
+#include "search/search_state.h"
+
+EvalCacheEntry eval_cache[EVAL_CACHE_SIZE];
+EvalCacheEntry pawn_cache[EVAL_CACHE_SIZE];
+
+namespace {
+
+constexpr uint64_t CACHE_MASK = EVAL_CACHE_SIZE - 1;
+
+// What one side's piece walk counted: units (1, +1 per rook or minor, +3 per queen),
+// bishops, and rooks and queens on the side's seventh rank.
+struct SideTally {
+    int units = 1;
+    int bishops = 0;
+    int seventh = 0;
+};
+
+// Pawns of one colour on one file, gathered by the pawn walk.
+struct FileTally {
+    int pawns = 0;
+    int isolated = 0;
+    int unsupported = 0;
+};
+
+// +1 for White, -1 for Black: multiplies the offsets that point towards the enemy.
+template <Side S> constexpr int ahead = S == Side::White ? 1 : -1;
+
+constexpr int rank_of(int s) { return s / 10 - 1; }
+constexpr int file_of(int s) { return s % 10; }
+
+// Steps from the nearest centre line for a rank or file 1..8: 3 2 1 0 0 1 2 3.
+constexpr int centre_steps(int x) { return x <= 4 ? 4 - x : x - 5; }
+
+// Number of listed entries, never more than the list holds.
+template <Side S> int list_length() {
+    int n = pieces_end<S>();
+    if (n < 0) return 0;
+    return n < PIECE_LIST_SIZE ? n : PIECE_LIST_SIZE;
+}
+
+// True when the side's king square is a playing square that holds its king; the king terms
+// and the distances to that king are skipped otherwise (set-up positions without a king).
+template <Side S> bool king_in_place() {
+    int k = king_square<S>();
+    return is_playing_square(k) && board[k] == king_code<S>;
+}
+
+template <Side S> bool on_seventh(int s) {
+    if constexpr (S == Side::White)
+        return s >= 81 && s <= 88;
+    else
+        return s >= 31 && s <= 38;
+}
+
+template <Side S> bool on_back_rank(int s) {
+    if constexpr (S == Side::White)
+        return s <= 28;
+    else
+        return s >= 91;
+}
+
+// True while a walk towards the side's enemy may go on: up to 88 for White, down to 31 for Black.
+template <Side S> bool walk_goes_on(int q) {
+    if constexpr (S == Side::White)
+        return q <= 88;
+    else
+        return q > 30;
+}
+
+// True when a pawn of side P stands on q, q + step, ...; only squares 31..88 are looked at.
+template <Side P> bool pawn_on_walk(int q, int step) {
+    for (; step > 0 ? q <= 88 : q >= 31; q += step)
+        if (q >= 31 && q <= 88 && board[q] == pawn_code<P>) return true;
+    return false;
+}
+
+// Squares a rook-like or bishop-like piece on s reaches, counted through the side's cursor.
+template <Side S, bool Rook> int mobility(int s) {
+    gen_from = s;
+    move_end<S>() = ply * MOVE_ROW_SIZE;
+    if constexpr (S == Side::White) {
+        if constexpr (Rook)
+            count_white_rook_mobility();
+        else
+            count_white_bishop_mobility();
+    } else {
+        if constexpr (Rook)
+            count_black_rook_mobility();
+        else
+            count_black_bishop_mobility();
+    }
+    int n = move_end<S>() - ply * MOVE_ROW_SIZE;
+    return n < 0 ? 0 : n > 31 ? 31 : n;
+}
+
+// Outpost bonus of a minor piece on s: weight per grade unless an enemy pawn can chase it.
+template <Side S> int outpost(int s, int weight) {
+    int grade = S == Side::White ? white_outpost[s] : black_outpost[s];
+    if (grade == 0) return 0;
+    // The neighbouring files, one to three ranks ahead: where an enemy pawn could chase it.
+    static constexpr int chasers[6] = {9, 11, 19, 21, 29, 31};
+    for (int d : chasers)
+        if (board[s + ahead<S> * d] == pawn_code<other<S>>) return 0;
+    return weight * grade;
+}
+
+// Terms shared by rooks and queens on s, for the side; the file values differ by piece.
+template <Side S>
+int line_piece_terms(int s, int enemy_king, int open, int half_open, SideTally &tally) {
+    int v = 0;
+    if (enemy_king) {
+        int files = file_distance[enemy_king][s];
+        int ranks = rank_distance[enemy_king][s];
+        v -= 16 * (files < ranks ? files : ranks);
+    }
+    // A rook of the side further up the file, towards rank 8 for both colours.
+    for (int q = s + 10; q <= 98; q += 10) {
+        if (board[q] == 0) continue;
+        if (board[q] == rook_code<S>) v += 120;
+        break;
+    }
+    // The first pawn ahead on the file decides: own closes it, enemy makes it half-open.
+    int first_pawn = 0;
+    for (int q = s + forward<S>; walk_goes_on<S>(q); q += forward<S>) {
+        if (board[q] == WHITE_PAWN || board[q] == BLACK_PAWN) {
+            first_pawn = board[q];
+            break;
+        }
+    }
+    if (first_pawn == 0)
+        v += open;
+    else if (first_pawn == pawn_code<other<S>>)
+        v += half_open;
+    if (on_seventh<S>(s)) {
+        ++tally.seventh;
+        v += tally.seventh == 2 ? 640 : 320;
+    }
+    return v;
+}
+
+// Walks the side's piece list once per square and sums its piece terms, own side positive.
+template <Side S> int piece_terms(SideTally &tally) {
+    const int *list = pieces<S>();
+    const int length = list_length<S>();
+    const int enemy_king = king_in_place<other<S>>() ? king_square<other<S>>() : 0;
+    const int *knight_square = S == Side::White ? white_knight_square : black_knight_square;
+    int v = 0;
+    for (int i = 0; i < length; ++i) {
+        int s = list[i];
+        if (!is_playing_square(s) || square_done[s]) continue;
+        square_done[s] = 1;
+        int code = board[s];
+        if (code == rook_code<S>) {
+            tally.units += 1;
+            v += rook_mobility_bonus[mobility<S, true>(s)];
+            v += line_piece_terms<S>(s, enemy_king, 160, 80, tally);
+        } else if (code == queen_code<S>) {
+            tally.units += 3;
+            v += line_piece_terms<S>(s, enemy_king, 80, 40, tally);
+        } else if (code == knight_code<S>) {
+            tally.units += 1;
+            v += knight_square[s];
+            v += outpost<S>(s, 100);
+            if (enemy_king) v += knight_tropism[enemy_king][s];
+        } else if (code == bishop_code<S>) {
+            tally.units += 1;
+            tally.bishops += 1;
+            v += bishop_mobility_bonus[mobility<S, false>(s)];
+            v += outpost<S>(s, 50);
+            if (on_back_rank<S>(s)) v -= 110;
+        }
+    }
+    for (int i = 0; i < length; ++i)
+        if (is_playing_square(list[i])) square_done[list[i]] = 0;
+    return v;
+}
+
+template <Side S> int count_enemy_attackers(int square) {
+    if constexpr (S == Side::White)
+        return count_black_attackers(square);
+    else
+        return count_white_attackers(square);
+}
+
+// The side's king, own side positive: centralisation when the enemy has at most two units
+// beyond its king, else the shelter scaled by the enemy's units.
+template <Side S> int king_terms(int enemy_units) {
+    if (!king_in_place<S>()) return 0;
+    const int k = king_square<S>();
+    const int w = enemy_units - 2;
+    if (w <= 1) return -46 * (centre_steps(rank_of(k)) + centre_steps(file_of(k)));
+
+    // Corner squares of the side's first two ranks; the set is the same turned round.
+    static constexpr int corners[8] = {21, 22, 27, 28, 31, 32, 37, 38};
+    const int home = S == Side::White ? k : 119 - k;
+    int h = -31;
+    for (int q : corners)
+        if (home == q) h = 0;
+
+    // Beside the king and the three squares in front of it.
+    const int around[5] = {k + 1, k - 1, k + ahead<S> * 9, k + ahead<S> * 10, k + ahead<S> * 11};
+    int guards = 0;
+    for (int q : around)
+        if (board[q] & own_bit<S>) ++guards;
+    if (guards == 1)
+        h -= 16;
+    else if (guards == 0)
+        h -= 31;
+
+    if (!pawn_on_walk<S>(k + forward<S>, forward<S>)) {
+        h -= 41;
+        if (!pawn_on_walk<S>(around[2], forward<S>) && !pawn_on_walk<S>(around[4], forward<S>))
+            h -= 36;
+    }
+
+    int attackers = 0;
+    for (int q : around) attackers += count_enemy_attackers<S>(q);
+    return w * (h - 12 * attackers * attackers);
+}
+
+int bishop_pair(const SideTally &tally) { return tally.bishops == 2 ? 420 - 10 * tally.units : 0; }
+
+// Centre-pawn weight by file 0..9, for computer_colour 1 and for the turned board of 2.
+constexpr int centre_weight[2][10] = {{0, 0, 0, 39, 54, 70, 23, 0, 0, 0},
+                                      {0, 0, 0, 23, 70, 54, 39, 0, 0, 0}};
+
+template <Side S> int own_attacks(int square) {
+    if constexpr (S == Side::White)
+        return white_attacks(square);
+    else
+        return black_attacks(square);
+}
+
+// Terms of one pawn of the side on s, own side positive; counts it into its file tally.
+template <Side S> int pawn_terms(int s, FileTally &tally) {
+    int v = 0;
+    const int t = S == Side::White ? rank_of(s) - 2 : 7 - rank_of(s);
+    // Pawns side by side, from the side's fourth rank on.
+    const bool advanced = S == Side::White ? s > 50 : s <= 69;
+    if (advanced) {
+        if (board[s - 1] == pawn_code<S>) v += 60;
+        if (board[s + 1] == pawn_code<S>) v += 60;
+    }
+    ++tally.pawns;
+    if (S == Side::White ? white_pawn_isolated(s) : black_pawn_isolated(s))
+        ++tally.isolated;
+    else if (S == Side::White ? white_pawn_unsupported(s) : black_pawn_unsupported(s))
+        ++tally.unsupported;
+    v += t * centre_weight[computer_colour == 2 ? 1 : 0][file_of(s)];
+    if (S == Side::White ? white_pawn_passed(s) : black_pawn_passed(s)) {
+        const int stop = s + forward<S>;
+        int step = 23;
+        if (board[stop] & enemy_bit<S>)
+            step = 16;
+        else if (own_attacks<other<S>>(stop))
+            step = 19;
+        if (own_attacks<S>(stop)) step += 3;
+        v += 80 + t * t * step;
+    }
+    return v;
+}
+
+// File terms of one colour's pawns, own side positive; enemy_pawns tells whether the file
+// also holds pawns of the other colour.
+int file_terms(const FileTally &tally, bool enemy_pawns) {
+    static constexpr int doubled[5] = {0, 0, 100, 280, 640};
+    int v = tally.pawns <= 4 ? -doubled[tally.pawns] : 0;
+    v -= tally.isolated * (enemy_pawns ? 200 : 220);
+    v -= tally.unsupported * (enemy_pawns ? 80 : 120);
+    return v;
+}
+
+// No pawn of the side on either neighbouring file, ranks 2 to 7.
+template <Side S> int pawn_isolated(int s) {
+    const int column = (s % 10 + 10) % 10;
+    return !pawn_on_walk<S>(29 + column, 10) && !pawn_on_walk<S>(31 + column, 10);
+}
+
+// No pawn of the side beside s or behind those two squares.
+template <Side S> int pawn_unsupported(int s) {
+    return !pawn_on_walk<S>(s - 1, -forward<S>) && !pawn_on_walk<S>(s + 1, -forward<S>);
+}
+
+// No enemy pawn ahead of s on its own file or on the two neighbouring files.
+template <Side S> int pawn_passed(int s) {
+    static constexpr int starts[3] = {9, 10, 11};
+    for (int d : starts)
+        if (pawn_on_walk<other<S>>(s + ahead<S> * d, forward<S>)) return 0;
+    return 1;
+}
+
+} // namespace
+
+int white_pawn_isolated(int s) { return pawn_isolated<Side::White>(s); }
+int black_pawn_isolated(int s) { return pawn_isolated<Side::Black>(s); }
+int white_pawn_unsupported(int s) { return pawn_unsupported<Side::White>(s); }
+int black_pawn_unsupported(int s) { return pawn_unsupported<Side::Black>(s); }
+int white_pawn_passed(int s) { return pawn_passed<Side::White>(s); }
+int black_pawn_passed(int s) { return pawn_passed<Side::Black>(s); }
+
+int evaluate_pawns(uint64_t key) {
+    // 1. A stored value for exactly this pawn key.
+    EvalCacheEntry &entry = pawn_cache[key & CACHE_MASK];
+    if (key != 0 && entry.key == key) return entry.score;
+
+    // 2. File by file, ranks 2 to 7 upwards, then the file's doubled and weak pawns.
+    int v = 0;
+    for (int file = 1; file <= 8; ++file) {
+        FileTally white, black;
+        for (int s = 30 + file; s <= 80 + file; s += 10) {
+            if (board[s] == WHITE_PAWN)
+                v += pawn_terms<Side::White>(s, white);
+            else if (board[s] == BLACK_PAWN)
+                v -= pawn_terms<Side::Black>(s, black);
+        }
+        v += file_terms(white, black.pawns > 0);
+        v -= file_terms(black, white.pawns > 0);
+    }
+
+    // 3. Keep it for this pawn key.
+    if (key != 0) {
+        entry.key = key;
+        entry.score = static_cast<int16_t>(v);
+    }
+    return v;
+}
+
+int evaluate_tenths(uint64_t pawn_key) {
+    // 2. The piece and king terms look one ply above the caller.
+    ++ply;
+    white_captures_king = 0;
+    black_captures_king = 0;
+    SideTally white, black;
+    // 3. and 4. White's pieces, then Black's.
+    int e = piece_terms<Side::White>(white);
+    e -= piece_terms<Side::Black>(black);
+    // 5. The kings, each against the other side's units.
+    e += king_terms<Side::White>(black.units);
+    e -= king_terms<Side::Black>(white.units);
+    // 6. Bishop pairs.
+    e += bishop_pair(white);
+    e -= bishop_pair(black);
+    // 7. Back to the caller's ply for the pawn structure.
+    --ply;
+    e += evaluate_pawns(pawn_key);
+    return e;
+}
+
+int evaluate(uint64_t key, uint64_t pawn_key) {
+    // 1. A stored result for exactly this position key.
+    EvalCacheEntry &entry = eval_cache[key & CACHE_MASK];
+    if (key != 0 && entry.key == key) return entry.score;
+    // 2. to 7.
+    int result = evaluate_tenths(pawn_key) / 10;
+    // 8. Whole units, truncated toward zero, kept for this position key.
+    if (key != 0) {
+        entry.key = key;
+        entry.score = static_cast<int16_t>(result);
+    }
+    return result;
+}
+
+void reset_eval_state() {
+    std::memset(eval_cache, 0, sizeof eval_cache);
+    std::memset(pawn_cache, 0, sizeof pawn_cache);
+}

@@ -1,0 +1,107 @@
+// The evaluation's fixed tables, the material values and the square-distance tables.
+#include "eval/tables.h"
+
+#include <cstring>
+
+#include "core/board.h"
+
+int piece_value[23];
+
+// Indexed by the number of squares a rook reaches; only 0..14 can occur.
+const int rook_mobility_bonus[32] = {-90, -50, -20, 0,  10, 20, 30, 40, 40, 40, 40,
+                                     40,  40,  40,  40, 40, 40, 40, 40, 40, 40, 40,
+                                     40,  40,  0,   0,  0,  0,  0,  0,  0,  0};
+// Indexed by the number of squares a bishop reaches; only 0..13 can occur.
+const int bishop_mobility_bonus[32] = {-300, -240, -180, -120, -60, -20, 10, 20, 30, 40, 50,
+                                       50,   50,   50,   50,   50,  50,  50, 50, 50, 0,  0,
+                                       0,    0,    0,    0,    0,   0,   0,  0,  0,  0};
+
+// The by-square tables are indexed by square 0..98; each line below is one board row of ten
+// squares, from row 0 at the top to row 9 (squares 90..98) at the bottom, so rank 1 comes
+// first and rank 8 last. Frame entries are 0.
+
+const int white_outpost[99] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // rank 1
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // rank 2
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // rank 3
+    0, 0, 1, 1, 1, 1, 1, 1, 0, 0, // rank 4
+    0, 0, 2, 2, 2, 2, 2, 2, 0, 0, // rank 5
+    0, 0, 2, 2, 2, 2, 2, 2, 0, 0, // rank 6
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // rank 7
+    0, 0, 0, 0, 0, 0, 0, 0, 0,    // rank 8
+};
+
+const int black_outpost[99] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // rank 1
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // rank 2
+    0, 0, 2, 2, 2, 2, 2, 2, 0, 0, // rank 3
+    0, 0, 2, 2, 2, 2, 2, 2, 0, 0, // rank 4
+    0, 0, 1, 1, 1, 1, 1, 1, 0, 0, // rank 5
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // rank 6
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // rank 7
+    0, 0, 0, 0, 0, 0, 0, 0, 0,    // rank 8
+};
+
+const int white_knight_square[99] = {
+    0, 0,    0,    0,    0,   0,   0,    0,    0,    0, //
+    0, 0,    0,    0,    0,   0,   0,    0,    0,    0, //
+    0, -190, -158, -126, -94, -94, -126, -158, -190, 0, // rank 1
+    0, -64,  -32,  0,    32,  32,  0,    -32,  -64,  0, // rank 2
+    0, -32,  0,    32,   64,  64,  32,   0,    -32,  0, // rank 3
+    0, 0,    32,   64,   96,  96,  64,   32,   0,    0, // rank 4
+    0, 0,    32,   64,   96,  96,  64,   32,   0,    0, // rank 5
+    0, -32,  0,    32,   64,  64,  32,   0,    -32,  0, // rank 6
+    0, -64,  -32,  0,    32,  32,  0,    -32,  -64,  0, // rank 7
+    0, -96,  -64,  -32,  0,   0,   -32,  -64,  -96,     // rank 8
+};
+
+const int black_knight_square[99] = {
+    0, 0,    0,    0,    0,   0,   0,    0,    0,    0, //
+    0, 0,    0,    0,    0,   0,   0,    0,    0,    0, //
+    0, -96,  -64,  -32,  0,   0,   -32,  -64,  -96,  0, // rank 1
+    0, -64,  -32,  0,    32,  32,  0,    -32,  -64,  0, // rank 2
+    0, -32,  0,    32,   64,  64,  32,   0,    -32,  0, // rank 3
+    0, 0,    32,   64,   96,  96,  64,   32,   0,    0, // rank 4
+    0, 0,    32,   64,   96,  96,  64,   32,   0,    0, // rank 5
+    0, -32,  0,    32,   64,  64,  32,   0,    -32,  0, // rank 6
+    0, -64,  -32,  0,    32,  32,  0,    -32,  -64,  0, // rank 7
+    0, -190, -158, -126, -94, -94, -126, -158, -190,    // rank 8
+};
+
+int file_distance[99][99];
+int rank_distance[99][99];
+int knight_tropism[99][99];
+
+void set_piece_values() {
+    // Indexed by piece code; codes that are no piece stay 0. The program's king is worth more.
+    static constexpr int values[23] = {
+        0,   0,   0,   0,   0,     0,     0, 0, 0, // 0..8: no piece
+        500, 325, 330, 950, 20000, 100,   // 9..14: White rook, knight, bishop, queen, king, pawn
+        0,   0,                           // 15, 16: no piece
+        100, 500, 325, 330, 950,   10000, // 17..22: Black pawn, rook, knight, bishop, queen, king
+    };
+    std::memcpy(piece_value, values, sizeof piece_value);
+}
+
+void build_distance_tables() {
+    for (int a = 21; a <= 98; ++a) {
+        for (int b = 21; b <= 98; ++b) {
+            int files = a % 10 - b % 10;
+            int ranks = a / 10 - b / 10;
+            file_distance[a][b] = files < 0 ? -files : files;
+            rank_distance[a][b] = ranks < 0 ? -ranks : ranks;
+            knight_tropism[a][b] = 12 * (5 - file_distance[a][b] - rank_distance[a][b]);
+        }
+    }
+}
+
+void reset_table_state() {
+    std::memset(piece_value, 0, sizeof piece_value);
+    std::memset(file_distance, 0, sizeof file_distance);
+    std::memset(rank_distance, 0, sizeof rank_distance);
+    std::memset(knight_tropism, 0, sizeof knight_tropism);
+}
