@@ -41,9 +41,9 @@ int pick_next_move(int last) {
     last = clamp_int(last, first - 1, MOVE_STACK_SIZE - 1);
     // 1. End mark behind the list.
     move_score[last + 1] = END_MARK;
-    // 2. and 3. Strictly best score, so the lowest index wins a tie.
+    // 2. and 3. Strictly best score up to the first end mark, so the lowest index wins a tie.
     int best = NEVER_CHOSEN, chosen = -1;
-    for (int i = first; i <= last; ++i) {
+    for (int i = first; i <= last && move_score[i] != END_MARK; ++i) {
         if (move_score[i] > best) {
             best = move_score[i];
             chosen = i;
