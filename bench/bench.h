@@ -1,0 +1,225 @@
+// The benchmark: positions given as FEN, each searched by compute_move from a fresh state
+// to a fixed depth, with one line per completed iteration. Kept in a header so that the
+// benchmark program and its test share it without it being part of the library.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "book/book.h"
+#include "core/board.h"
+#include "core/state.h"
+#include "eval/tables.h"
+#include "movegen/attacks.h"
+#include "movegen/movestack.h"
+#include "platform/console.h"
+#include "search/keys.h"
+#include "search/ordering.h"
+#include "search/root.h"
+#include "search/search_state.h"
+#include "search/timecontrol.h"
+#include "ui/display.h"
+#include "ui/output.h"
+
+namespace bench {
+
+// Depth of the default run.
+constexpr int DEFAULT_DEPTH = 7;
+
+// The built-in suite: openings, middlegames, tactics and endgames, both colours to move.
+constexpr const char *DEFAULT_SUITE[] = {
+    // Openings.
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1",
+    "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3",
+    // Middlegames.
+    "r1bq1rk1/pp2bppp/2n1pn2/2pp4/2PP4/2N1PN2/PP2BPPP/R1BQ1RK1 w - - 0 8",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "r2q1rk1/pp1nbppp/2p1pn2/3p4/2PP4/2NBPN2/PP3PPP/R2Q1RK1 b - - 0 9",
+    // Tactics.
+    "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1",
+    "8/7p/5k2/5p2/p1p2P2/Pr1pPK2/1P1R3P/6r1 b - - 0 1",
+    "5rk1/1ppb3p/p1pb4/6q1/3P1p1r/2P1R2P/PP1BQ1P1/5RKN w - - 0 1",
+    "r1bq2rk/pp3pbp/2p1p1pQ/7P/3P4/2PB1N2/PP3PPR/2KR4 w - - 0 1",
+    // Endgames.
+    "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1",
+    "8/5pk1/6p1/8/8/6P1/5PK1/8 b - - 0 1",
+    "1K1k4/1P6/8/8/8/8/r7/2R5 w - - 0 1",
+    "8/k7/3p4/p2P1p2/P2P1P2/8/8/K7 w - - 0 1",
+};
+
+// A console that drops the program's own output and never has a key waiting.
+class SilentConsole : public Console {
+  public:
+    void write_out(const char *, std::size_t) override {}
+    void write_err(const char *, std::size_t) override {}
+    void flush() override {}
+    bool key_waiting() override { return false; }
+    int read_key() override { return -1; }
+    int peek_key() override { return -1; }
+    bool read_line(char *buffer, int size) override {
+        if (size > 0) buffer[0] = '\0';
+        return false;
+    }
+    void wait_for_key() override {}
+    bool is_interactive() override { return false; }
+};
+
+// The result of one searched position.
+struct PositionResult {
+    long long nodes; // node_count after the last iteration
+    Move best;       // best_move
+    double seconds;  // wall-clock time of compute_move
+};
+
+// Where the iteration lines go; null prints nothing.
+inline std::FILE *report = nullptr;
+
+// Piece code of a FEN letter for the program's colour: its own pieces get the White codes.
+inline int piece_code(char letter, int colour) {
+    static constexpr char letters[] = "rnbqkp";
+    static constexpr int white_codes[6] = {WHITE_ROOK,  WHITE_KNIGHT, WHITE_BISHOP,
+                                           WHITE_QUEEN, WHITE_KING,   WHITE_PAWN};
+    static constexpr int black_codes[6] = {BLACK_ROOK,  BLACK_KNIGHT, BLACK_BISHOP,
+                                           BLACK_QUEEN, BLACK_KING,   BLACK_PAWN};
+    bool upper = letter >= 'A' && letter <= 'Z';
+    char lower = upper ? static_cast<char>(letter - 'A' + 'a') : letter;
+    const char *at = std::strchr(letters, lower);
+    if (lower == '\0' || at == nullptr) return 0;
+    int kind = static_cast<int>(at - letters);
+    // The real White pieces are the program's when it plays White, and the reverse.
+    bool programs = upper == (colour == 1);
+    return programs ? white_codes[kind] : black_codes[kind];
+}
+
+// A FEN read into real squares: piece letters by real square, the side and castling.
+struct Fen {
+    char letter[120]; // piece letter by real square, 0 for empty
+    int colour;       // 1 when White is to move (the program plays White), 2 for Black
+    int castling;     // 1 when the program's side may castle
+};
+
+// Gives the reason for a refused FEN.
+inline bool fail(const char *&why, const char *reason) {
+    why = reason;
+    return false;
+}
+
+// Reads the placement, side and castling fields; false with a reason for malformed text.
+inline bool read_fen(const char *text, Fen &fen, const char *&why) {
+    std::memset(&fen, 0, sizeof fen);
+    int rank = 8, file = 1, kings[2] = {0, 0};
+    const char *p = text;
+    for (; *p && *p != ' '; ++p) {
+        char c = *p;
+        if (c == '/') {
+            if (file != 9 || rank == 1) return fail(why, "bad rank length");
+            --rank;
+            file = 1;
+        } else if (c >= '1' && c <= '8') {
+            file += c - '0';
+            if (file > 9) return fail(why, "rank too long");
+        } else {
+            if (file > 8 || piece_code(c, 1) == 0) return fail(why, "bad piece or rank");
+            if ((c == 'p' || c == 'P') && (rank == 1 || rank == 8))
+                return fail(why, "pawn on a back rank");
+            if (c == 'K') ++kings[0];
+            if (c == 'k') ++kings[1];
+            fen.letter[10 * (rank + 1) + file] = c;
+            ++file;
+        }
+    }
+    if (rank != 1 || file != 9) return fail(why, "board incomplete");
+    if (kings[0] != 1 || kings[1] != 1) return fail(why, "each side needs one king");
+    while (*p == ' ') ++p;
+    if (*p == 'w')
+        fen.colour = 1;
+    else if (*p == 'b')
+        fen.colour = 2;
+    else
+        return fail(why, "side to move must be w or b");
+    ++p;
+    while (*p == ' ') ++p;
+    for (; *p && *p != ' '; ++p) {
+        bool own = fen.colour == 1 ? (*p == 'K' || *p == 'Q') : (*p == 'k' || *p == 'q');
+        if (own) fen.castling = 1;
+    }
+    return true;
+}
+
+// Puts the program into its start-up state and the FEN's position on the board.
+inline void set_up_fen(const Fen &fen) {
+    reset_program_state();
+    build_distance_tables();
+    fill_capture_scores();
+    fill_history_increments();
+    computer_colour = fen.colour;
+    set_up_initial_position();
+    build_attack_tables();
+    fill_key_table();
+    for (int s = 21; s <= 98; ++s) {
+        if (!is_playing_square(s)) continue;
+        int real = fen.colour == 1 ? s : 119 - s;
+        board[s] = fen.letter[real] ? piece_code(fen.letter[real], fen.colour) : 0;
+    }
+    castling_allowed = fen.castling;
+    book_misses_left = 0;
+    quiet = 0;
+    think_seconds = 1000000000;
+    max_time = 1000000000.0;
+    time_pot = 0;
+}
+
+// Prints one completed iteration: depth, score, nodes, selective depth and the line.
+inline void report_iteration() {
+    if (report == nullptr) return;
+    std::fprintf(report, "depth %d score %d nodes %d seldepth %d pv", DMAX - 1, root_score,
+                 node_count, sel_depth);
+    for (int j = 0; j < 64 && pv_from[1][j] != 0; ++j)
+        std::fprintf(report, " %s", move_to_text(pv_from[1][j], pv_to[1][j]));
+    std::fprintf(report, "\n");
+}
+
+// Searches one position to the depth with the program's output silenced.
+inline PositionResult search_position(const Fen &fen, int depth) {
+    set_up_fen(fen);
+    max_search_depth = depth;
+    iteration_done = report_iteration;
+    SilentConsole silent;
+    Console *saved = console;
+    console = &silent;
+    auto start = std::chrono::steady_clock::now();
+    compute_move();
+    auto stop = std::chrono::steady_clock::now();
+    console = saved;
+    iteration_done = nullptr;
+    PositionResult result;
+    result.nodes = node_count;
+    result.best = best_move;
+    result.seconds = std::chrono::duration<double>(stop - start).count();
+    if (report) std::fprintf(report, "bestmove %s\n", move_to_text(best_move.from, best_move.to));
+    return result;
+}
+
+// Runs the positions; returns the total node count, or -1 after a malformed FEN.
+inline long long run(const char *const *fens, int count, int depth, double *seconds = nullptr) {
+    long long total = 0;
+    double time = 0;
+    for (int i = 0; i < count; ++i) {
+        Fen fen;
+        const char *why = "";
+        if (!read_fen(fens[i], fen, why)) {
+            std::fprintf(stderr, "corvbench: %s: %s\n", fens[i], why);
+            return -1;
+        }
+        if (report) std::fprintf(report, "position %d %s\n", i + 1, fens[i]);
+        PositionResult result = search_position(fen, depth);
+        total += result.nodes;
+        time += result.seconds;
+    }
+    if (seconds) *seconds = time;
+    return total;
+}
+
+} // namespace bench
