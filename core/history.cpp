@@ -1,0 +1,137 @@
+// The position history: snapshots of the board for take-back and the repetition test.
+#include "core/history.h"
+
+#include <cstring>
+
+#include "core/board.h"
+#include "search/timecontrol.h"
+#include "ui/display.h"
+#include "ui/move_entry.h"
+#include "ui/output.h"
+
+char position_history[POSITION_HISTORY_ENTRIES][POSITION_TEXT_SIZE];
+int position_history_count = 0;
+int position_history_cut[POSITION_HISTORY_ENTRIES];
+
+namespace {
+
+// How many of the newest entries before the newest one the repetition test compares.
+constexpr int REPETITION_WINDOW = 31;
+
+// Writes ch at position n of text when it fits before the terminator.
+inline void put_char(char *text, int size, int n, char ch) {
+    if (n < size - 1) text[n] = ch;
+}
+
+bool is_piece_code(int code) {
+    return (code >= WHITE_ROOK && code <= WHITE_PAWN) || (code >= BLACK_PAWN && code <= BLACK_KING);
+}
+
+inline bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// Puts the pieces of a snapshot on the board; squares outside the playing area are skipped.
+void decode_snapshot(const char (&text)[POSITION_TEXT_SIZE]) {
+    int square = 0;
+    for (int i = text[0] == '%' ? 1 : 0; i < POSITION_TEXT_SIZE && text[i] != '\0'; ++i) {
+        char ch = text[i];
+        if (is_digit(ch)) {
+            int distance = ch - '0';
+            if (i + 1 < POSITION_TEXT_SIZE && is_digit(text[i + 1]))
+                distance = 10 * distance + (text[++i] - '0');
+            square += distance;
+        } else {
+            int code = static_cast<unsigned char>(ch) - 64;
+            if (is_piece_code(code) && is_playing_square(square)) board[square] = code;
+        }
+    }
+}
+
+} // namespace
+
+void reset_history_state() {
+    std::memset(position_history, 0, sizeof position_history);
+    std::memset(position_history_cut, 0, sizeof position_history_cut);
+    position_history_count = 0;
+}
+
+int build_position_string(char *text, int size) {
+    if (text == nullptr || size <= 0) return 0;
+    int n = 0;
+    put_char(text, size, n++, '%');
+    int previous = 0;
+    for (int s = 21; s <= 98; ++s) {
+        int code = board[s];
+        if (code == 0 || code == OFF_BOARD) continue;
+        int distance = s - previous;
+        previous = s;
+        if (distance >= 10) put_char(text, size, n++, static_cast<char>('0' + distance / 10));
+        put_char(text, size, n++, static_cast<char>('0' + distance % 10));
+        put_char(text, size, n++, static_cast<char>(code + 64));
+    }
+    text[n < size ? n : size - 1] = '\0';
+    return n;
+}
+
+void record_position() {
+    // Keep the index inside the array whatever it held before.
+    if (position_history_count < 0) position_history_count = 0;
+    if (position_history_count > POSITION_HISTORY_KEPT)
+        position_history_count = POSITION_HISTORY_KEPT;
+
+    ++position_history_count;
+    int length =
+        build_position_string(position_history[position_history_count], POSITION_TEXT_SIZE);
+    position_history_cut[position_history_count] = length >= POSITION_TEXT_SIZE;
+
+    if (position_history_count > POSITION_HISTORY_KEPT) {
+        // Drop the oldest snapshot.
+        for (int i = 1; i <= POSITION_HISTORY_KEPT; ++i) {
+            std::memcpy(position_history[i], position_history[i + 1], POSITION_TEXT_SIZE);
+            position_history_cut[i] = position_history_cut[i + 1];
+        }
+        position_history_count = POSITION_HISTORY_KEPT;
+    }
+}
+
+int position_repeated() {
+    char text[POSITION_TEXT_SIZE];
+    // A string that does not fit an entry was never stored whole, so it cannot be compared.
+    if (build_position_string(text, POSITION_TEXT_SIZE) >= POSITION_TEXT_SIZE) return 0;
+    for (int k = 1; k <= REPETITION_WINDOW; ++k) {
+        int i = position_history_count - k;
+        if (i < 0) break;
+        if (i >= POSITION_HISTORY_ENTRIES || position_history_cut[i]) continue;
+        if (std::strcmp(position_history[i], text) == 0) return 1;
+    }
+    return 0;
+}
+
+void take_back_moves() {
+    // 1. The newest snapshot is the current position: the one before it is restored.
+    --position_history_count;
+    if (position_history_count <= 0) {
+        ++position_history_count;
+        print_always("couldn't undo a move - at start of game\n");
+        return;
+    }
+    if (position_history_count >= POSITION_HISTORY_ENTRIES)
+        position_history_count = POSITION_HISTORY_ENTRIES - 1;
+
+    // 2. The spare time is forfeited.
+    time_pot = 0;
+
+    // 3. Empty the playing squares, 4. then decode the snapshot onto them.
+    for (int s = 21; s <= 98; ++s)
+        if (board[s] != OFF_BOARD) board[s] = 0;
+    decode_snapshot(position_history[position_history_count]);
+
+    // 5. The board is shown even while the program thinks on the human's time.
+    int was_quiet = quiet;
+    quiet = 0;
+    print_board();
+    quiet = was_quiet;
+
+    // 6. One program move fewer; 7. the human moves next.
+    --move_number;
+    build_human_legal_moves();
+}

@@ -1,0 +1,290 @@
+// The position history: position strings, recording, the repetition test and take-back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "core/game_moves.h"
+#include "core/history.h"
+#include "core/state.h"
+#include "platform/doubles.h"
+#include "search/timecontrol.h"
+#include "ui/move_entry.h"
+#include "ui/output.h"
+
+namespace {
+
+std::string position_string() {
+    char text[POSITION_TEXT_SIZE];
+    build_position_string(text, sizeof text);
+    return text;
+}
+
+void clear_playing_squares() {
+    for (int s = 21; s <= 98; ++s)
+        if (board[s] != OFF_BOARD) board[s] = 0;
+}
+
+// The 64 playing squares in ascending order.
+std::vector<int> playing_squares() {
+    std::vector<int> squares;
+    for (int s = 21; s <= 98; ++s)
+        if (is_playing_square(s)) squares.push_back(s);
+    return squares;
+}
+
+class HistoryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_program_state();
+        set_up_initial_position();
+        rebuild_piece_lists();
+    }
+    PlatformDoubles platform;
+};
+
+TEST_F(HistoryTest, PositionStrings) {
+    clear_playing_squares();
+    board[25] = WHITE_KING;
+    board[95] = BLACK_KING;
+    EXPECT_EQ(position_string(), "%25M70V");
+
+    set_up_initial_position();
+    std::string initial = position_string();
+    EXPECT_EQ(initial.size(), 67u);
+    EXPECT_EQ(initial.substr(0, 13), "%21I1J1K1L1M1");
+    EXPECT_EQ(initial.substr(initial.size() - 6), "1T1S1R");
+}
+
+TEST_F(HistoryTest, BuildIntoSmallBufferStaysInsideIt) {
+    char text[8];
+    std::memset(text, 'x', sizeof text);
+    int length = build_position_string(text, 5);
+    EXPECT_EQ(length, 67);
+    EXPECT_STREQ(text, "%21I");
+    EXPECT_EQ(text[5], 'x');
+}
+
+TEST_F(HistoryTest, FiveHundredAndOneRecordsDropTheOldest) {
+    // Position i: the two kings and a White rook on the i % 62-th free square, a Black
+    // knight on the i / 62-th: every position is different.
+    std::vector<int> free_squares;
+    for (int s : playing_squares())
+        if (s != 25 && s != 95) free_squares.push_back(s);
+    auto set_position = [&](int i) {
+        clear_playing_squares();
+        board[25] = WHITE_KING;
+        board[95] = BLACK_KING;
+        board[free_squares[i % 62]] = WHITE_ROOK;
+        int knight = free_squares[61 - i / 62];
+        if (board[knight] == 0) board[knight] = BLACK_KNIGHT;
+    };
+    std::vector<std::string> recorded;
+    for (int i = 0; i < 501; ++i) {
+        set_position(i);
+        recorded.push_back(position_string());
+        record_position();
+    }
+    EXPECT_EQ(position_history_count, 500);
+    EXPECT_EQ(std::string(position_history[1]), recorded[1]);
+    EXPECT_EQ(std::string(position_history[500]), recorded[500]);
+    EXPECT_STREQ(position_history[0], "");
+
+    // Recording goes on dropping one entry at a time.
+    set_position(0);
+    record_position();
+    EXPECT_EQ(position_history_count, 500);
+    EXPECT_EQ(std::string(position_history[1]), recorded[2]);
+    EXPECT_EQ(std::string(position_history[500]), recorded[0]);
+}
+
+TEST_F(HistoryTest, RecordKeepsAnIndexFromOutsideTheArrayInside) {
+    for (int start : {-7, 501, 100000}) {
+        position_history_count = start;
+        record_position();
+        EXPECT_GE(position_history_count, 1);
+        EXPECT_LE(position_history_count, 500);
+        EXPECT_EQ(std::string(position_history[position_history_count]), position_string());
+    }
+}
+
+// Both sides take a knight out and back: the program's knight going out again repeats.
+TEST_F(HistoryTest, KnightOutAndBackIsARepetition) {
+    play_program_move(27, 46); // g1f3
+    record_position();
+    EXPECT_EQ(position_repeated(), 0); // the newest snapshot itself is not compared
+    play_human_move(97, 76);           // g8f6
+    play_program_move(46, 27);         // f3g1
+    record_position();
+    play_human_move(76, 97); // f6g8
+    EXPECT_EQ(position_repeated(), 0);
+
+    play_program_move(27, 46); // the root search tries g1f3 again
+    EXPECT_EQ(position_repeated(), 1);
+    play_program_move(46, 27);
+    play_program_move(27, 48); // g1h3 leads somewhere new
+    EXPECT_EQ(position_repeated(), 0);
+}
+
+TEST_F(HistoryTest, RepetitionLooksBackThirtyOneEntries) {
+    std::string target = position_string();
+    struct Case {
+        int newer_entries; // entries recorded after the one that matches
+        int repeated;
+    };
+    const Case cases[] = {{1, 1}, {31, 1}, {32, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.newer_entries);
+        reset_history_state();
+        set_up_initial_position();
+        record_position();
+        for (int i = 0; i < c.newer_entries; ++i) {
+            clear_playing_squares();
+            board[21 + i % 8 + 10 * (i / 8)] = WHITE_KING;
+            record_position();
+        }
+        set_up_initial_position();
+        EXPECT_EQ(position_repeated(), c.repeated);
+    }
+}
+
+// A set-up board with many pieces gives a string longer than an entry.
+class HistoryLongStringTest : public HistoryTest {
+  protected:
+    // 38 pieces whose string is exactly 79 characters: %21N, 10P (on 31), then 36 pieces
+    // one or three squares apart, each written with a one-digit distance.
+    void set_board_of_79_characters() {
+        clear_playing_squares();
+        board[21] = WHITE_PAWN;
+        board[31] = WHITE_KNIGHT;
+        int placed = 0;
+        for (int s = 32; placed < 36; ++s) {
+            if (!is_playing_square(s)) continue;
+            board[s] = placed % 2 ? BLACK_PAWN : WHITE_PAWN;
+            last_square = s;
+            ++placed;
+        }
+    }
+    // The same board with one piece more after the last: 81 characters.
+    void set_board_of_81_characters() {
+        set_board_of_79_characters();
+        board[last_square + 1] = BLACK_KNIGHT;
+    }
+    int last_square = 0;
+};
+
+TEST_F(HistoryLongStringTest, StringsAreMeasured) {
+    set_board_of_79_characters();
+    char text[POSITION_TEXT_SIZE];
+    EXPECT_EQ(build_position_string(text, sizeof text), 79);
+    set_board_of_81_characters();
+    EXPECT_EQ(build_position_string(text, sizeof text), 81);
+    EXPECT_EQ(std::strlen(text), 79u);
+}
+
+TEST_F(HistoryLongStringTest, OnlyAStringThatFitsIsARepetition) {
+    struct Case {
+        const char *name;
+        bool recorded_long, current_long;
+        int repeated;
+    };
+    const Case cases[] = {
+        {"FitsExactly", false, false, 1},
+        {"CutEntryAgainstItsOwnPrefix", true, false, 0},
+        {"CutEntryAgainstTheSameBoard", true, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_history_state();
+        if (c.recorded_long)
+            set_board_of_81_characters();
+        else
+            set_board_of_79_characters();
+        record_position();
+        EXPECT_EQ(std::strlen(position_history[1]), 79u);
+        set_up_initial_position();
+        record_position();
+        if (c.current_long)
+            set_board_of_81_characters();
+        else
+            set_board_of_79_characters();
+        EXPECT_EQ(position_repeated(), c.repeated);
+    }
+}
+
+TEST_F(HistoryLongStringTest, TakeBackToACutEntryWritesOnlyPlayingSquares) {
+    set_board_of_81_characters();
+    record_position();
+    set_up_initial_position();
+    record_position();
+    int frame_before[BOARD_SIZE];
+    std::memcpy(frame_before, board, sizeof board);
+
+    take_back_moves();
+    int restored = 0;
+    for (int s = 0; s < BOARD_SIZE; ++s) {
+        if (is_playing_square(s))
+            restored += board[s] != 0;
+        else
+            EXPECT_EQ(board[s], frame_before[s]) << s;
+    }
+    EXPECT_EQ(restored, 38); // the piece beyond the cut is lost, nothing else
+    int after[BOARD_SIZE];
+    std::memcpy(after, board, sizeof board);
+    set_board_of_79_characters();
+    EXPECT_EQ(std::memcmp(after, board, sizeof board), 0);
+}
+
+TEST_F(HistoryTest, TakeBackAtTheStartOfTheGame) {
+    // The program moved first: its first move is the only snapshot.
+    play_program_move(35, 55);
+    record_position();
+    move_number = 1;
+    time_pot = 12.5;
+    int before[BOARD_SIZE];
+    std::memcpy(before, board, sizeof board);
+    quiet = 1; // the message is written whatever quiet says
+
+    take_back_moves();
+    EXPECT_EQ(platform.console_double.out, "couldn't undo a move - at start of game\n");
+    EXPECT_EQ(std::memcmp(before, board, sizeof board), 0);
+    EXPECT_EQ(position_history_count, 1);
+    EXPECT_EQ(move_number, 1);
+    EXPECT_EQ(time_pot, 12.5);
+}
+
+TEST_F(HistoryTest, TakeBackRestoresThePositionAfterTheProgramsPreviousMove) {
+    // The human moved first: the initial position is the first snapshot.
+    record_position();
+    int initial[BOARD_SIZE];
+    std::memcpy(initial, board, sizeof board);
+    play_human_move(85, 65); // the human's e7e5
+    move_number = 1;
+    play_program_move(35, 55);
+    record_position();
+    play_human_move(92, 73);
+    time_pot = 3.0;
+    quiet = 1; // as while the program thinks on the human's time
+    human_legal_count = 0;
+
+    take_back_moves();
+    EXPECT_EQ(std::memcmp(initial, board, sizeof board), 0);
+    EXPECT_EQ(position_history_count, 1);
+    EXPECT_EQ(move_number, 0);
+    EXPECT_EQ(time_pot, 0.0);
+    EXPECT_EQ(quiet, 1);
+    // The board is shown although quiet is set, and the human's moves are rebuilt.
+    EXPECT_NE(platform.console_double.out.find("  r n b q k b n r   \n"), std::string::npos);
+    EXPECT_EQ(human_legal_count, 20);
+    EXPECT_EQ(black_king_square, 95);
+
+    // The next take-back finds no snapshot before the first.
+    platform.console_double.out.clear();
+    take_back_moves();
+    EXPECT_EQ(platform.console_double.out, "couldn't undo a move - at start of game\n");
+    EXPECT_EQ(move_number, 0);
+}
+
+} // namespace
