@@ -5,14 +5,17 @@
 
 // What a move played inside the search needs to be taken back.
 struct MoveUndo {
-    int from, to;       // the move's squares
-    int moving;         // code of the moving piece before the move (a pawn stays a pawn)
-    int captured;       // code found on the to-square, 0 for none
-    uint64_t saved_key; // position key before the move
+    int from, to;            // the move's squares, or one castling code in both
+    int moving;              // code of the moving piece before the move (a pawn stays a pawn)
+    int captured;            // code found on the to-square, 0 for none
+    uint64_t saved_key;      // position key before the move
     uint64_t saved_pawn_key; // pawn key before the move
+    int material;            // material before the move
+    int material_offset;     // debug builds: material minus the board's material before the move
 };
 
 // Plays a move of that side on board, piece list and keys; returns the new material.
+// White's form also plays a castling code (129..132 in both halves); material is unchanged.
 int make_search_move_white(int from, int to, int material, MoveUndo &undo);
 int make_search_move_black(int from, int to, int material, MoveUndo &undo);
 // Takes the move back and restores both keys.
@@ -34,4 +37,9 @@ void update_pv(int from, int to);
 
 // Debug builds: recomputes lists, keys and material from scratch and compares them with
 // the incremental ones; aborts with a message on a difference. No-op in release builds.
+// This form checks the piece lists, the king squares and both keys.
 void check_search_consistency(int material);
+// The same, and also that material minus the board's material (by the current piece_value)
+// equals material_offset, the difference fixed before the move. make_search_move_* and
+// unmake_search_move_* run this after every move and take-back.
+void check_search_consistency(int material, int material_offset);

@@ -1,0 +1,548 @@
+// The full-width alpha-beta search: playing moves inside it, the two node routines, the
+// transposition look-ahead, the principal variation, and the debug consistency check.
+#include "search/search.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/board.h"
+#include "core/game_moves.h"
+#include "eval/endgame.h"
+#include "eval/evaluate.h"
+#include "eval/tables.h"
+#include "search/keys.h"
+#include "search/ordering.h"
+#include "search/search_side.h"
+
+namespace {
+
+#ifndef NDEBUG
+// Material of the board by the current piece_value, White minus Black, kings included.
+int board_material() {
+    int sum = 0;
+    for (int s = 21; s <= 98; ++s) {
+        const int code = board[s];
+        if (code <= 0 || code > 22) continue;
+        if (code & WHITE_BIT)
+            sum += piece_value[code];
+        else if (code & BLACK_BIT)
+            sum -= piece_value[code];
+    }
+    return sum;
+}
+#endif
+
+// ---- Playing moves ----------------------------------------------------------------------
+
+template <Side S> int make_move(int from, int to, int material, MoveUndo &undo) {
+    undo.from = from;
+    undo.to = to;
+    undo.saved_key = position_key;
+    undo.saved_pawn_key = pawn_key;
+    undo.material = material;
+#ifndef NDEBUG
+    undo.material_offset = material - board_material();
+#endif
+    if constexpr (S == Side::White) {
+        // Castling: king and rook move, the keys are recomputed, material stays.
+        if (from > 128) {
+            undo.moving = undo.captured = 0;
+            make_castling(from);
+            compute_keys();
+#ifndef NDEBUG
+            check_search_consistency(material, undo.material_offset);
+#endif
+            return material;
+        }
+    }
+    constexpr int pawn = pawn_code<S>, queen = queen_code<S>;
+    constexpr int enemy_pawn = pawn_code<other<S>>;
+    // 1. The moving and the captured piece.
+    const int moving = board[from];
+    const int captured = board[to];
+    undo.moving = moving;
+    undo.captured = captured;
+    // 2. The piece list (and the king square).
+    if constexpr (S == Side::White)
+        move_white_piece(from, to);
+    else
+        move_black_piece(from, to);
+    // 3. The board.
+    board[from] = 0;
+    board[to] = moving;
+    // 4. The position key: the mover leaves from, the captured piece leaves to.
+    position_key ^= key_table[moving][from] ^ key_table[captured][to] ^ key_table[moving][to];
+    // 5. A captured pawn leaves the pawn key.
+    if (captured == enemy_pawn) pawn_key ^= key_table[enemy_pawn][to];
+    // 6. A pawn moves in the pawn key, and promotes to a queen on the last rank.
+    if (moving == pawn) {
+        pawn_key ^= key_table[pawn][from] ^ key_table[pawn][to];
+        const bool promotes = S == Side::White ? to > 90 : to < 31;
+        if (promotes) {
+            board[to] = queen;
+            material += sign<S> * (piece_value[queen] - piece_value[pawn]);
+            position_key ^= key_table[pawn][to] ^ key_table[queen][to];
+            pawn_key ^= key_table[pawn][to];
+        }
+    }
+    // 7. The captured piece's value.
+    material += sign<S> * piece_value[captured];
+#ifndef NDEBUG
+    check_search_consistency(material, undo.material_offset);
+#endif
+    return material;
+}
+
+template <Side S> void unmake_move(const MoveUndo &undo) {
+    if constexpr (S == Side::White) {
+        if (undo.from > 128) {
+            unmake_castling(undo.from);
+        } else {
+            move_white_piece(undo.to, undo.from);
+            board[undo.to] = undo.captured;
+            board[undo.from] = undo.moving;
+        }
+    } else {
+        move_black_piece(undo.to, undo.from);
+        board[undo.to] = undo.captured;
+        board[undo.from] = undo.moving;
+    }
+    position_key = undo.saved_key;
+    pawn_key = undo.saved_pawn_key;
+#ifndef NDEBUG
+    check_search_consistency(undo.material, undo.material_offset);
+#endif
+}
+
+// ---- The full-width node ----------------------------------------------------------------
+
+// Remaining-depth margins of the near-horizon cut-offs, indexed by DMAX - ply (0 to 3).
+constexpr int horizon_margin[4] = {150, 50, 500, 900};
+
+template <Side S> int search(int own_bound, int other_bound, int material) {
+    constexpr Side O = other<S>;
+    // 1. Ply limit: hand back the second argument, count nothing.
+    if (ply > 60) return other_bound;
+    // 2. Enter the node.
+    white_captures_king = black_captures_king = 0;
+    ++ply;
+    ++node_count;
+    pv_from[ply][0] = 0;
+    const int own_at_entry = own_bound;
+    const uint64_t key = position_key;
+    int extension = 0;
+    int no_legal_move = 1; // stalemate flag: 1 until a move was seen to be legal
+    int &alpha = S == Side::White ? own_bound : other_bound;
+    int &beta = S == Side::White ? other_bound : own_bound;
+    auto leave = [&](int v) {
+        DMAX -= extension;
+        --ply;
+        return v;
+    };
+    auto store = [&](Move m, int v) {
+        tt_store<S>(key, m.from, m.to, own_at_entry, other_bound, v);
+        return v;
+    };
+    // After a searched move: a move that leaves the own king safe clears the stalemate flag.
+    auto note_legal = [&] {
+        if (no_legal_move && !own_king_attacked<S>()) no_legal_move = 0;
+    };
+
+    // 3. Illegal parent move: the other side was in check and still is.
+    if (in_check[ply - 1] == 1 && attacks_enemy_king<S>()) return leave(king_capture_score<S>());
+    // 4. Per-ply state.
+    in_check[ply] = 0;
+    key_history[ply] = key;
+    // 5. Repetition: erase this position's and the parent's entries, score a draw.
+    for (int i = ply - 4; i > 0; i -= 2) {
+        if (key_history[i] == key) {
+            tt_remove(key, tt_side<S>);
+            tt_remove(key_history[ply - 1], tt_side<O>);
+            return leave(0);
+        }
+    }
+    // 6. Check extension, refused when the side is more than 500 behind.
+    if (!null_move_made[ply - 1] && own_king_attacked<S>()) {
+        in_check[ply] = 1;
+        no_legal_move = 0;
+        if (at_least<S>(material, -sign<S> * 500)) {
+            ++DMAX;
+            extension = 1;
+        }
+    }
+    // 7. Near-horizon cut-offs on material alone.
+    const int depth_left = DMAX - ply;
+    if (depth_left >= 0 && depth_left <= 3 &&
+        (depth_left == 0 || (!in_check[ply] && !null_move_made[ply - 1])) &&
+        at_least<S>(material - sign<S> * horizon_margin[depth_left], other_bound))
+        return leave(material);
+    // 8. Table probe; its move is the hash move whatever the bound.
+    Move hash{0, 0};
+    int score = 0;
+    const int bound = tt_probe<S>(key, score, hash.from, hash.to);
+    if (hash.from == 0) hash = {0, 0};
+    if (bound == 3) {
+        if (score >= beta) return leave(score);
+        if (score > alpha) alpha = score;
+    } else if (bound == 2) {
+        if (score <= alpha) return leave(score);
+        if (score < beta) beta = score;
+    } else if (bound == 1) {
+        return leave(score);
+    }
+    // 9. Transposition look-ahead over all children when more than four plies remain.
+    if (ply < DMAX - 4) {
+        generate_all<S>();
+        if (captures_king<S>()) return leave(king_capture_score<S>());
+        const int last = move_end<S>();
+        for (int i = ply * MOVE_ROW_SIZE; i <= last; ++i) {
+            MoveUndo undo;
+            make_search_move<S>(move_from[i], move_to[i], material, undo);
+            const int r = lookahead_node<O>(other_bound, own_bound);
+            unmake_search_move<S>(undo);
+            if (at_least<S>(r, other_bound)) return leave(r);
+        }
+    }
+    // 10. Stand pat at the horizon.
+    if (ply == DMAX) {
+        if (at_least<S>(material - sign<S> * 150, other_bound)) return leave(material);
+        if (better<S>(material + sign<S> * 150, own_bound)) {
+            const int e = material + evaluate(position_key, pawn_key);
+            if (at_least<S>(e, other_bound)) return leave(e);
+            if (better<S>(e, own_bound)) own_bound = e;
+        }
+    }
+    // 11. Null move, searched two plies shallower.
+    bool null_ok = !null_move_made[ply - 1] && !in_check[ply] && ply <= DMAX - 1 &&
+                   better<S>(material + sign<S> * 150, own_bound);
+    if (null_ok && endgame_mode) {
+        if constexpr (S == Side::White)
+            null_ok = white_endgame_null_move_ok() != 0;
+        else
+            null_ok = black_endgame_null_move_ok() != 0;
+    }
+    if (null_ok) {
+        const int d = DMAX;
+        DMAX = d - 2;
+        null_move_made[ply] = 1;
+        const int r = ply <= d - 3 ? search_node<O>(other_bound, own_bound, material)
+                                   : quiesce_node<O>(other_bound, own_bound, material);
+        null_move_made[ply] = 0;
+        DMAX = d;
+        if (better<S>(r, own_bound)) {
+            own_bound = r;
+            if (at_least<S>(own_bound, other_bound)) return leave(own_bound);
+        }
+    }
+    const int row = ply * MOVE_ROW_SIZE;
+    Move best{0, 0};
+    // 12. Hash move, when it is a generated move of the side's piece on its from-square.
+    if (hash.from >= 21 && hash.from <= 98 && hash.to >= 21 && hash.to <= 98 &&
+        move_is_valid<S>(hash.from, hash.to)) {
+        if (captures_king<S>()) return leave(king_capture_score<S>());
+        move_from[row] = hash.from;
+        move_to[row] = hash.to;
+        MoveUndo undo;
+        const int m = make_search_move<S>(hash.from, hash.to, material, undo);
+        int r;
+        if (ply < DMAX) {
+            r = search_node<O>(other_bound, own_bound, m);
+            note_legal();
+        } else {
+            r = better<S>(m + sign<S> * 150, own_bound) ? quiesce_node<O>(other_bound, own_bound, m)
+                                                        : m;
+        }
+        unmake_search_move<S>(undo);
+        if (better<S>(r, own_bound)) {
+            own_bound = r;
+            if (undo.captured == 0) {
+                killer_from[ply] = hash.from;
+                killer_to[ply] = hash.to;
+                raise_history(hash.from, hash.to);
+            }
+            if (at_least<S>(own_bound, other_bound)) return leave(store(hash, own_bound));
+            update_pv(hash.from, hash.to);
+            best = hash;
+        }
+    }
+    // 13. Captures and promotion pushes; at the horizon only while they reach the window.
+    generate_captures<S>();
+    if (captures_king<S>()) return leave(king_capture_score<S>());
+    {
+        const int last = move_end<S>();
+        const int count = last - row + 1;
+        for (int n = 0; n < count; ++n) {
+            const int i = pick_next_move(last);
+            const Move mv{move_from[i], move_to[i]};
+            if (hash.from != 0 && mv == hash) continue;
+            MoveUndo undo;
+            const int m = make_search_move<S>(mv.from, mv.to, material, undo);
+            int r;
+            if (ply < DMAX) {
+                r = search_node<O>(other_bound, own_bound, m);
+                note_legal();
+            } else {
+                if (!better<S>(m + sign<S> * 150, own_bound)) {
+                    unmake_search_move<S>(undo);
+                    break;
+                }
+                r = quiesce_node<O>(other_bound, own_bound, m);
+            }
+            unmake_search_move<S>(undo);
+            if (better<S>(r, own_bound)) {
+                own_bound = r;
+                if (at_least<S>(own_bound, other_bound)) return leave(store(mv, own_bound));
+                update_pv(mv.from, mv.to);
+                best = mv;
+            }
+        }
+    }
+    // 14. A horizon node has no killer, castling or quiet stage.
+    if (ply < DMAX) {
+        // 15. Killer move, unless it shares a square with the hash move.
+        Move tried_killer{0, 0};
+        const Move killer{killer_from[ply], killer_to[ply]};
+        if (killer.from > 0 && killer.from < BOARD_SIZE && killer.to >= 0 &&
+            killer.to < BOARD_SIZE && board[killer.to] == 0 &&
+            (hash.from == 0 || (killer.from != hash.from && killer.to != hash.to)) &&
+            quiet_move_is_valid<S>(killer.from, killer.to)) {
+            move_from[row] = killer.from;
+            move_to[row] = killer.to;
+            MoveUndo undo;
+            const int m = make_search_move<S>(killer.from, killer.to, material, undo);
+            const int r = search_node<O>(other_bound, own_bound, m);
+            note_legal();
+            unmake_search_move<S>(undo);
+            tried_killer = killer;
+            if (better<S>(r, own_bound)) {
+                own_bound = r;
+                raise_history(killer.from, killer.to);
+                if (at_least<S>(own_bound, other_bound)) return leave(store(killer, own_bound));
+                update_pv(killer.from, killer.to);
+                best = killer;
+            }
+        }
+        // 16. Castling, White only; it does not clear the stalemate flag.
+        if constexpr (S == Side::White) {
+            if (castling_allowed) {
+                const int first = computer_colour == 2 ? CASTLE_D1_B1 : CASTLE_E1_G1;
+                for (int code = first; code <= first + 1; ++code) {
+                    if (!castling_is_legal(code)) continue;
+                    MoveUndo undo;
+                    make_search_move<S>(code, code, material, undo);
+                    const int r = search_node<O>(other_bound, own_bound, material);
+                    unmake_search_move<S>(undo);
+                    if (better<S>(r, own_bound)) {
+                        own_bound = r;
+                        killer_from[ply] = killer_to[ply] = code;
+                        const Move castle{code, code};
+                        if (at_least<S>(own_bound, other_bound))
+                            return leave(store(castle, own_bound));
+                        update_pv(code, code);
+                        best = castle;
+                    }
+                }
+            }
+        }
+        // 17. Quiet moves by history; a stop ends the loop after the current move.
+        generate_quiet<S>();
+        const int last = move_end<S>();
+        const int count = last - row + 1;
+        for (int n = 0; n < count; ++n) {
+            const int i = pick_next_move(last);
+            const Move mv{move_from[i], move_to[i]};
+            if (mv == hash || mv == tried_killer) continue;
+            MoveUndo undo;
+            const int m = make_search_move<S>(mv.from, mv.to, material, undo);
+            const int r = search_node<O>(other_bound, own_bound, m);
+            note_legal();
+            unmake_search_move<S>(undo);
+            if (better<S>(r, own_bound)) {
+                own_bound = r;
+                killer_from[ply] = mv.from;
+                killer_to[ply] = mv.to;
+                raise_history(mv.from, mv.to);
+                if (at_least<S>(own_bound, other_bound)) return leave(store(mv, own_bound));
+                update_pv(mv.from, mv.to);
+                best = mv;
+            }
+            if (search_stop) break;
+        }
+    }
+    // 18. End of node: stalemate scores a draw unstored; otherwise store and return.
+    if (no_legal_move && ply < DMAX && !in_check[ply]) return leave(0);
+    return leave(store(own_bound != own_at_entry ? best : Move{0, 0}, own_bound));
+}
+
+// ---- The transposition look-ahead -------------------------------------------------------
+
+template <Side S> int lookahead(int own_bound, int other_bound) {
+    // 1. Enter the node.
+    white_captures_king = black_captures_king = 0;
+    ++ply;
+    ++node_count;
+    pv_from[ply][0] = 0;
+    int extension = 0;
+    const int &alpha = S == Side::White ? own_bound : other_bound;
+    const int &beta = S == Side::White ? other_bound : own_bound;
+    auto leave = [&](int v) {
+        DMAX -= extension;
+        --ply;
+        return v;
+    };
+    const uint64_t key = position_key;
+    // 2. Illegal parent move, after a White move only.
+    if constexpr (S == Side::Black) {
+        if (in_check[ply - 1] == 1 && attacks_enemy_king<S>())
+            return leave(king_capture_score<S>());
+    }
+    // 3. Per-ply state.
+    in_check[ply] = 0;
+    key_history[ply] = key;
+    // 4. Repetition: a draw, with nothing removed from the table.
+    for (int i = ply - 4; i > 0; i -= 2)
+        if (key_history[i] == key) return leave(0);
+    // 5. Check extension, whatever the material.
+    if (!null_move_made[ply - 1] && own_king_attacked<S>()) {
+        in_check[ply] = 1;
+        ++DMAX;
+        extension = 1;
+    }
+    // 6. The table's answer if it is usable, else a value that never cuts.
+    int score = 0, from = 0, to = 0;
+    const int bound = tt_probe<S>(key, score, from, to);
+    if (bound == 1 || (bound == 2 && score <= alpha) || (bound == 3 && score >= beta))
+        return leave(score);
+    return leave(sign<S> * 32000);
+}
+
+} // namespace
+
+// ---- Entry points -----------------------------------------------------------------------
+
+int make_search_move_white(int from, int to, int material, MoveUndo &undo) {
+    return make_move<Side::White>(from, to, material, undo);
+}
+int make_search_move_black(int from, int to, int material, MoveUndo &undo) {
+    return make_move<Side::Black>(from, to, material, undo);
+}
+void unmake_search_move_white(const MoveUndo &undo) { unmake_move<Side::White>(undo); }
+void unmake_search_move_black(const MoveUndo &undo) { unmake_move<Side::Black>(undo); }
+
+int search_white(int alpha, int beta, int material) {
+    return search<Side::White>(alpha, beta, material);
+}
+int search_black(int beta, int alpha, int material) {
+    return search<Side::Black>(beta, alpha, material);
+}
+int lookahead_white(int alpha, int beta) { return lookahead<Side::White>(alpha, beta); }
+int lookahead_black(int beta, int alpha) { return lookahead<Side::Black>(beta, alpha); }
+
+void update_pv(int from, int to) {
+    // Row ply + 1 must exist (rows 0 to 62), and a row holds 65 entries.
+    if (ply < 0 || ply > 61) return;
+    pv_from[ply][0] = from;
+    pv_to[ply][0] = to;
+    const int n = std::min(pv_limit - ply, 64);
+    for (int i = 1; i <= n; ++i) {
+        pv_from[ply][i] = pv_from[ply + 1][i - 1];
+        pv_to[ply][i] = pv_to[ply + 1][i - 1];
+    }
+}
+
+// ---- Debug consistency check ------------------------------------------------------------
+
+#ifndef NDEBUG
+namespace {
+
+[[noreturn]] void consistency_failure() {
+    std::fprintf(stderr, "search consistency check failed at ply %d\n", ply);
+    std::abort();
+}
+
+// Every square holding one of the side's pieces is listed, every listed square is a board
+// square, the list ends with -1, and the king square holds the king if the side has one.
+template <Side S> bool pieces_consistent(const char *name) {
+    const int *list = pieces<S>();
+    const int end = pieces_end<S>();
+    bool ok = true;
+    if (end < 0 || end >= PIECE_LIST_SIZE) {
+        std::fprintf(stderr, "%s list end %d outside 0..31\n", name, end);
+        return false;
+    }
+    if (list[end] != -1) {
+        std::fprintf(stderr, "%s list entry %d at the end is %d, not -1\n", name, end, list[end]);
+        ok = false;
+    }
+    for (int i = 0; i < end; ++i) {
+        if (list[i] < 21 || list[i] > 98) {
+            std::fprintf(stderr, "%s list entry %d holds square %d\n", name, i, list[i]);
+            ok = false;
+        }
+    }
+    bool has_king = false;
+    for (int s = 21; s <= 98; ++s) {
+        if (!(board[s] & own_bit<S>)) continue;
+        if (board[s] == king_code<S>) has_king = true;
+        if (std::find(list, list + end, s) == list + end) {
+            std::fprintf(stderr, "%s piece %d on square %d is not listed\n", name, board[s], s);
+            ok = false;
+        }
+    }
+    const int ks = king_square<S>();
+    if (has_king && (ks < 0 || ks >= BOARD_SIZE || board[ks] != king_code<S>)) {
+        std::fprintf(stderr, "%s king square %d does not hold the king\n", name, ks);
+        ok = false;
+    }
+    return ok;
+}
+
+bool keys_consistent() {
+    uint64_t key = 0, pawns = 0;
+    for (int s = 21; s <= 98; ++s) {
+        const int c = board[s];
+        if (c <= 0 || c > 22 || !(c & (WHITE_BIT | BLACK_BIT))) continue;
+        key ^= key_table[c][s];
+        if (c == WHITE_PAWN || c == BLACK_PAWN) pawns ^= key_table[c][s];
+    }
+    bool ok = true;
+    if (key != position_key) {
+        std::fprintf(stderr, "position key %016llx, from the board %016llx\n",
+                     static_cast<unsigned long long>(position_key),
+                     static_cast<unsigned long long>(key));
+        ok = false;
+    }
+    if (pawns != pawn_key) {
+        std::fprintf(stderr, "pawn key %016llx, from the board %016llx\n",
+                     static_cast<unsigned long long>(pawn_key),
+                     static_cast<unsigned long long>(pawns));
+        ok = false;
+    }
+    return ok;
+}
+
+} // namespace
+
+void check_search_consistency(int) {
+    const bool white_ok = pieces_consistent<Side::White>("White");
+    const bool black_ok = pieces_consistent<Side::Black>("Black");
+    if (!(white_ok && black_ok && keys_consistent())) consistency_failure();
+}
+
+void check_search_consistency(int material, int material_offset) {
+    bool ok = pieces_consistent<Side::White>("White");
+    ok = pieces_consistent<Side::Black>("Black") && ok;
+    ok = keys_consistent() && ok;
+    const int offset = material - board_material();
+    if (offset != material_offset) {
+        std::fprintf(stderr, "material %d differs from the board's by %d, expected %d\n", material,
+                     offset, material_offset);
+        ok = false;
+    }
+    if (!ok) consistency_failure();
+}
+#else
+void check_search_consistency(int) {}
+void check_search_consistency(int, int) {}
+#endif
