@@ -84,10 +84,9 @@ TEST_F(OrderingTest, RaiseHistory) {
     struct Case {
         int remaining, before, after;
     };
+    // The horizon gains nothing; only the low 30 bits of a sum remain.
     const Case cases[] = {
-        {0, 10, 10},                                             // the horizon gains nothing
-        {5, 0, 16},          {20, 3, 65539}, {1, 0x3FFFFFFF, 0}, // only 30 bits remain
-        {16, 0x3FFF8000, 0},
+        {0, 10, 10}, {5, 0, 16}, {20, 3, 65539}, {1, 0x3FFFFFFF, 0}, {16, 0x3FFF8000, 0},
     };
     for (const Case &c : cases) {
         ply = 2;
