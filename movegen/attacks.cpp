@@ -1,0 +1,188 @@
+// Attack tables, attack tests with their per-ply cache, attacker counts and the castling test.
+#include "movegen/attacks.h"
+
+#include <cstring>
+
+#include "core/game_moves.h"
+#include "movegen/movegen.h"
+#include "movegen/movestack.h"
+#include "movegen/piece_walk.h"
+#include "search/search_state.h"
+
+int8_t reach_table[24][128][128];
+int direction_table[155];
+int last_attacker[64];
+
+namespace {
+
+constexpr int DIRECTION_OFFSET = 77; // direction_table index of the difference 0
+
+template <Side S> constexpr bool is_own_piece_code(int p) {
+    if constexpr (S == Side::White)
+        return p >= WHITE_ROOK && p <= WHITE_PAWN;
+    else
+        return p >= BLACK_PAWN && p <= BLACK_KING;
+}
+template <Side S> constexpr bool is_slider_code(int p) {
+    return p == rook_code<S> || p == bishop_code<S> || p == queen_code<S>;
+}
+
+// 1 when the side's piece on a reaches target: one lookup, then the line traced for a slider.
+template <Side S> inline bool piece_attacks(int a, int target) {
+    const int p = board[a];
+    if (!(p & own_bit<S>) || !is_own_piece_code<S>(p) || !reach_table[p][a][target]) return false;
+    if (is_slider_code<S>(p)) {
+        const int d = direction_table[target - a + DIRECTION_OFFSET];
+        for (int t = a + d; t != target; t += d)
+            if (board[t] != 0) return false;
+    }
+    return true;
+}
+
+template <Side S> int attacks(int target) {
+    if (target < 0 || target >= 128) return 0;
+    int &cached = last_attacker[ply];
+    if (piece_attacks<S>(cached, target)) return 1;
+    const int *list = pieces<S>();
+    const int n = listed_count<S>();
+    for (int i = 0; i < n; ++i) {
+        const int s = list[i];
+        if (is_list_square(s) && piece_attacks<S>(s, target)) {
+            cached = s;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+template <Side S> int count_attackers(int target) {
+    if (!attacks<S>(target)) return 0;
+    int n = 0;
+    walk_pieces<S>([&](int s) {
+        if (piece_attacks<S>(s, target)) {
+            last_attacker[ply] = s;
+            ++n;
+        }
+        return true;
+    });
+    return n;
+}
+
+// Calls mark(t, first) for each square of the ray from s up to the border, within 21..98.
+template <class Mark> void walk_ray(int s, int step, Mark &&mark) {
+    bool first = true;
+    for (int t = s + step; (step > 0 ? t <= 98 : t > 20) && board[t] != OFF_BOARD; t += step) {
+        mark(t, first);
+        first = false;
+    }
+}
+
+void set_reach(int code, int from, int to) { reach_table[code][from][to] = 1; }
+
+// What each castling code needs: king and rook squares, the squares that must be empty,
+// and the two squares after the king's own that must not be attacked.
+struct CastlingRule {
+    int code;
+    int king_home;
+    int rook_home;
+    int empty[3];
+    int empty_count;
+    int crossed[2];
+};
+constexpr CastlingRule castling_rules[4] = {
+    {CASTLE_E1_G1, 25, 28, {26, 27, 0}, 2, {26, 27}},
+    {CASTLE_E1_C1, 25, 21, {24, 23, 22}, 3, {24, 23}},
+    {CASTLE_D1_B1, 24, 21, {23, 22, 0}, 2, {23, 22}},
+    {CASTLE_D1_F1, 24, 28, {25, 26, 27}, 3, {25, 26}},
+};
+
+// 1 when a Black piece could capture on white_king_square, generated in row ply + 1.
+int black_reaches_king() {
+    ++ply;
+    generate_black_captures();
+    --ply;
+    return black_captures_king;
+}
+
+} // namespace
+
+void build_attack_tables() {
+    std::memset(reach_table, 0, sizeof reach_table);
+    static constexpr int knight_offsets[8] = {21, 12, -8, -19, -21, -12, 8, 19};
+    static constexpr int straight_steps[4] = {10, -10, -1, 1};
+    static constexpr int diagonal_steps[4] = {9, -9, -11, 11};
+    static constexpr int straight_sliders[4] = {WHITE_ROOK, BLACK_ROOK, WHITE_QUEEN, BLACK_QUEEN};
+    static constexpr int diagonal_sliders[4] = {WHITE_BISHOP, BLACK_BISHOP, WHITE_QUEEN,
+                                                BLACK_QUEEN};
+    static constexpr int line_steps[4] = {10, 9, 11, 1};
+    for (int s = 21; s <= 98; ++s) {
+        for (int off : knight_offsets) {
+            if (board[s + off] == OFF_BOARD) continue;
+            set_reach(WHITE_KNIGHT, s, s + off);
+            set_reach(BLACK_KNIGHT, s, s + off);
+        }
+        for (int step : straight_steps) {
+            walk_ray(s, step, [&](int t, bool first) {
+                for (int code : straight_sliders) set_reach(code, s, t);
+                if (first) {
+                    set_reach(WHITE_KING, s, t);
+                    set_reach(BLACK_KING, s, t);
+                }
+            });
+        }
+        for (int step : diagonal_steps) {
+            walk_ray(s, step, [&](int t, bool first) {
+                for (int code : diagonal_sliders) set_reach(code, s, t);
+                if (first) {
+                    set_reach(WHITE_KING, s, t);
+                    set_reach(BLACK_KING, s, t);
+                    set_reach(step > 0 ? WHITE_PAWN : BLACK_PAWN, s, t);
+                }
+            });
+        }
+    }
+    std::memset(direction_table, 0, sizeof direction_table);
+    for (int k = 1; k <= 7; ++k) {
+        for (int step : line_steps) {
+            direction_table[DIRECTION_OFFSET + step * k] = step;
+            direction_table[DIRECTION_OFFSET - step * k] = -step;
+        }
+    }
+}
+
+int white_attacks(int square) { return attacks<Side::White>(square); }
+int black_attacks(int square) { return attacks<Side::Black>(square); }
+int count_white_attackers(int square) { return count_attackers<Side::White>(square); }
+int count_black_attackers(int square) { return count_attackers<Side::Black>(square); }
+
+int castling_is_legal(int code) {
+    const CastlingRule *rule = nullptr;
+    for (const CastlingRule &r : castling_rules)
+        if (r.code == code) rule = &r;
+    if (rule == nullptr) return 0;
+    if (board[rule->king_home] != WHITE_KING || board[rule->rook_home] != WHITE_ROOK) return 0;
+    for (int i = 0; i < rule->empty_count; ++i)
+        if (board[rule->empty[i]] != 0) return 0;
+    // The Black generation runs one row up; there is no row above the last.
+    if (ply + 1 >= MOVE_STACK_ROWS) return 0;
+
+    const int saved_king_square = white_king_square;
+    white_king_square = rule->king_home;
+    int legal = !black_reaches_king();
+    // A second White king on each crossed square, the first one staying at home.
+    for (int i = 0; i < 2 && legal; ++i) {
+        const int q = rule->crossed[i];
+        board[q] = WHITE_KING;
+        white_king_square = q;
+        legal = !black_reaches_king();
+        board[q] = 0;
+    }
+    white_king_square = saved_king_square;
+    return legal;
+}
+
+void reset_attack_state() {
+    std::memset(reach_table, 0, sizeof reach_table);
+    std::memset(direction_table, 0, sizeof direction_table);
+    std::memset(last_attacker, 0, sizeof last_attacker);
+}

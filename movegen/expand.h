@@ -1,0 +1,124 @@
+// Per-piece expansion into the move stack, shared by the whole-side generators and the
+// single-move tests. Each routine expands the side's piece on gen_from into row ply.
+#pragma once
+
+#include "core/side.h"
+#include "movegen/movestack.h"
+#include "search/ordering.h"
+#include "search/search_state.h"
+
+// What a routine lists: every move, captures with last-rank pushes, or the other moves.
+enum class Family { Full, Captures, Quiet };
+
+// Score of a pawn push to the last rank in a capture list.
+constexpr int PROMOTION_PUSH_SCORE = 26900;
+
+// Piece steps in the order the lists come out; the queen takes the rook's, then the bishop's.
+inline constexpr int rook_steps[4] = {10, 1, -1, -10};
+inline constexpr int bishop_steps[4] = {11, -9, -11, 9};
+inline constexpr int queen_steps[8] = {10, 1, -1, -10, 11, -9, -11, 9};
+inline constexpr int knight_steps[8] = {8, -8, 12, -12, 19, -19, 21, -21};
+inline constexpr int king_steps[8] = {9, 10, 11, 1, -9, -10, -11, -1};
+
+// Pawn ranks by square: the rank before promotion, the start rank and the ranks whose
+// single push is quiet (White pushes from 79 down, Black from 41 up).
+template <Side S> constexpr bool before_last_rank(int s) {
+    if constexpr (S == Side::White)
+        return s > 80;
+    else
+        return s < 40;
+}
+template <Side S> constexpr bool on_start_rank(int s) {
+    if constexpr (S == Side::White)
+        return s <= 38;
+    else
+        return s > 80;
+}
+template <Side S> constexpr bool quiet_push_rank(int s) {
+    if constexpr (S == Side::White)
+        return s <= 79;
+    else
+        return s > 40;
+}
+
+// Writes one entry at the side's cursor; a row that holds 128 entries takes no more.
+template <Side S> inline void append_move(int from, int to, int score) {
+    int &end = move_end<S>();
+    if (end >= (ply + 1) * MOVE_ROW_SIZE) return;
+    move_from[end] = from;
+    move_to[end] = to;
+    move_score[end] = score;
+    ++end;
+}
+
+// An enemy piece on to: the king's recorded square raises the flag, anything else is listed.
+template <Side S> inline void capture_on(int from, int to) {
+    if (to == king_square<other<S>>())
+        captures_king<S>() = 1;
+    else
+        append_move<S>(from, to, capture_score[board[from]][board[to] & 31]);
+}
+
+// Handles one target square; returns true when a slide goes on past it (an empty square).
+template <Side S, Family F> inline bool visit(int from, int to) {
+    const int code = board[to];
+    if (code == 0) {
+        if constexpr (F != Family::Captures) append_move<S>(from, to, history_table[from][to]);
+        return true;
+    }
+    if constexpr (F != Family::Quiet)
+        if (code & enemy_bit<S>) capture_on<S>(from, to);
+    return false;
+}
+
+template <Side S, Family F, int N> inline void expand_slider(const int (&steps)[N]) {
+    const int from = gen_from;
+    for (int step : steps)
+        for (int to = from + step; visit<S, F>(from, to); to += step) {}
+}
+
+template <Side S, Family F> inline void expand_stepper(const int (&steps)[8]) {
+    const int from = gen_from;
+    for (int step : steps) visit<S, F>(from, from + step);
+}
+
+// White pushes next to a Black pawn never double-step; Black's double steps are free.
+template <Side S> inline bool double_push_allowed(int s) {
+    if constexpr (S == Side::White)
+        return board[s + 19] != BLACK_PAWN && board[s + 21] != BLACK_PAWN;
+    else
+        return true;
+}
+
+template <Side S, Family F> inline void expand_pawn() {
+    constexpr int fwd = forward<S>;
+    const int s = gen_from;
+    if constexpr (F != Family::Quiet) {
+        if (board[s + fwd + 1] & enemy_bit<S>) capture_on<S>(s, s + fwd + 1);
+        if (board[s + fwd - 1] & enemy_bit<S>) capture_on<S>(s, s + fwd - 1);
+    }
+    if constexpr (F == Family::Captures) {
+        if (before_last_rank<S>(s) && board[s + fwd] == 0)
+            append_move<S>(s, s + fwd, PROMOTION_PUSH_SCORE);
+    } else {
+        if constexpr (F == Family::Quiet)
+            if (!quiet_push_rank<S>(s)) return;
+        if (board[s + fwd] != 0) return;
+        append_move<S>(s, s + fwd, history_table[s][s + fwd]);
+        if (on_start_rank<S>(s) && board[s + 2 * fwd] == 0 && double_push_allowed<S>(s))
+            append_move<S>(s, s + 2 * fwd, history_table[s][s + 2 * fwd]);
+    }
+}
+
+// Expands the side's piece with this code on gen_from; false for a code of no own piece.
+template <Side S, Family F> inline bool expand_piece(int code) {
+    switch (code) {
+    case rook_code<S>: expand_slider<S, F>(rook_steps); return true;
+    case knight_code<S>: expand_stepper<S, F>(knight_steps); return true;
+    case bishop_code<S>: expand_slider<S, F>(bishop_steps); return true;
+    case queen_code<S>: expand_slider<S, F>(queen_steps); return true;
+    case king_code<S>: expand_stepper<S, F>(king_steps); return true;
+    case pawn_code<S>: expand_pawn<S, F>(); return true;
+    default: return false;
+    }
+}

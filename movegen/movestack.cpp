@@ -1,0 +1,75 @@
+// The move stack, the side cursors, the generator flags, the capture scores and the
+// piece-list updates made by the search.
+#include "movegen/movestack.h"
+
+#include <cstring>
+
+#include "movegen/piece_walk.h"
+
+int move_from[MOVE_STACK_SIZE + 1];
+int move_to[MOVE_STACK_SIZE + 1];
+int move_score[MOVE_STACK_SIZE + 1];
+int white_move_end;
+int black_move_end;
+int square_done[144];
+int gen_from;
+int white_captures_king;
+int black_captures_king;
+int capture_score[32][32];
+
+namespace {
+
+// Kind of piece by code, in the victim order pawn, knight, bishop, rook, queen, king;
+// -1 for codes of no piece.
+constexpr int kind_of_code[23] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, 3, 1, 2,
+                                  4,  5,  0,  -1, -1, 0,  3,  1,  2,  4, 5};
+constexpr int KING_KIND = 5;
+// Penalty of the attacker by kind (pawn, knight, bishop, rook, queen, king).
+constexpr int attacker_penalty[6] = {0, 200, 400, 600, 800, 900};
+
+template <Side S> void move_piece(int from, int to) {
+    int *list = pieces<S>();
+    const int n = listed_count<S>();
+    if (from == king_square<S>()) king_square<S>() = to;
+    for (int i = 0; i < n; ++i) {
+        if (list[i] == from) {
+            list[i] = to;
+            return;
+        }
+    }
+}
+
+// Fills the entries for attackers carrying attacker_bit and victims carrying victim_bit.
+void fill_capture_scores_for(int attacker_bit, int victim_bit) {
+    for (int a = 0; a < 23; ++a) {
+        if (!(a & attacker_bit) || kind_of_code[a] < 0) continue;
+        for (int v = 0; v < 23; ++v) {
+            if (!(v & victim_bit) || kind_of_code[v] < 0) continue;
+            capture_score[a][v] =
+                kind_of_code[v] == KING_KIND
+                    ? 29000
+                    : 23000 + 1200 * kind_of_code[v] - attacker_penalty[kind_of_code[a]];
+        }
+    }
+}
+
+} // namespace
+
+void fill_capture_scores() {
+    fill_capture_scores_for(WHITE_BIT, BLACK_BIT);
+    fill_capture_scores_for(BLACK_BIT, WHITE_BIT);
+}
+
+void move_white_piece(int from, int to) { move_piece<Side::White>(from, to); }
+void move_black_piece(int from, int to) { move_piece<Side::Black>(from, to); }
+
+void reset_movestack_state() {
+    std::memset(move_from, 0, sizeof move_from);
+    std::memset(move_to, 0, sizeof move_to);
+    std::memset(move_score, 0, sizeof move_score);
+    white_move_end = black_move_end = 0;
+    std::memset(square_done, 0, sizeof square_done);
+    gen_from = 0;
+    white_captures_king = black_captures_king = 0;
+    std::memset(capture_score, 0, sizeof capture_score);
+}

@@ -1,0 +1,63 @@
+// Single-move tests for moves the search did not generate itself, and mobility counts.
+#include "movegen/expand.h"
+#include "movegen/movegen.h"
+
+namespace {
+
+// Prepares a one-piece expansion of from into row ply; the cursor is left one past the end.
+template <Side S> void begin_single(int from) {
+    captures_king<S>() = 0;
+    move_end<S>() = ply * MOVE_ROW_SIZE;
+    gen_from = from;
+}
+
+template <Side S> int move_is_valid(int from, int to) {
+    if (!is_playing_square(from) || to < 0 || to >= BOARD_SIZE) return 0;
+    if (!(board[from] & own_bit<S>) || (board[to] & own_bit<S>)) return 0;
+    begin_single<S>(from);
+    // Full-width plies take the full routine, the capture search the capture routine.
+    const bool known = ply < DMAX ? expand_piece<S, Family::Full>(board[from])
+                                  : expand_piece<S, Family::Captures>(board[from]);
+    if (!known) return 0;
+    for (int i = ply * MOVE_ROW_SIZE; i < move_end<S>(); ++i)
+        if (move_from[i] == from && move_to[i] == to) return 1;
+    return 0;
+}
+
+template <Side S> int quiet_move_is_valid(int from, int to) {
+    if (!is_playing_square(from) || to < 0 || to >= BOARD_SIZE) return 0;
+    if (!(board[from] & own_bit<S>) || board[to] != 0) return 0;
+    begin_single<S>(from);
+    if (!expand_piece<S, Family::Quiet>(board[from])) return 0;
+    // Every entry starts on from, so the to-square decides.
+    for (int i = ply * MOVE_ROW_SIZE; i < move_end<S>(); ++i)
+        if (move_to[i] == to) return 1;
+    return 0;
+}
+
+// Advances the side's cursor by the empty squares on each line from gen_from, plus one
+// where a line ends on an enemy piece; writes nothing.
+template <Side S> void count_mobility(const int (&steps)[4]) {
+    int &end = move_end<S>();
+    for (int step : steps) {
+        int t = gen_from + step;
+        for (; board[t] == 0; t += step) ++end;
+        if (board[t] & enemy_bit<S>) ++end;
+    }
+}
+
+} // namespace
+
+int white_move_is_valid(int from, int to) { return move_is_valid<Side::White>(from, to); }
+int black_move_is_valid(int from, int to) { return move_is_valid<Side::Black>(from, to); }
+int white_quiet_move_is_valid(int from, int to) {
+    return quiet_move_is_valid<Side::White>(from, to);
+}
+int black_quiet_move_is_valid(int from, int to) {
+    return quiet_move_is_valid<Side::Black>(from, to);
+}
+
+void count_white_rook_mobility() { count_mobility<Side::White>(rook_steps); }
+void count_black_rook_mobility() { count_mobility<Side::Black>(rook_steps); }
+void count_white_bishop_mobility() { count_mobility<Side::White>(bishop_steps); }
+void count_black_bishop_mobility() { count_mobility<Side::Black>(bishop_steps); }

@@ -1,0 +1,121 @@
+// Shared set-up for the move generation tests: diagrams, square names, list reading.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "core/state.h"
+#include "movegen/attacks.h"
+#include "movegen/movegen.h"
+#include "movegen/movestack.h"
+#include "search/ordering.h"
+#include "search/search_state.h"
+
+namespace movegen_test {
+
+// Internal square of a name such as "e4": a1 = 21, h8 = 98.
+constexpr int sq(const char *name) { return 10 * (name[1] - '1' + 2) + (name[0] - 'a' + 1); }
+
+inline std::string square_name(int s) {
+    return std::string{char('a' + s % 10 - 1), char('1' + s / 10 - 2)};
+}
+
+// Piece code of a diagram letter: upper case White (the program), lower case Black.
+inline int code_of_letter(char c) {
+    switch (c) {
+    case 'R': return WHITE_ROOK;
+    case 'N': return WHITE_KNIGHT;
+    case 'B': return WHITE_BISHOP;
+    case 'Q': return WHITE_QUEEN;
+    case 'K': return WHITE_KING;
+    case 'P': return WHITE_PAWN;
+    case 'p': return BLACK_PAWN;
+    case 'r': return BLACK_ROOK;
+    case 'n': return BLACK_KNIGHT;
+    case 'b': return BLACK_BISHOP;
+    case 'q': return BLACK_QUEEN;
+    case 'k': return BLACK_KING;
+    default: return -1;
+    }
+}
+
+// Puts a diagram of the internal board on an empty board (rank 8 first, ranks split by '/',
+// digits for runs of empty squares) and rebuilds the piece lists.
+inline void set_up_diagram(const char *diagram) {
+    set_up_initial_position(); // the frame of OFF_BOARD entries
+    for (int s = 21; s <= 98; ++s)
+        if (is_playing_square(s)) board[s] = 0;
+    int rank = 8, file = 1;
+    for (const char *c = diagram; *c != '\0'; ++c) {
+        if (*c == '/') {
+            --rank;
+            file = 1;
+        } else if (*c >= '1' && *c <= '8') {
+            file += *c - '0';
+        } else {
+            board[10 * (rank + 1) + file] = code_of_letter(*c);
+            ++file;
+        }
+    }
+    rebuild_piece_lists();
+}
+
+struct Entry {
+    int from, to, score;
+    bool operator==(const Entry &) const = default;
+    bool operator<(const Entry &o) const {
+        return from != o.from ? from < o.from : to != o.to ? to < o.to : score < o.score;
+    }
+};
+
+inline std::string entry_text(const Entry &e) {
+    return square_name(e.from) + square_name(e.to) + ":" + std::to_string(e.score);
+}
+
+// The entries first .. last inclusive of the move stack.
+inline std::vector<Entry> entries(int first, int last) {
+    std::vector<Entry> out;
+    for (int i = first; i <= last; ++i) out.push_back({move_from[i], move_to[i], move_score[i]});
+    return out;
+}
+
+enum class Gen { WhiteFull, WhiteCaptures, WhiteQuiet, BlackFull, BlackCaptures, BlackQuiet };
+
+inline bool is_white(Gen g) { return g <= Gen::WhiteQuiet; }
+
+// Runs a whole-side generator and returns its list (row ply up to the side's cursor).
+inline std::vector<Entry> generate(Gen g) {
+    switch (g) {
+    case Gen::WhiteFull: generate_white_moves(); break;
+    case Gen::WhiteCaptures: generate_white_captures(); break;
+    case Gen::WhiteQuiet: generate_white_quiet(); break;
+    case Gen::BlackFull: generate_black_moves(); break;
+    case Gen::BlackCaptures: generate_black_captures(); break;
+    case Gen::BlackQuiet: generate_black_quiet(); break;
+    }
+    return entries(ply * MOVE_ROW_SIZE, is_white(g) ? white_move_end : black_move_end);
+}
+
+// Quiet moves score their history entry; this pattern tells every (from, to) apart and
+// stays below every capture score.
+constexpr int history_pattern(int from, int to) { return from * 100 + to; }
+
+class MovegenFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_program_state();
+        set_up_initial_position();
+        fill_capture_scores();
+        build_attack_tables();
+        rebuild_piece_lists();
+        for (int f = 0; f < 128; ++f)
+            for (int t = 0; t < 128; ++t) history_table[f][t] = history_pattern(f, t);
+        ply = 3;
+        DMAX = 8;
+    }
+};
+
+} // namespace movegen_test

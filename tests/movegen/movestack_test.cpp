@@ -1,0 +1,121 @@
+// Capture scores and the piece-list updates that the search makes move by move.
+#include <algorithm>
+
+#include "movegen_fixture.h"
+
+namespace movegen_test {
+namespace {
+
+using MovegenCaptureScore = MovegenFixture;
+
+TEST_F(MovegenCaptureScore, TableByAttackerAndVictimBothWays) {
+    // Rows: attacker pawn, knight, bishop, rook, queen, king; columns: the same victims.
+    const int expected[6][6] = {
+        {23000, 24200, 25400, 26600, 27800, 29000}, {22800, 24000, 25200, 26400, 27600, 29000},
+        {22600, 23800, 25000, 26200, 27400, 29000}, {22400, 23600, 24800, 26000, 27200, 29000},
+        {22200, 23400, 24600, 25800, 27000, 29000}, {22100, 23300, 24500, 25700, 26900, 29000}};
+    const int white[6] = {WHITE_PAWN, WHITE_KNIGHT, WHITE_BISHOP,
+                          WHITE_ROOK, WHITE_QUEEN,  WHITE_KING};
+    const int black[6] = {BLACK_PAWN, BLACK_KNIGHT, BLACK_BISHOP,
+                          BLACK_ROOK, BLACK_QUEEN,  BLACK_KING};
+    for (int a = 0; a < 6; ++a) {
+        for (int v = 0; v < 6; ++v) {
+            EXPECT_EQ(capture_score[white[a]][black[v]], expected[a][v]) << a << "," << v;
+            EXPECT_EQ(capture_score[black[a]][white[v]], expected[a][v]) << a << "," << v;
+            EXPECT_EQ(capture_score[white[a]][white[v]], 0);
+            EXPECT_EQ(capture_score[black[a]][black[v]], 0);
+        }
+    }
+    EXPECT_EQ(capture_score[0][BLACK_PAWN], 0);
+    EXPECT_EQ(capture_score[WHITE_PAWN][0], 0);
+}
+
+class MovegenPieceList : public MovegenFixture {
+  protected:
+    // Plays a move on the board and the mover's list, as the search does.
+    struct Played {
+        int from, to, moving, captured;
+    };
+    Played play(bool white, int from, int to) {
+        Played p{from, to, board[from], board[to]};
+        if (white)
+            move_white_piece(from, to);
+        else
+            move_black_piece(from, to);
+        board[from] = 0;
+        board[to] = p.moving;
+        return p;
+    }
+    void take_back(bool white, const Played &p) {
+        if (white)
+            move_white_piece(p.to, p.from);
+        else
+            move_black_piece(p.to, p.from);
+        board[p.to] = p.captured;
+        board[p.from] = p.moving;
+    }
+    static std::vector<int> listed(const int *list, int end) { return {list, list + end}; }
+};
+
+TEST_F(MovegenPieceList, RecaptureListsTheSquareTwiceAndTakeBacksKeepEveryPiece) {
+    set_up_diagram("3q3k/8/8/3p4/4P3/8/7K/8");
+    ASSERT_EQ(listed(black_pieces, black_pieces_end),
+              (std::vector<int>{sq("d5"), sq("d8"), sq("h8")}));
+    const Played exd5 = play(true, sq("e4"), sq("d5"));
+    const Played qxd5 = play(false, sq("d8"), sq("d5"));
+    EXPECT_EQ(listed(black_pieces, black_pieces_end),
+              (std::vector<int>{sq("d5"), sq("d5"), sq("h8")}));
+
+    // The queen on d5 is expanded once although the square is listed twice.
+    const std::vector<Entry> list = generate(Gen::BlackFull);
+    const auto from_d5 =
+        std::count_if(list.begin(), list.end(), [](const Entry &e) { return e.from == sq("d5"); });
+    std::vector<Entry> sorted = list;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    EXPECT_EQ(black_captures_king, 0);
+    EXPECT_EQ(from_d5, 27);
+
+    // Taking back the recapture gives the first d5 entry the origin back.
+    take_back(false, qxd5);
+    EXPECT_EQ(listed(black_pieces, black_pieces_end),
+              (std::vector<int>{sq("d8"), sq("d5"), sq("h8")}));
+    take_back(true, exd5);
+    EXPECT_EQ(board[sq("d5")], BLACK_PAWN);
+    EXPECT_EQ(board[sq("d8")], BLACK_QUEEN);
+    EXPECT_EQ(listed(white_pieces, white_pieces_end), (std::vector<int>{sq("e4"), sq("h2")}));
+}
+
+TEST_F(MovegenPieceList, KingMoveCarriesTheKingSquareBothWays) {
+    set_up_diagram("4k3/8/8/8/8/8/8/4K3");
+    const Played white_king = play(true, sq("e1"), sq("f2"));
+    EXPECT_EQ(white_king_square, sq("f2"));
+    const Played black_king = play(false, sq("e8"), sq("d7"));
+    EXPECT_EQ(black_king_square, sq("d7"));
+    take_back(false, black_king);
+    take_back(true, white_king);
+    EXPECT_EQ(white_king_square, sq("e1"));
+    EXPECT_EQ(black_king_square, sq("e8"));
+    EXPECT_EQ(white_pieces[0], sq("e1"));
+    EXPECT_EQ(black_pieces[0], sq("e8"));
+}
+
+TEST_F(MovegenPieceList, UnlistedOriginChangesNothingPastTheEnd) {
+    set_up_diagram("4k3/8/8/8/8/8/8/R3K3");
+    // Entries behind the -1 must stay as they are.
+    for (int i = white_pieces_end + 1; i < PIECE_LIST_SIZE; ++i) white_pieces[i] = sq("c3");
+    for (int i = black_pieces_end + 1; i < PIECE_LIST_SIZE; ++i) black_pieces[i] = sq("c3");
+    move_white_piece(sq("c3"), sq("c4"));
+    move_black_piece(sq("c3"), sq("c4"));
+    EXPECT_EQ(listed(white_pieces, white_pieces_end + 1),
+              (std::vector<int>{sq("e1"), sq("a1"), -1}));
+    EXPECT_EQ(listed(black_pieces, black_pieces_end + 1), (std::vector<int>{sq("e8"), -1}));
+    for (int i = white_pieces_end + 1; i < PIECE_LIST_SIZE; ++i)
+        EXPECT_EQ(white_pieces[i], sq("c3"));
+    for (int i = black_pieces_end + 1; i < PIECE_LIST_SIZE; ++i)
+        EXPECT_EQ(black_pieces[i], sq("c3"));
+    EXPECT_EQ(white_king_square, sq("e1"));
+}
+
+} // namespace
+} // namespace movegen_test
