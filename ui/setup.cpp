@@ -1,0 +1,94 @@
+// The position set-up dialogue: every square of the real board, who moves first, the move
+// number.
+#include "ui/setup.h"
+
+#include <cstring>
+
+#include "core/board.h"
+#include "platform/console.h"
+#include "platform/program_end.h"
+#include "platform/text.h"
+#include "ui/display.h"
+#include "ui/input.h"
+#include "ui/output.h"
+
+namespace {
+
+constexpr int ANSWER_BUFFER_SIZE = 8;
+constexpr int HIGHEST_MOVE_NUMBER = 511; // the game record holds 512 program moves
+
+// Internal piece code for a real colour letter ('w' or 'b') and a piece letter, or 0 for an
+// unknown answer. The pieces of the program's colour get the internal White codes.
+int answer_code(char colour, char piece) {
+    static constexpr char letters[] = "rnbqkp";
+    // Indexed by the piece letter's position in letters.
+    static constexpr int white_codes[6] = {WHITE_ROOK,  WHITE_KNIGHT, WHITE_BISHOP,
+                                           WHITE_QUEEN, WHITE_KING,   WHITE_PAWN};
+    static constexpr int black_codes[6] = {BLACK_ROOK,  BLACK_KNIGHT, BLACK_BISHOP,
+                                           BLACK_QUEEN, BLACK_KING,   BLACK_PAWN};
+    if (colour != 'w' && colour != 'b') return 0;
+    const char *found = piece ? std::strchr(letters, piece) : nullptr;
+    if (!found) return 0;
+    int index = static_cast<int>(found - letters);
+    bool programs_piece = (colour == 'w') == (computer_colour == 1);
+    return programs_piece ? white_codes[index] : black_codes[index];
+}
+
+// Reads keys until 'y' or 'n'. A line end typed right behind the answer ("\n" or "\r\n")
+// is consumed with it, so that a script's "n\n" answers like a single key press.
+int read_yes_no() {
+    int key;
+    do {
+        key = read_input_key();
+        if (key < 0) end_program(0);
+    } while (key != 'y' && key != 'n');
+    if (console->peek_key() == '\r') console->read_key();
+    if (console->peek_key() == '\n') console->read_key();
+    return key;
+}
+
+// Asks for one square until the answer is empty or two characters long.
+void ask_square(int square) {
+    board[square] = 0;
+    char answer[ANSWER_BUFFER_SIZE];
+    for (;;) {
+        print("Piece for square %s\b\b ? e.g. wr, bb, bk\n", move_to_text(square, square));
+        read_input_line(answer, sizeof answer);
+        std::size_t length = std::strlen(answer);
+        if (length == 0) return;
+        if (length == 2) {
+            board[square] = answer_code(answer[0], answer[1]);
+            return;
+        }
+        print("eh?\n");
+    }
+}
+
+} // namespace
+
+void set_up_position() {
+    print("Setup a position? (y/n)\n");
+    if (read_yes_no() == 'n') return;
+    print(computer_colour == 1 ? "computer is playing white\n" : "computer is playing black\n");
+
+    // Real a1, b1, ..., h8: internal 21 upwards, or 98 downwards on the turned board.
+    for (int i = 21; i <= 98; ++i) {
+        int square = computer_colour == 2 ? 119 - i : i;
+        if (!is_playing_square(square) || board[square] == OFF_BOARD) continue;
+        ask_square(square);
+    }
+
+    print("Computer to move first? (y/n)\n");
+    int program_first = read_yes_no() == 'y';
+    // By the parity rule the program moves first on an even number when it plays White.
+    move_number = (program_first == (computer_colour == 1)) ? 20 : 21;
+
+    print("Enter move number\n");
+    char answer[ANSWER_BUFFER_SIZE];
+    read_input_line(answer, sizeof answer);
+    int entered = leading_integer(answer);
+    // Into 0..511 with the parity of the number entered, which decides who moves first.
+    if (entered < 0) entered = entered & 1;
+    if (entered > HIGHEST_MOVE_NUMBER) entered = HIGHEST_MOVE_NUMBER - 1 + (entered & 1);
+    move_number = entered;
+}
