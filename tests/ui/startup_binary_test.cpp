@@ -1,0 +1,86 @@
+// The built programs started with piped input: usage, banner, colour, end of input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "binary_runner.h"
+#include "core/state.h"
+
+namespace {
+
+const std::string USAGE = "Corvida 0.68d: a chess playing program\nUsage: corv [black]\n";
+
+class StartupBinary : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_program_state();
+        for (const char *name : {"corv", "corvsec"}) {
+            if (!binary_exists(name)) GTEST_SKIP() << name << " is not built";
+        }
+    }
+    TemporaryDirectory dir;
+};
+
+TEST_F(StartupBinary, DashArgumentsPrintTheUsageAndEndWithStatusZero) {
+    for (const char *name : {"corv", "corvsec"}) {
+        for (const char *argument : {"-h", "-", "-x"}) {
+            BinaryRun run = run_binary(name, {argument}, "", dir.path);
+            EXPECT_EQ(run.status, 0) << name << " " << argument;
+            EXPECT_EQ(run.out, USAGE) << name << " " << argument;
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+TEST_F(StartupBinary, BannerAndColour) {
+    BinaryRun white = run_binary("corv", {}, "", dir.path);
+    std::string banner = std::string(50, '\n') + "***************************************\n";
+    EXPECT_EQ(white.out.substr(0, banner.size()), banner);
+    EXPECT_NE(white.out.find("  Usage: corv [black]                  \n***"), std::string::npos);
+    EXPECT_NE(white.out.find("Computer is to play WHITE\n"), std::string::npos);
+
+    BinaryRun black = run_binary("corvsec", {"black"}, "", dir.path);
+    EXPECT_EQ(black.status, 0);
+    EXPECT_NE(black.out.find("Computer is to play BLACK\n"), std::string::npos);
+}
+
+struct EndOfInputCase {
+    const char *name;
+    std::string input;
+    const char *last_prompt; // the prompt at which the input ran out
+};
+
+class StartupBinaryEndOfInput : public StartupBinary,
+                                public ::testing::WithParamInterface<EndOfInputCase> {};
+
+TEST_P(StartupBinaryEndOfInput, EndsWithStatusZeroAtThePrompt) {
+    const EndOfInputCase &c = GetParam();
+    BinaryRun run = run_binary(c.name, {}, c.input, dir.path, 30);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 0);
+    std::string tail = run.out.substr(run.out.size() > 200 ? run.out.size() - 200 : 0);
+    EXPECT_NE(tail.find(c.last_prompt), std::string::npos) << tail;
+}
+
+std::string empty_squares() { return std::string(64, '\n'); }
+
+INSTANTIATE_TEST_SUITE_P(
+    StartupPrompts, StartupBinaryEndOfInput,
+    ::testing::Values(
+        EndOfInputCase{"corv", "", "Setup a position? (y/n)\n"},
+        EndOfInputCase{"corv", "y\n", "Piece for square a1a1\b\b ?"},
+        EndOfInputCase{"corv", "y\n" + std::string(10, '\n'), "Piece for square c2c2\b\b ?"},
+        EndOfInputCase{"corv", "y\n" + empty_squares(), "Computer to move first? (y/n)\n"},
+        EndOfInputCase{"corv", "y\n" + empty_squares() + "n\n", "Enter move number\n"},
+        EndOfInputCase{"corv", "n\n", "Enter operator delay time per move in seconds (e.g. 20)\n"},
+        EndOfInputCase{"corvsec", "n\n", "Enter number of seconds/ move\n"}));
+
+TEST_F(StartupBinary, ClosedStandardInputEndsTheProgram) {
+    BinaryRun run = run_binary("corvsec", {}, "", dir.path, 30, true);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Setup a position? (y/n)\n"), std::string::npos);
+}
+
+} // namespace
