@@ -133,6 +133,7 @@ TEST_F(MoveEntryTest, HelpPrintsItsLinesAndYieldsNoMove) {
     }
 }
 
+// The platform doubles make end_program throw ProgramEnded instead of leaving.
 TEST_F(MoveEntryTest, ExitAndQuitWriteTheRecordAndEnd) {
     for (const char *text : {"exit", "quit", "exitnow", "quit!", "  exit"}) {
         SCOPED_TRACE(text);
