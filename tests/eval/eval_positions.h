@@ -1,0 +1,38 @@
+// Small hand-built positions for the evaluation tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "core/board.h"
+#include "core/state.h"
+#include "eval/tables.h"
+#include "movegen/attacks.h"
+
+struct Placed {
+    int square;
+    int code;
+};
+
+// Square of an algebraic name such as "e4" on the internal board.
+constexpr int sq(const char *name) { return 10 * (name[1] - '1' + 2) + (name[0] - 'a' + 1); }
+
+// Empties the playing squares of the current board, puts the pieces down and rebuilds the lists.
+inline void place_pieces(std::initializer_list<Placed> pieces) {
+    for (int s = 21; s <= 98; ++s)
+        if (is_playing_square(s)) board[s] = 0;
+    for (const Placed &p : pieces) board[p.square] = p.code;
+    rebuild_piece_lists();
+}
+
+// Fresh program state with the board frame, the attack tables and the distance tables.
+class EvalFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_program_state();
+        set_up_initial_position();
+        build_attack_tables();
+        build_distance_tables();
+    }
+};
