@@ -1,0 +1,133 @@
+// The real console on a terminal: its mode during the run, line editing, and the terminal
+// put back on every way out. The built corvsec runs on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "../ui/binary_runner.h"
+#include "core/state.h"
+
+namespace {
+
+class PlatformTerminal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_program_state();
+        if (!binary_exists("corvsec")) GTEST_SKIP() << "corvsec is not built";
+        child = forkpty(&master, nullptr, nullptr, nullptr); // the default canonical mode
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (chdir(dir.path.c_str()) != 0) _exit(126);
+            std::string program = binary_path("corvsec");
+            execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+            _exit(127);
+        }
+    }
+    void TearDown() override {
+        if (child > 0 && !reaped) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        if (master >= 0) close(master);
+        master = -1;
+    }
+
+    // Reads what the program wrote until the text appears or ten seconds pass.
+    std::string read_until(const std::string &text) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (seen.find(text) == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline) {
+            pollfd request{master, POLLIN, 0};
+            if (poll(&request, 1, 20) <= 0) continue;
+            char buffer[512];
+            ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0) break;
+            seen.append(buffer, n);
+        }
+        return seen;
+    }
+    void type(const std::string &keys) {
+        ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+    tcflag_t local_modes() {
+        termios now{};
+        tcgetattr(master, &now);
+        return now.c_lflag;
+    }
+    // Waits for the program's end; returns its exit status, -1 if it did not exit.
+    int wait_for_end() {
+        int status = 0;
+        for (int i = 0; i < 1000; ++i) {
+            if (waitpid(child, &status, WNOHANG) == child) {
+                reaped = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            usleep(10000);
+        }
+        return -1;
+    }
+
+    TemporaryDirectory dir;
+    int master = -1;
+    pid_t child = -1;
+    bool reaped = false;
+    std::string seen;
+};
+
+TEST_F(PlatformTerminal, KeysAreSeenSinglyAndLinesAreEchoedWithBackspaceEditing) {
+    read_until("*\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(local_modes() & (ICANON | ECHO), 0u) << "non-canonical, no echo while running";
+    EXPECT_NE(local_modes() & ISIG, 0u);
+    type("n"); // one key, no Enter: the set-up question is answered
+    read_until("Enter number of seconds/ move\r\n");
+    EXPECT_EQ(seen.find("n\r\n"), std::string::npos) << "the y/n key is not echoed";
+    type("5\x7f"
+         "3\b"
+         "2\n");
+    read_until("max_time is");
+    EXPECT_NE(read_until("max_time is 2.000000").find("5\b \b3\b \b2\r\n"), std::string::npos);
+}
+
+TEST_F(PlatformTerminal, TheTerminalIsPutBackOnEveryWayOut) {
+    struct WayOut {
+        const char *name;
+        int signal; // 0: type Ctrl-C
+    };
+    for (WayOut way : {WayOut{"SIGTERM", SIGTERM}, WayOut{"SIGHUP", SIGHUP}, WayOut{"Ctrl-C", 0}}) {
+        SCOPED_TRACE(way.name);
+        TearDown();
+        seen.clear();
+        reaped = false;
+        SetUp();
+        read_until("***\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+        ASSERT_EQ(local_modes() & ICANON, 0u);
+        if (way.signal)
+            kill(child, way.signal);
+        else
+            type("\x03");
+        EXPECT_EQ(wait_for_end(), 0);
+        EXPECT_NE(local_modes() & ICANON, 0u);
+        EXPECT_NE(local_modes() & ECHO, 0u);
+    }
+}
+
+TEST_F(PlatformTerminal, TheTerminalIsPutBackAtTheEndOfTheProgram) {
+    read_until("*\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+    type("n");
+    read_until("Enter number of seconds/ move\r\n");
+    type("1\n");
+    read_until("max_time is");
+    type("quit\n"); // at the prompt of the game, if it has come so far; else the end anyway
+    EXPECT_EQ(wait_for_end(), 0);
+    EXPECT_NE(local_modes() & ICANON, 0u);
+}
+
+} // namespace
