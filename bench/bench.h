@@ -25,7 +25,7 @@
 namespace bench {
 
 // Depth of the default run.
-constexpr int DEFAULT_DEPTH = 7;
+constexpr int DEFAULT_DEPTH = 8;
 
 // The built-in suite: openings, middlegames, tactics and endgames, both colours to move.
 constexpr const char *DEFAULT_SUITE[] = {

@@ -180,10 +180,10 @@ void deepen() {
         if (DMAX > 7 && !quiet) print(" score %d", root_score);
         seed_killers(pv_limit);
         if (DMAX > 7 && !quiet) print_principal_variation();
+        if (iteration_done) iteration_done();
         window_low = root_score - WINDOW_HALF;
         window_high = root_score + WINDOW_HALF;
         best_move = pv_first_move();
-        if (iteration_done) iteration_done();
         if (!quiet && std::abs(root_score) > MATE_SCORE) return;
         if (max_search_depth != 0 && DMAX - 1 >= max_search_depth) return;
         DMAX += 1;

@@ -12,7 +12,7 @@ constexpr int ROOT_FIRST = 128;
 
 extern int root_last;        // index of the root list's last entry, 127 when empty (compute_move)
 extern int max_search_depth; // deepening ends after this printed depth; 0 no limit (bench, tests)
-// Called after every completed iteration, with DMAX still that iteration's; null for none.
+// Called after every completed iteration, before the next window is set; null for none.
 extern void (*iteration_done)();
 
 // Finds the program's move into best_move.

@@ -1,0 +1,101 @@
+// Shared set-up for the root search tests: the start-up tables, diagrams of the internal
+// board, and the root preparation that compute_move does before it searches.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "book/book.h"
+#include "core/board.h"
+#include "core/state.h"
+#include "eval/endgame.h"
+#include "eval/tables.h"
+#include "movegen/attacks.h"
+#include "movegen/movestack.h"
+#include "platform/doubles.h"
+#include "search/keys.h"
+#include "search/ordering.h"
+#include "search/root.h"
+#include "search/search_state.h"
+#include "search/timecontrol.h"
+#include "ui/output.h"
+
+namespace root_test {
+
+// Internal square of a name such as "e4": a1 = 21, h8 = 98.
+constexpr int sq(const char *name) { return 10 * (name[1] - '1' + 2) + (name[0] - 'a' + 1); }
+
+// The tables that start-up builds, and the initial position for computer_colour.
+inline void set_up_tables() {
+    build_distance_tables();
+    fill_capture_scores();
+    fill_history_increments();
+    set_up_initial_position();
+    build_attack_tables();
+    fill_key_table();
+}
+
+// Empties the playing squares and places a diagram of the internal board: rank 8 first,
+// '/' between ranks, digits for empty squares, upper case White (the program).
+inline void place(const char *diagram) {
+    for (int s = 21; s <= 98; ++s)
+        if (is_playing_square(s)) board[s] = 0;
+    int rank = 8, file = 1;
+    for (const char *c = diagram; *c; ++c) {
+        if (*c == '/') {
+            --rank;
+            file = 1;
+        } else if (*c >= '1' && *c <= '8') {
+            file += *c - '0';
+        } else {
+            static constexpr char letters[] = "RNBQKPprnbqk";
+            static constexpr int codes[] = {9, 10, 11, 12, 13, 14, 17, 18, 19, 20, 21, 22};
+            for (int i = 0; i < 12; ++i)
+                if (letters[i] == *c) board[10 * (rank + 1) + file] = codes[i];
+            ++file;
+        }
+    }
+}
+
+// What compute_move does before its first iteration: material, lists, keys, root list.
+inline void prepare_root() {
+    root_material = prepare_material();
+    ply = 1;
+    rebuild_piece_lists();
+    compute_keys();
+    in_check[1] = 0;
+    update_endgame_mode();
+    for (int &made : null_move_made) made = 0;
+    root_last = build_root_moves();
+}
+
+// Number of root moves.
+inline int root_count() { return root_last - ROOT_FIRST + 1; }
+
+// True when the root list holds the move.
+inline bool root_has(int from, int to) {
+    for (int i = ROOT_FIRST; i <= root_last; ++i)
+        if (move_from[i] == from && move_to[i] == to) return true;
+    return false;
+}
+
+// A fresh program with the platform doubles, no time limit and no book.
+class RootFixture : public ::testing::Test {
+  protected:
+    void SetUp() override { fresh_program(); }
+    // Start-of-program state, the start-up tables, no book and no time limit to speak of.
+    void fresh_program() {
+        reset_program_state();
+        set_up_tables();
+        book_misses_left = 0;
+        think_seconds = 1000000;
+        max_time = 1000000;
+    }
+    // Everything written to standard output so far.
+    const std::string &out() const { return platform.console_double.out; }
+
+    PlatformDoubles platform;
+};
+
+} // namespace root_test

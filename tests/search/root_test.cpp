@@ -1,0 +1,556 @@
+// Root search: material preparation, the root list, sorting, the shortcuts and the
+// iterative deepening.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/game_moves.h"
+#include "core/history.h"
+#include "search/search.h"
+#include "tests/search/root_fixture.h"
+#include "ui/display.h"
+#include "ui/move_entry.h"
+
+using namespace root_test;
+
+namespace {
+
+using RootTest = RootFixture;
+
+// Counts the completed iterations that the deepening reports.
+int iterations_seen = 0;
+void count_iteration() { ++iterations_seen; }
+
+// ---- prepare_material -------------------------------------------------------------
+
+struct MaterialCase {
+    const char *what;
+    int removed;                           // square emptied from the initial position, 0 none
+    int rook, knight, bishop, queen, king; // rescaled Black values
+    int balance;                           // the returned material balance
+};
+
+TEST_F(RootTest, PrepareMaterialRescalesBlackPiecesByTheMaterialRatio) {
+    const MaterialCase cases[] = {
+        {"equal material", 0, 500, 325, 330, 950, 10000, 0},
+        {"Black without queen", sq("d8"), 538, 349, 355, 1022, 10763, 950},
+        {"White without queen", sq("d1"), 470, 305, 310, 894, 9415, -950},
+    };
+    for (const MaterialCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        set_up_initial_position();
+        if (c.removed) board[c.removed] = 0;
+        // Values left from an earlier search are reset before they are rescaled.
+        piece_value[BLACK_ROOK] = 1;
+        piece_value[BLACK_KING] = 1;
+        EXPECT_EQ(prepare_material(), c.balance);
+        EXPECT_EQ(piece_value[BLACK_PAWN], 100);
+        EXPECT_EQ(piece_value[BLACK_ROOK], c.rook);
+        EXPECT_EQ(piece_value[BLACK_KNIGHT], c.knight);
+        EXPECT_EQ(piece_value[BLACK_BISHOP], c.bishop);
+        EXPECT_EQ(piece_value[BLACK_QUEEN], c.queen);
+        EXPECT_EQ(piece_value[BLACK_KING], c.king);
+        EXPECT_EQ(piece_value[WHITE_ROOK], 500);
+    }
+}
+
+TEST_F(RootTest, PrepareMaterialWithABareWhiteKingShrinksBlackPieces) {
+    place("7k/8/8/8/8/8/8/r3K3");
+    EXPECT_EQ(prepare_material(), -500);
+    EXPECT_EQ(piece_value[BLACK_ROOK], 375);
+    EXPECT_EQ(piece_value[BLACK_KING], 7504);
+}
+
+// ---- sort_root_moves and bring_best_to_front --------------------------------------
+
+// Fills the root row with the scores, tagging entry n with from-square n + 1.
+void fill_root_row(const std::vector<int> &scores) {
+    for (std::size_t n = 0; n < scores.size(); ++n) {
+        move_from[ROOT_FIRST + n] = static_cast<int>(n) + 1;
+        move_to[ROOT_FIRST + n] = 50 + static_cast<int>(n);
+        move_score[ROOT_FIRST + n] = scores[n];
+    }
+}
+
+std::vector<int> root_tags(int count) {
+    std::vector<int> tags;
+    for (int i = 0; i < count; ++i) {
+        tags.push_back(move_from[ROOT_FIRST + i]);
+        EXPECT_EQ(move_to[ROOT_FIRST + i], 49 + move_from[ROOT_FIRST + i]) << "halves apart";
+    }
+    return tags;
+}
+
+TEST_F(RootTest, SortRootMovesOrdersEqualScoresAsTheQuicksortDoes) {
+    struct Case {
+        std::vector<int> scores;
+        std::vector<int> order; // tags after the sort
+    };
+    const Case cases[] = {
+        {{7, 7, 7, 7}, {2, 3, 1, 4}},
+        {{5, 9, 5, 9, 5}, {4, 2, 3, 1, 5}},
+        {{1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1}},
+        {{3, 3, 1, 3, 2}, {2, 1, 4, 5, 3}},
+        {{-32000, 40, -32000, 40}, {2, 4, 3, 1}},
+    };
+    for (const Case &c : cases) {
+        fill_root_row(c.scores);
+        int last = ROOT_FIRST + static_cast<int>(c.scores.size()) - 1;
+        sort_root_moves(ROOT_FIRST, last);
+        EXPECT_EQ(root_tags(static_cast<int>(c.scores.size())), c.order);
+    }
+}
+
+TEST_F(RootTest, BringBestToFrontSwapsTheKillerMoveToTheFront) {
+    fill_root_row({30, 20, 10, 0});
+    killer_from[1] = 3;
+    killer_to[1] = 52;
+    bring_best_to_front(ROOT_FIRST + 3);
+    EXPECT_EQ(root_tags(4), (std::vector<int>{3, 2, 1, 4}));
+    EXPECT_EQ(move_score[ROOT_FIRST], 1000);
+    EXPECT_EQ(move_score[ROOT_FIRST + 2], 30);
+}
+
+// ---- the root list ----------------------------------------------------------------
+
+TEST_F(RootTest, RootListKeepsOnlyLegalMoves) {
+    // The rook on e2 is pinned against the king; the king may not step next to the other.
+    castling_allowed = 0;
+    place("4r3/8/8/8/8/8/4R3/2k1K3");
+    prepare_root();
+    // Rook along the e-file (e3..e7, takes e8), king to f1 and f2 (d1 and d2 touch c1).
+    EXPECT_EQ(root_count(), 8);
+    for (int to : {sq("e3"), sq("e4"), sq("e5"), sq("e6"), sq("e7"), sq("e8")})
+        EXPECT_TRUE(root_has(sq("e2"), to));
+    EXPECT_TRUE(root_has(sq("e1"), sq("f1")));
+    EXPECT_TRUE(root_has(sq("e1"), sq("f2")));
+    EXPECT_FALSE(root_has(sq("e1"), sq("d2")));
+    EXPECT_FALSE(root_has(sq("e1"), sq("d1")));
+    EXPECT_FALSE(root_has(sq("e2"), sq("d2")));
+    for (int i = ROOT_FIRST; i <= root_last; ++i) EXPECT_NE(move_score[i], -32000);
+    EXPECT_NE(out().find("** (can't castle) **\n"), std::string::npos);
+    // The board and the keys are as before.
+    EXPECT_EQ(board[sq("e2")], WHITE_ROOK);
+    EXPECT_EQ(white_king_square, sq("e1"));
+    uint64_t key = position_key;
+    compute_keys();
+    EXPECT_EQ(position_key, key);
+}
+
+TEST_F(RootTest, RootListGainsTheCastlingCodesOfTheProgramsColour) {
+    struct Case {
+        int colour;
+        int codes[2];
+        int absent[2];
+    };
+    const Case cases[] = {{1, {129, 130}, {131, 132}}, {2, {131, 132}, {129, 130}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.colour);
+        platform.console_double.out.clear();
+        computer_colour = c.colour;
+        set_up_initial_position();
+        for (int s : {22, 23, 24, 25, 26, 27})
+            if (board[s] != WHITE_KING) board[s] = 0;
+        castling_allowed = 1;
+        prepare_root();
+        for (int code : c.codes) EXPECT_TRUE(root_has(code, code));
+        for (int code : c.absent) EXPECT_FALSE(root_has(code, code));
+        std::string line = "Can castle. Castling score is " + std::to_string(root_material) + "\n";
+        EXPECT_NE(out().find(line), std::string::npos);
+        EXPECT_EQ(move_score[ROOT_FIRST + root_count() - 1], root_material); // the lowest
+    }
+}
+
+// ---- the first iteration ----------------------------------------------------------
+
+TEST_F(RootTest, StaticIterationKeepsCapturesOutOfTheHistory) {
+    // Taking the undefended queen is the best static move.
+    castling_allowed = 0;
+    place("7k/8/8/3q4/8/8/8/3RK3");
+    prepare_root();
+    DMAX = 2;
+    pv_limit = 3;
+    int score = search_root_static(-32000);
+    EXPECT_EQ(killer_from[1], sq("d1"));
+    EXPECT_EQ(killer_to[1], sq("d5"));
+    EXPECT_EQ(history_table[sq("d1")][sq("d5")], 0);
+    EXPECT_GT(score, piece_value[BLACK_QUEEN] - 200);
+    // The best move leads the list with its score raised by 1000.
+    EXPECT_EQ(move_from[ROOT_FIRST], sq("d1"));
+    EXPECT_EQ(move_to[ROOT_FIRST], sq("d5"));
+    EXPECT_EQ(move_score[ROOT_FIRST], score + 1000);
+    EXPECT_EQ(pv_from[1][0], sq("d1"));
+    EXPECT_EQ(pv_from[1][1], 0);
+}
+
+TEST_F(RootTest, StaticIterationRaisesTheHistoryOfAQuietBestMove) {
+    castling_allowed = 0;
+    place("7k/8/8/8/8/8/8/R3K3");
+    prepare_root();
+    DMAX = 2;
+    pv_limit = 3;
+    search_root_static(-32000);
+    ASSERT_NE(killer_from[1], 0);
+    EXPECT_EQ(history_table[killer_from[1]][killer_to[1]], 1);
+}
+
+TEST_F(RootTest, CastlingAsTheBestRootMoveLeavesTheHistoryAlone) {
+    // Only castling is in the list, so it becomes the best move.
+    place("7k/8/8/8/8/8/8/4K2R");
+    prepare_root();
+    move_from[ROOT_FIRST] = move_to[ROOT_FIRST] = CASTLE_E1_G1;
+    root_last = ROOT_FIRST;
+    DMAX = 2;
+    pv_limit = 3;
+    search_root_static(-32000);
+    EXPECT_EQ(killer_from[1], CASTLE_E1_G1);
+    EXPECT_EQ(killer_to[1], CASTLE_E1_G1);
+    for (const auto &row : history_table)
+        for (int counter : row) ASSERT_EQ(counter, 0);
+    EXPECT_EQ(board[sq("e1")], WHITE_KING);
+    EXPECT_EQ(board[sq("h1")], WHITE_ROOK);
+}
+
+// ---- shortcuts --------------------------------------------------------------------
+
+// White's king on a1 can only go to a2: b1 and b2 touch the Black king on c2.
+constexpr const char *ONE_MOVE = "8/7q/8/8/8/8/2k5/K7";
+
+TEST_F(RootTest, SingleLegalMoveIsPlayedWithoutSearchAndCredited) {
+    castling_allowed = 0;
+    place(ONE_MOVE);
+    think_seconds = 150;
+    time_pot = 10;
+    compute_move();
+    EXPECT_EQ(best_move, (Move{sq("a1"), sq("a2")}));
+    EXPECT_EQ(node_count, 0);
+    EXPECT_DOUBLE_EQ(time_pot, 155);
+    EXPECT_NE(out().find("Only one move..making it straight away..\n"), std::string::npos);
+}
+
+TEST_F(RootTest, SingleLegalMoveIsSearchedWhileQuiet) {
+    castling_allowed = 0;
+    place(ONE_MOVE);
+    quiet = 1;
+    max_search_depth = 3;
+    think_seconds = 150;
+    compute_move();
+    EXPECT_EQ(best_move, (Move{sq("a1"), sq("a2")}));
+    EXPECT_GT(node_count, 0);
+    EXPECT_DOUBLE_EQ(time_pot, 0);
+    EXPECT_EQ(DMAX, 4);
+}
+
+TEST_F(RootTest, RootMoveThatRepeatsAGamePositionScoresZeroUnsearched) {
+    castling_allowed = 0;
+    place(ONE_MOVE);
+    // The game was in the position after a1-a2, then came back to this one.
+    board[sq("a1")] = 0;
+    board[sq("a2")] = WHITE_KING;
+    record_position();
+    board[sq("a2")] = 0;
+    board[sq("a1")] = WHITE_KING;
+    record_position();
+    prepare_root();
+    ASSERT_EQ(root_count(), 1);
+    DMAX = 3;
+    pv_limit = 4;
+    node_count = 0;
+    EXPECT_EQ(search_root(-32000, 32000), 0);
+    EXPECT_EQ(node_count, 0);
+    // Without the history the move is searched and Black's queen counts.
+    position_history_count = 0;
+    EXPECT_LT(search_root(-32000, 32000), -500);
+    EXPECT_GT(node_count, 0);
+}
+
+// ---- the end of the deepening -----------------------------------------------------
+
+// Makes the first iteration report the score, to see whether the deepening goes on.
+int forced_score = 0;
+void force_score() {
+    ++iterations_seen;
+    if (DMAX == 2) root_score = forced_score;
+}
+
+TEST_F(RootTest, MateScoreAbove8000EndsTheDeepening) {
+    struct Case {
+        int score;
+        int iterations;
+    };
+    const Case cases[] = {{8001, 1}, {-8001, 1}, {8000, 3}, {-8000, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.score);
+        fresh_program();
+        castling_allowed = 0;
+        place("7k/8/8/8/8/8/P7/K7");
+        forced_score = c.score;
+        iterations_seen = 0;
+        iteration_done = force_score;
+        max_search_depth = 3;
+        compute_move();
+        EXPECT_EQ(iterations_seen, c.iterations);
+    }
+}
+
+TEST_F(RootTest, PositionWithoutLegalMoveLeavesNoMove) {
+    struct Case {
+        const char *what;
+        const char *diagram;
+        int score;
+        int iterations; // a mate ends the deepening at once
+    };
+    const Case cases[] = {
+        {"stalemate", "k7/8/8/8/8/8/5q2/7K", 0, 3},
+        {"checkmate", "8/8/8/8/8/5k2/6q1/7K", -32000, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_program();
+        castling_allowed = 0;
+        place(c.diagram);
+        iterations_seen = 0;
+        iteration_done = count_iteration;
+        max_search_depth = 3;
+        compute_move();
+        EXPECT_EQ(root_score, c.score);
+        EXPECT_EQ(best_move, (Move{0, 0}));
+        EXPECT_EQ(iterations_seen, c.iterations);
+    }
+}
+
+TEST_F(RootTest, DeepeningStopsAfterTheRequestedDepth) {
+    castling_allowed = 0;
+    place("7k/8/8/8/8/8/P7/K7");
+    iterations_seen = 0;
+    iteration_done = count_iteration;
+    max_search_depth = 4;
+    compute_move();
+    EXPECT_EQ(iterations_seen, 4);
+    EXPECT_EQ(DMAX, 5);
+    EXPECT_NE(best_move.from, 0);
+}
+
+// ---- windows and progress lines -----------------------------------------------
+
+// Kings and rooks with a few pawns: quick to search to depth 7.
+constexpr const char *ROOKS = "r3k2r/ppp2ppp/8/8/8/8/PPP2PPP/R3K2R";
+
+// Root list and static scores for an iteration at the depth, as compute_move has them.
+void prepare_iteration(int dmax) {
+    castling_allowed = 0;
+    prepare_root();
+    DMAX = 2;
+    pv_limit = 3;
+    search_root_static(-32000);
+    DMAX = dmax;
+    pv_limit = dmax + 1;
+}
+
+// The windows of the progress lines of root move 1, with the mark before each.
+struct Window {
+    char mark; // ' ', '!' or '?'
+    int alpha, beta;
+};
+std::vector<Window> first_move_windows(const std::string &text, int count) {
+    std::vector<Window> windows;
+    std::regex line("\\(1/" + std::to_string(count) +
+                    "\\) [a-h][1-8][a-h][1-8]([!?]?) \\[(-?[0-9]+),(-?[0-9]+)\\]");
+    for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it) {
+        const std::smatch &m = *it;
+        windows.push_back({m[1].length() ? m[1].str()[0] : ' ', std::stoi(m[2]), std::stoi(m[3])});
+    }
+    return windows;
+}
+// The scores of the result lines "Score <= r" or "Score >= r", in order.
+std::vector<int> bound_scores(const std::string &text, const char *relation) {
+    std::vector<int> scores;
+    std::regex line(std::string("Score ") + relation + " (-?[0-9]+)\n");
+    for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it)
+        scores.push_back(std::stoi((*it)[1]));
+    return scores;
+}
+
+TEST_F(RootTest, FirstMoveFailingLowIsSearchedAgainWithWiderWindows) {
+    place(ROOKS);
+    prepare_iteration(8);
+    const int count = root_count();
+    search_root(2000, 2030); // far above the real score
+    std::vector<Window> w = first_move_windows(out(), count);
+    std::vector<int> r = bound_scores(out(), "<=");
+    ASSERT_GE(r.size(), 3u);
+    ASSERT_GE(w.size(), 4u);
+    EXPECT_EQ(w[0].mark, ' ');
+    EXPECT_EQ(w[0].alpha, 2000);
+    EXPECT_EQ(w[0].beta, 2030);
+    const int lowered[3] = {28, 175, 0};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(w[k + 1].mark, '?');
+        EXPECT_EQ(w[k + 1].alpha, k < 2 ? r[k] - lowered[k] : -32000);
+        EXPECT_EQ(w[k + 1].beta, r[k] + 1);
+    }
+}
+
+TEST_F(RootTest, FailHighIsSearchedAgainWithWiderWindows) {
+    place(ROOKS);
+    prepare_iteration(8);
+    const int count = root_count();
+    search_root(-2000, -1970); // far below the real score
+    std::vector<Window> w = first_move_windows(out(), count);
+    std::vector<int> r = bound_scores(out(), ">=");
+    ASSERT_GE(r.size(), 3u);
+    ASSERT_GE(w.size(), 4u);
+    const int raised[3] = {28, 175, 0};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(w[k + 1].mark, '!');
+        EXPECT_EQ(w[k + 1].alpha, r[k] - 1);
+        EXPECT_EQ(w[k + 1].beta, k < 2 ? r[k] + raised[k] : 32000);
+    }
+}
+
+TEST_F(RootTest, ProgressLineShowsThePlaceOfTheMoveAndItsWindow) {
+    prepare_iteration(8); // the initial position: 20 moves
+    ASSERT_EQ(root_count(), 20);
+    std::string third = move_to_text(move_from[ROOT_FIRST + 2], move_to[ROOT_FIRST + 2]);
+    int score = search_root(-10, 20);
+    (void)score;
+    const std::string erase = std::string(32, '\b') + std::string(16, ' ') + std::string(32, '\b');
+    std::size_t at = out().find(erase + "(3/20) " + third + " [");
+    ASSERT_NE(at, std::string::npos);
+    std::string rest = out().substr(at + erase.size());
+    EXPECT_TRUE(
+        std::regex_search(rest, std::regex("^\\(3/20\\) " + third + " \\[-?[0-9]+,-?[0-9]+\\]")))
+        << rest.substr(0, 40);
+    // Null windows after the first move.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(rest, m, std::regex("\\[(-?[0-9]+),(-?[0-9]+)\\]")));
+    EXPECT_EQ(std::stoi(m[2]), std::stoi(m[1]) + 1);
+    EXPECT_NE(out().find(std::string(32, '\b') + "Best move after search to depth (7/"),
+              std::string::npos);
+}
+
+TEST_F(RootTest, ShallowIterationsPrintNoProgressLines) {
+    place(ROOKS);
+    prepare_iteration(7);
+    search_root(-10, 20);
+    EXPECT_EQ(out().find("(1/"), std::string::npos);
+    EXPECT_EQ(out().find("Best move after search"), std::string::npos);
+}
+
+// ---- the depth limits while thinking on the human's time --------------------------
+
+// After the first iteration the deepening jumps to a chosen depth, optionally stopped.
+int jump_to_dmax = 0;
+int stop_after_jump = 0;
+void jump_depth() {
+    if (DMAX != 2) return;
+    DMAX = jump_to_dmax - 1;
+    search_stop = stop_after_jump;
+}
+
+TEST_F(RootTest, QuietSearchStoppedAtDepth25AsksForTheMove) {
+    struct Case {
+        int stopped_dmax;
+        bool asks;
+    };
+    for (Case c : {Case{25, true}, Case{24, false}, Case{26, false}}) {
+        SCOPED_TRACE(c.stopped_dmax);
+        fresh_program();
+        castling_allowed = 0;
+        place("7k/8/8/8/8/8/P7/K7");
+        ScriptedConsole &keys = platform.console_double;
+        keys.out.clear();
+        keys.input = "e2e4\n";
+        keys.position = 0;
+        keys.hide_input_polls = 1000000; // nothing typed while the search runs
+        quiet = 1;
+        jump_to_dmax = c.stopped_dmax;
+        stop_after_jump = 1;
+        iteration_done = jump_depth;
+        human_move = {0, 0};
+        compute_move();
+        EXPECT_EQ(DMAX, c.stopped_dmax);
+        if (c.asks) {
+            EXPECT_EQ(keys.out, "\nPlease enter your move\n");
+            EXPECT_EQ(human_move, (Move{sq("e2"), sq("e4")}));
+            EXPECT_EQ(keys.unread(), 0u);
+        } else {
+            EXPECT_EQ(keys.out, "");
+            EXPECT_EQ(human_move, (Move{0, 0}));
+            EXPECT_EQ(keys.unread(), 5u);
+        }
+    }
+}
+
+TEST_F(RootTest, QuietSearchEndsBeforeDepth50) {
+    castling_allowed = 0;
+    place("7k/8/8/8/8/8/P7/K7");
+    quiet = 1;
+    jump_to_dmax = 50;
+    stop_after_jump = 0;
+    iteration_done = jump_depth;
+    human_move = {sq("e2"), sq("e4")};
+    compute_move();
+    EXPECT_EQ(out(), "Erk! Max search depth reached...\n");
+    EXPECT_EQ(human_move, (Move{0, 0}));
+}
+
+// ---- the book ---------------------------------------------------------------------
+
+// Runs in a fresh directory that holds a compiled book for the program playing White.
+class RootBookTest : public RootFixture {
+  protected:
+    void write_book(const char *move) {
+        char pattern[] = "/tmp/corv_root_book_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory = pattern;
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(directory);
+        std::FILE *book = std::fopen("book.w", "w");
+        ASSERT_NE(book, nullptr);
+        compute_keys(); // the initial position
+        for (int line = 0; line < 2; ++line)
+            std::fprintf(book, "%d\n%s\n", static_cast<int>(key_low(position_key)), move);
+        std::fclose(book);
+        book_misses_left = 2;
+        think_seconds = 150;
+        max_search_depth = 2;
+    }
+    void TearDown() override {
+        if (directory.empty()) return;
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(directory);
+    }
+    std::filesystem::path directory, previous;
+};
+
+TEST_F(RootBookTest, BookMoveIsPlayedAndCredited) {
+    write_book("e2e4");
+    compute_move();
+    EXPECT_EQ(best_move, (Move{sq("e2"), sq("e4")}));
+    EXPECT_EQ(node_count, 0);
+    EXPECT_DOUBLE_EQ(time_pot, 147);
+    EXPECT_EQ(out().find("Illegal move found in book"), std::string::npos);
+}
+
+TEST_F(RootBookTest, IllegalBookMoveIsReportedAndSearchedInstead) {
+    write_book("e2e5");
+    compute_move();
+    EXPECT_DOUBLE_EQ(time_pot, 147); // credited all the same
+    EXPECT_NE(best_move, (Move{sq("e2"), sq("e5")}));
+    EXPECT_GT(node_count, 0);
+    std::string first_entry = "e2e5 (35, 65) ";
+    EXPECT_NE(out().find(first_entry), std::string::npos);
+    EXPECT_NE(out().find("Illegal move found in book: e2e5\nComputing move instead...\n"),
+              std::string::npos);
+}
+
+} // namespace
