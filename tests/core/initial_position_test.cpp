@@ -1,0 +1,132 @@
+// The initial position of either colour, its frame, and the piece lists rebuilt from it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/board.h"
+#include "core/state.h"
+#include "ui/display.h"
+
+namespace {
+
+std::vector<int> list_of(const int *pieces, int end) {
+    EXPECT_EQ(pieces[end], -1);
+    return std::vector<int>(pieces, pieces + end);
+}
+
+class StartupInitialPosition : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        reset_program_state();
+        computer_colour = GetParam();
+        set_up_initial_position();
+        rebuild_piece_lists();
+    }
+};
+
+TEST_P(StartupInitialPosition, PieceListsBeginNearestTheOpponent) {
+    std::vector<int> white, black;
+    for (int s = 38; s >= 31; --s) white.push_back(s);
+    for (int s = 28; s >= 21; --s) white.push_back(s);
+    for (int s = 81; s <= 88; ++s) black.push_back(s);
+    for (int s = 91; s <= 98; ++s) black.push_back(s);
+    EXPECT_EQ(list_of(white_pieces, white_pieces_end), white);
+    EXPECT_EQ(list_of(black_pieces, black_pieces_end), black);
+}
+
+TEST_P(StartupInitialPosition, KingsAndQueensStandForTheColour) {
+    // Playing Black the internal board is the real one turned: the kings are on e8 and e1.
+    int white_king = GetParam() == 1 ? 25 : 24, black_king = GetParam() == 1 ? 95 : 94;
+    EXPECT_EQ(board[white_king], WHITE_KING);
+    EXPECT_EQ(board[white_king == 25 ? 24 : 25], WHITE_QUEEN);
+    EXPECT_EQ(board[black_king], BLACK_KING);
+    EXPECT_EQ(board[black_king == 95 ? 94 : 95], BLACK_QUEEN);
+    EXPECT_EQ(white_king_square, white_king);
+    EXPECT_EQ(black_king_square, black_king);
+}
+
+TEST_P(StartupInitialPosition, FrameHoldsOffBoardExceptTheTwoCastlingEntries) {
+    for (int s = 0; s < BOARD_SIZE; ++s) {
+        if (is_playing_square(s)) continue;
+        EXPECT_EQ(board[s], s == 129 || s == 131 ? 0 : OFF_BOARD) << s;
+    }
+    for (int s = 41; s <= 78; ++s) {
+        if (!is_playing_square(s)) continue;
+        EXPECT_EQ(board[s], 0) << s;
+    }
+}
+
+TEST_P(StartupInitialPosition, SetUpLeavesListsAndGameStateAlone) {
+    move_number = 7;
+    castling_allowed = 0;
+    promotion_piece = BLACK_KNIGHT;
+    white_pieces[0] = 55;
+    set_up_initial_position();
+    EXPECT_EQ(move_number, 7);
+    EXPECT_EQ(castling_allowed, 0);
+    EXPECT_EQ(promotion_piece, BLACK_KNIGHT);
+    EXPECT_EQ(white_pieces[0], 55);
+    EXPECT_EQ(computer_colour, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(StartupColours, StartupInitialPosition, ::testing::Values(1, 2));
+
+class StartupPieceLists : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_program_state();
+        set_up_initial_position();
+        for (int s = 21; s <= 98; ++s) {
+            if (is_playing_square(s)) board[s] = 0;
+        }
+    }
+};
+
+TEST_F(StartupPieceLists, AnAdvancedPawnComesBeforeTheBackRank) {
+    board[95] = WHITE_PAWN;
+    board[21] = WHITE_ROOK;
+    board[25] = WHITE_KING;
+    board[22] = BLACK_KING;
+    rebuild_piece_lists();
+    EXPECT_EQ(list_of(white_pieces, white_pieces_end), (std::vector<int>{95, 25, 21}));
+    EXPECT_EQ(list_of(black_pieces, black_pieces_end), (std::vector<int>{22}));
+    EXPECT_EQ(black_king_square, 22);
+}
+
+TEST_F(StartupPieceLists, AMissingKingKeepsItsLastSquare) {
+    white_king_square = 44;
+    black_king_square = 77;
+    board[50 + 3] = WHITE_QUEEN;
+    rebuild_piece_lists();
+    EXPECT_EQ(white_king_square, 44);
+    EXPECT_EQ(black_king_square, 77);
+    EXPECT_EQ(list_of(white_pieces, white_pieces_end), (std::vector<int>{53}));
+    EXPECT_EQ(black_pieces_end, 0);
+}
+
+TEST_F(StartupPieceLists, ASideWithMoreThanThirtyOnePiecesStaysInsideItsList) {
+    // Only a set-up position can hold so many; the list keeps 31 squares and its end mark.
+    for (int s = 21; s <= 98; ++s) {
+        if (is_playing_square(s)) board[s] = s < 60 ? WHITE_PAWN : BLACK_PAWN;
+    }
+    rebuild_piece_lists();
+    EXPECT_EQ(white_pieces_end, PIECE_LIST_SIZE - 1);
+    EXPECT_EQ(white_pieces[PIECE_LIST_SIZE - 1], -1);
+    EXPECT_EQ(black_pieces_end, PIECE_LIST_SIZE - 1);
+    EXPECT_EQ(black_pieces[0], 61);
+}
+
+TEST(StartupRealSquares, TurnedBoardNamesRealSquares) {
+    reset_program_state();
+    computer_colour = 2;
+    struct Case {
+        int internal;
+        const char *real;
+    };
+    for (Case c : {Case{21, "h8h8"}, Case{98, "a1a1"}, Case{35, "d7d7"}, Case{24, "e8e8"},
+                   Case{94, "e1e1"}}) {
+        EXPECT_STREQ(move_to_text(c.internal, c.internal), c.real) << c.internal;
+    }
+}
+
+} // namespace
