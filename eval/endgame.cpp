@@ -4,6 +4,7 @@
 #include "core/board.h"
 #include "core/side.h"
 #include "eval/tables.h"
+#include "movegen/piece_walk.h"
 #include "search/search_state.h"
 #include "ui/output.h"
 
@@ -36,13 +37,12 @@ namespace {
 template <Side S> int endgame_null_move_ok() {
     if (!endgame_mode) return 1;
     const int *list = pieces<S>();
-    int length = pieces_end<S>();
-    if (length > PIECE_LIST_SIZE) length = PIECE_LIST_SIZE;
+    const int length = listed_count<S>();
     int found = 0, sum = 0;
     for (int i = 0; i < length; ++i) {
-        int s = list[i];
-        if (!is_playing_square(s)) continue;
-        int code = board[s];
+        const int s = list[i];
+        if (!is_list_square(s)) continue;
+        const int code = board[s];
         if (code == rook_code<S> || code == knight_code<S> || code == bishop_code<S> ||
             code == queen_code<S>) {
             found = 1;

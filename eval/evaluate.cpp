@@ -9,6 +9,7 @@
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
 #include "movegen/movestack.h"
+#include "movegen/piece_walk.h"
 #include "search/search_state.h"
 
 EvalCacheEntry eval_cache[EVAL_CACHE_SIZE];
@@ -42,13 +43,6 @@ constexpr int file_of(int s) { return s % 10; }
 // Steps from the nearest centre line for a rank or file 1..8: 3 2 1 0 0 1 2 3.
 constexpr int centre_steps(int x) { return x <= 4 ? 4 - x : x - 5; }
 
-// Number of listed entries, never more than the list holds.
-template <Side S> int list_length() {
-    int n = pieces_end<S>();
-    if (n < 0) return 0;
-    return n < PIECE_LIST_SIZE ? n : PIECE_LIST_SIZE;
-}
-
 // True when the side's king square is a playing square that holds its king; the king terms
 // and the distances to that king are skipped otherwise (set-up positions without a king).
 template <Side S> bool king_in_place() {
@@ -57,26 +51,13 @@ template <Side S> bool king_in_place() {
 }
 
 template <Side S> bool on_seventh(int s) {
-    if constexpr (S == Side::White)
-        return s >= 81 && s <= 88;
-    else
-        return s >= 31 && s <= 38;
+    return S == Side::White ? s >= 81 && s <= 88 : s >= 31 && s <= 38;
 }
 
-template <Side S> bool on_back_rank(int s) {
-    if constexpr (S == Side::White)
-        return s <= 28;
-    else
-        return s >= 91;
-}
+template <Side S> bool on_back_rank(int s) { return S == Side::White ? s <= 28 : s >= 91; }
 
 // True while a walk towards the side's enemy may go on: up to 88 for White, down to 31 for Black.
-template <Side S> bool walk_goes_on(int q) {
-    if constexpr (S == Side::White)
-        return q <= 88;
-    else
-        return q > 30;
-}
+template <Side S> bool walk_goes_on(int q) { return S == Side::White ? q <= 88 : q > 30; }
 
 // True when a pawn of side P stands on q, q + step, ...; only squares 31..88 are looked at.
 template <Side P> bool pawn_on_walk(int q, int step) {
@@ -151,16 +132,11 @@ int line_piece_terms(int s, int enemy_king, int open, int half_open, SideTally &
 
 // Walks the side's piece list once per square and sums its piece terms, own side positive.
 template <Side S> int piece_terms(SideTally &tally) {
-    const int *list = pieces<S>();
-    const int length = list_length<S>();
     const int enemy_king = king_in_place<other<S>>() ? king_square<other<S>>() : 0;
     const int *knight_square = S == Side::White ? white_knight_square : black_knight_square;
     int v = 0;
-    for (int i = 0; i < length; ++i) {
-        int s = list[i];
-        if (!is_playing_square(s) || square_done[s]) continue;
-        square_done[s] = 1;
-        int code = board[s];
+    walk_pieces<S>([&](int s) {
+        const int code = board[s];
         if (code == rook_code<S>) {
             tally.units += 1;
             v += rook_mobility_bonus[mobility<S, true>(s)];
@@ -180,9 +156,8 @@ template <Side S> int piece_terms(SideTally &tally) {
             v += outpost<S>(s, 50);
             if (on_back_rank<S>(s)) v -= 110;
         }
-    }
-    for (int i = 0; i < length; ++i)
-        if (is_playing_square(list[i])) square_done[list[i]] = 0;
+        return true;
+    });
     return v;
 }
 

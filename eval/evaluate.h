@@ -9,8 +9,10 @@ struct EvalCacheEntry {
     uint64_t key;
     int16_t score;
 };
-extern EvalCacheEntry eval_cache[EVAL_CACHE_SIZE]; // finished results by position key
-extern EvalCacheEntry pawn_cache[EVAL_CACHE_SIZE]; // pawn terms in tenths by pawn key
+// Direct-mapped by the low 19 bits of the key; a zero key is never stored.
+extern EvalCacheEntry eval_cache[EVAL_CACHE_SIZE]; // results by position key (evaluate)
+extern EvalCacheEntry
+    pawn_cache[EVAL_CACHE_SIZE]; // pawn terms, tenths, by pawn key (evaluate_pawns)
 
 // Positional score, White-positive; zero keys bypass the caches.
 int evaluate(uint64_t key, uint64_t pawn_key);
