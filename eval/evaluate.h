@@ -11,8 +11,7 @@ struct EvalCacheEntry {
 };
 // Direct-mapped by the low 19 bits of the key; a zero key is never stored.
 extern EvalCacheEntry eval_cache[EVAL_CACHE_SIZE]; // results by position key (evaluate)
-extern EvalCacheEntry
-    pawn_cache[EVAL_CACHE_SIZE]; // pawn terms, tenths, by pawn key (evaluate_pawns)
+extern EvalCacheEntry pawn_cache[EVAL_CACHE_SIZE]; // pawn terms in tenths (evaluate_pawns)
 
 // Positional score, White-positive; zero keys bypass the caches.
 int evaluate(uint64_t key, uint64_t pawn_key);
