@@ -83,7 +83,10 @@ inline bool root_has(int from, int to) {
 // A fresh program with the platform doubles, no time limit and no book.
 class RootFixture : public ::testing::Test {
   protected:
-    void SetUp() override { fresh_program(); }
+    void SetUp() override {
+        fresh_program();
+        platform.console_double.hide_input_polls = 1000000; // no key unless a test types one
+    }
     // Start-of-program state, the start-up tables, no book and no time limit to speak of.
     void fresh_program() {
         reset_program_state();

@@ -470,7 +470,6 @@ TEST_F(RootTest, QuietSearchStoppedAtDepth25AsksForTheMove) {
         keys.out.clear();
         keys.input = "e2e4\n";
         keys.position = 0;
-        keys.hide_input_polls = 1000000; // nothing typed while the search runs
         quiet = 1;
         jump_to_dmax = c.stopped_dmax;
         stop_after_jump = 1;

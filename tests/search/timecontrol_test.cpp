@@ -1,0 +1,202 @@
+// Time management: the soft limit between iterations, the settlement of the time pot, and
+// the hard limit and interruptions as compute_move meets them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/search/root_fixture.h"
+
+using namespace root_test;
+
+namespace {
+
+using TimeTest = RootFixture;
+
+TEST_F(TimeTest, SoftLimitIsAThirdOfPotAndTimeOrTwiceTheMaximum) {
+    struct Case {
+        double pot;
+        int think;
+        double max;
+        double elapsed;
+        int stop;
+    };
+    const Case cases[] = {
+        {0, 150, 150, 50.0, 0},    {0, 150, 150, 50.01, 1},   {-60, 150, 150, 30.0, 0},
+        {-60, 150, 150, 30.01, 1}, {900, 150, 150, 300.0, 0}, {900, 150, 150, 300.01, 1},
+        {900, 150, 150, 349.0, 1}, {0, 0, 0, 0.0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.elapsed);
+        time_pot = c.pot;
+        think_seconds = c.think;
+        max_time = c.max;
+        elapsed_time = c.elapsed;
+        EXPECT_EQ(soft_time_limit_reached(), c.stop);
+    }
+}
+
+struct Settlement {
+    double pot;
+    int think;
+    double elapsed;
+    double pot_after;
+    const char *line; // the line after "Stopped search after ..."
+};
+
+TEST_F(TimeTest, SoftStopAddsTheSavedTimeOrSubtractsTheOverrun) {
+    const Settlement cases[] = {
+        {0, 150, 150, 0, "added 0.000000 to time_pot\n"},
+        {10, 150, 100, 60, "added 50.000000 to time_pot\n"},
+        {0, 150, 160.5, -10.5, "subtracted 10.500000 from time_pot\n"},
+    };
+    for (const Settlement &c : cases) {
+        SCOPED_TRACE(c.line);
+        platform.console_double.out.clear();
+        time_pot = c.pot;
+        think_seconds = c.think;
+        elapsed_time = c.elapsed;
+        settle_time_after_soft_stop();
+        EXPECT_DOUBLE_EQ(time_pot, c.pot_after);
+        char stopped[64];
+        std::snprintf(stopped, sizeof stopped, "\nStopped search after %f seconds\n", c.elapsed);
+        EXPECT_EQ(out(), std::string(stopped) + c.line);
+    }
+}
+
+TEST_F(TimeTest, InterruptedSearchSubtractsTheDifferenceWhateverItsSign) {
+    const Settlement cases[] = {
+        {0, 150, 200, -50, "subtracted 50.000000 from time_pot\n"},
+        {0, 150, 100, 50, "subtracted -50.000000 from time_pot\n"},
+        {5, 150, 150, 5, "subtracted 0.000000 from time_pot\n"},
+    };
+    for (const Settlement &c : cases) {
+        SCOPED_TRACE(c.line);
+        platform.console_double.out.clear();
+        time_pot = c.pot;
+        think_seconds = c.think;
+        elapsed_time = c.elapsed;
+        settle_time_after_interrupt();
+        EXPECT_DOUBLE_EQ(time_pot, c.pot_after);
+        char stopped[64];
+        std::snprintf(stopped, sizeof stopped, "\nStopped search after %f seconds\n", c.elapsed);
+        EXPECT_EQ(out(), std::string(stopped) + c.line);
+    }
+}
+
+// ---- in compute_move --------------------------------------------------------------
+
+// The depths of the completed iterations, and a score lift for one of them.
+int iterations_seen = 0;
+int lift_after_dmax = 0; // the iteration whose score is lifted, 0 none
+void note_iteration() {
+    ++iterations_seen;
+    if (DMAX == lift_after_dmax) root_score += 5000;
+}
+
+class TimeSearchTest : public RootFixture {
+  protected:
+    void SetUp() override {
+        RootFixture::SetUp();
+        iterations_seen = 0;
+        lift_after_dmax = 0;
+        iteration_done = note_iteration;
+        castling_allowed = 0;
+    }
+    ManualClock &clock() { return platform.clock_double; }
+};
+
+TEST_F(TimeSearchTest, SoftLimitStopsAfterACompletedIteration) {
+    think_seconds = 100000;
+    max_time = 0.05; // the soft limit is 0.1 seconds
+    clock().step_per_reading = 10;
+    compute_move();
+    EXPECT_EQ(search_stop, 1);
+    EXPECT_GT(elapsed_time, 0.1);
+    EXPECT_GE(iterations_seen, 2);
+    EXPECT_DOUBLE_EQ(time_pot, 100000 - elapsed_time);
+    EXPECT_NE(out().find("\nStopped search after "), std::string::npos);
+    EXPECT_NE(out().find("added "), std::string::npos);
+    EXPECT_EQ(best_move, (Move{pv_from[1][0], pv_to[1][0]}));
+    EXPECT_NE(best_move.from, 0);
+}
+
+TEST_F(TimeSearchTest, IterationThatFailedLowIsNeverFollowedByASoftStop) {
+    think_seconds = 100000;
+    max_time = 0.05;
+    clock().step_per_reading = 10;
+    compute_move();
+    const int plain = iterations_seen;
+    const int stopped_dmax = DMAX;
+    // The same search once more, with the window of the stopped iteration far too high.
+    fresh_program();
+    castling_allowed = 0;
+    think_seconds = 100000;
+    max_time = 0.05;
+    clock().reading = 0;
+    iterations_seen = 0;
+    lift_after_dmax = stopped_dmax - 1;
+    iteration_done = note_iteration;
+    compute_move();
+    EXPECT_EQ(iterations_seen, plain + 1);
+    EXPECT_EQ(DMAX, stopped_dmax + 1);
+    EXPECT_EQ(search_stop, 1);
+}
+
+TEST_F(TimeSearchTest, HardLimitInterruptsTheIterationAndSettlesThePot) {
+    think_seconds = 150;
+    max_time = 150;
+    clock().step_per_reading = 1000 * 91; // every reading is 1000 seconds later
+    compute_move();
+    EXPECT_EQ(search_stop, 1);
+    EXPECT_GT(DMAX, 3);
+    EXPECT_DOUBLE_EQ(elapsed_time, 1000);
+    EXPECT_DOUBLE_EQ(time_pot, -850);
+    EXPECT_NE(out().find("\nStopped search after 1000.000000 seconds\n"
+                         "subtracted 850.000000 from time_pot\n"),
+              std::string::npos);
+    EXPECT_NE(best_move.from, 0);
+}
+
+TEST_F(TimeSearchTest, EscapeBeforeTheTimeIsUpGivesTheRestToThePot) {
+    think_seconds = 150;
+    max_time = 150;
+    platform.console_double.input = "\x1b";
+    platform.console_double.hide_input_polls = 0;
+    compute_move();
+    EXPECT_EQ(search_stop, 1);
+    EXPECT_NE(out().find("\nEscape - search aborted\n"), std::string::npos);
+    EXPECT_NE(out().find("subtracted -150.000000 from time_pot\n"), std::string::npos);
+    EXPECT_DOUBLE_EQ(time_pot, 150);
+    EXPECT_NE(best_move.from, 0);
+}
+
+// Every iteration reports more time used than any limit allows.
+void spend_much_time() {
+    ++iterations_seen;
+    elapsed_time = 1000;
+}
+
+TEST_F(TimeSearchTest, NoSoftStopOrSettlementWhileQuiet) {
+    struct Case {
+        int quiet;
+        double pot_after;
+    };
+    for (Case c : {Case{0, 7 - 850}, Case{1, 7}}) {
+        SCOPED_TRACE(c.quiet);
+        fresh_program();
+        castling_allowed = 0;
+        quiet = c.quiet;
+        think_seconds = 150;
+        max_time = 150;
+        time_pot = 7;
+        max_search_depth = 3;
+        iterations_seen = 0;
+        iteration_done = spend_much_time;
+        compute_move();
+        EXPECT_DOUBLE_EQ(time_pot, c.pot_after);
+        // Only the quiet search runs to the depth limit.
+        EXPECT_EQ(iterations_seen == 3, c.quiet == 1);
+    }
+}
+
+} // namespace
