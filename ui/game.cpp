@@ -1,22 +1,31 @@
 // Start-up and the game loop of both programs.
 #include "ui/game.h"
 
-#include <cstring>
+#include <cstdio>
 
 #include "book/book.h"
 #include "core/board.h"
+#include "core/game_moves.h"
+#include "core/history.h"
+#include "eval/evaluate.h"
 #include "eval/tables.h"
 #include "movegen/attacks.h"
 #include "movegen/movestack.h"
 #include "platform/console.h"
 #include "platform/program_end.h"
+#include "platform/speaker.h"
 #include "platform/text.h"
 #include "search/keys.h"
 #include "search/ordering.h"
+#include "search/root.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
+#include "ui/display.h"
 #include "ui/input.h"
+#include "ui/move_entry.h"
 #include "ui/output.h"
+#include "ui/poll.h"
+#include "ui/record.h"
 #include "ui/setup.h"
 
 int operator_delay = 30;
@@ -38,6 +47,19 @@ constexpr int SHORTEST_OPERATOR_DELAY = 5;
 constexpr int OPENING_SECONDS = 179;
 constexpr int MIDDLE_GAME_SECONDS = 119;
 constexpr int LATE_GAME_SECONDS = 59;
+
+// The game ends after the program's 512th move (and the human's reply to it).
+constexpr int LAST_GAME_MOVE = 512;
+// The tournament build's stages begin after these program moves.
+constexpr int MIDDLE_GAME_AFTER = 40;
+constexpr int LATE_GAME_AFTER = 70;
+
+// The chime after each program move: a rising scale of four tones, then silence.
+struct Tone {
+    int frequency;    // Hz
+    int milliseconds; // duration
+};
+constexpr Tone CHIME[4] = {{600, 100}, {800, 100}, {900, 100}, {1000, 700}};
 
 void ask_operator_delay() {
     operator_delay = LONGEST_OPERATOR_DELAY;
@@ -118,6 +140,8 @@ void start_up(int argc, char **argv, TimeControl control) {
     build_attack_tables();
     fill_key_table();
     compile_book();
+    // Compiling replays the book's lines on the board: start again from the initial position.
+    set_up_initial_position();
     castling_allowed = 1;
     set_up_position();
     compute_keys();
@@ -126,7 +150,156 @@ void start_up(int argc, char **argv, TimeControl control) {
     ask_time_control(control);
 }
 
-void game_loop(TimeControl control) { (void)control; }
+namespace {
+
+// The human's record entry for his next move: his reply to the program's move n is entry
+// n when the program plays White, his move before the program's move n + 1 when it plays
+// Black.
+int human_entry() { return computer_colour == 1 ? move_number : move_number + 1; }
+
+// Plays a legal human_move and notes it in the record.
+void play_typed_move() {
+    store_human_move_text(human_entry(), move_to_text(human_move.from, human_move.to));
+    play_human_move(human_move.from, human_move.to);
+}
+
+void play_chime() {
+    console->flush();
+    for (const Tone &t : CHIME) {
+        speaker->tone(t.frequency);
+        speaker->wait(t.milliseconds);
+    }
+    speaker->tone(0);
+}
+
+// Start-up step 7: the human moves first from the position as it stands.
+void human_moves_first() {
+    print_board();
+    rebuild_piece_lists();
+    build_human_legal_moves();
+    record_position();
+    char line[LINE_BUFFER_SIZE];
+    for (;;) {
+        print("\nPlease enter your move\n");
+        read_input_line(line, sizeof line);
+        human_move = parse_move_text(line);
+        if (is_legal_human_move()) break;
+        // help leaves from-square 0 and no complaint.
+        if (human_move.from != 0) print("Illegal move.\n");
+    }
+    play_typed_move();
+    print_board();
+}
+
+// Game loop steps 4 to 11: report the search, play and show its move, chime, and get
+// ready for the human's move.
+void play_program_result() {
+    // 4. The search's figures.
+    if (elapsed_time > 1.0) {
+        print("\nTotal Nodes = %ld NPS = %.0f\n", static_cast<long>(node_count),
+              node_count / elapsed_time);
+    }
+    print("Spare Time Pot = %f\n", time_pot);
+    // 5. The move; with no legal move (0/0) the board stays as it is.
+    if (best_move.from != 0) play_program_move(best_move.from, best_move.to);
+    // 6. Show it.
+    char text[RECORD_TEXT_SIZE];
+    std::snprintf(text, sizeof text, "%s", move_to_text(best_move.from, best_move.to));
+    print("\n>>>> My move is %s <<<<\n", text);
+    print_board();
+    print(">>>> My move is %s <<<<\n\n", text);
+    // 7. and 8.
+    rebuild_piece_lists();
+    if (quiet == 0) print("Static eval is %d\n", evaluate(0, 0));
+    // 9. to 11.
+    store_computer_move_text(move_number, text);
+    play_chime();
+    age_history();
+    record_position();
+    compute_keys();
+    build_human_legal_moves();
+}
+
+// Step 12: think on the human's time on the board after his assumed move. Returns true on
+// a ponder hit (the search became the program's own and quiet is 0 again).
+bool think_on_humans_time() {
+    quiet = 1;
+    choosing_assumed_move = 1;
+    choose_assumed_move();
+    choosing_assumed_move = 0;
+    human_move = {0, 0}; // stays 0/0 unless the poll or the depth-limit prompt reads a move
+    move_number += 1;
+    compute_move();
+    move_number -= 1;
+    return quiet == 0;
+}
+
+// Reads a line at the prompt; a take-back word asks for a take-back instead of a move.
+void read_move_or_take_back(char *line) {
+    print_always("\nPlease enter your move\n");
+    read_input_line(line, LINE_BUFFER_SIZE);
+    if (is_take_back_word(line))
+        search_stop = 2;
+    else
+        human_move = parse_move_text(line);
+}
+
+// Step 15: the human's move after a search on his time that ended without a hit.
+void human_move_input() {
+    restore_assumed_move();
+    char line[LINE_BUFFER_SIZE];
+    for (;;) {
+        // 15.1 Take moves back while he asks for it.
+        if (search_stop == 2) {
+            print_board();
+            take_back_moves();
+            print_always("\nPlease enter your move\n");
+            read_input_line(line, sizeof line);
+            if (is_take_back_word(line)) continue;
+            human_move = parse_move_text(line);
+            search_stop = 0;
+        }
+        // 15.2 A legal move is played.
+        if (is_legal_human_move()) break;
+        // 15.3 Otherwise ask again.
+        if (human_move.from != 0) print_always("Illegal move.\n");
+        read_move_or_take_back(line);
+    }
+    // 15.4
+    play_typed_move();
+    age_history();
+    compute_keys();
+    print_board();
+}
+
+} // namespace
+
+void game_loop(TimeControl control) {
+    // Start-up step 7: by the parity of the move number the human may begin.
+    bool human_first = (computer_colour == 2) == (move_number % 2 == 0);
+    if (human_first) human_moves_first();
+
+    while (move_number < LAST_GAME_MOVE) {
+        // 1. and 2. The program's next move and, in the tournament build, its stage.
+        move_number += 1;
+        if (control == TimeControl::Tournament) {
+            if (move_number > MIDDLE_GAME_AFTER)
+                think_seconds = MIDDLE_GAME_SECONDS - operator_delay;
+            if (move_number > LATE_GAME_AFTER) think_seconds = LATE_GAME_SECONDS - operator_delay;
+        }
+        // 3. Its search.
+        quiet = 0;
+        compute_move();
+        // 4. to 14. Play it and think on the human's time; a ponder hit plays the next move.
+        for (;;) {
+            play_program_result();
+            if (!think_on_humans_time()) break;
+            if (move_number > LAST_GAME_MOVE) return; // no room for a 513th move
+        }
+        // 15. The human's move.
+        human_move_input();
+    }
+}
 
 int run_program(int argc, char **argv, TimeControl control) {
     start_up(argc, argv, control);

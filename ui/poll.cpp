@@ -1,11 +1,24 @@
 // Thinking on the human's time and the search poll.
 #include "ui/poll.h"
 
+#include <cstdio>
+
+#include "book/book.h"
+#include "core/game_moves.h"
+#include "movegen/attacks.h"
+#include "movegen/movegen.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "search/ordering.h"
+#include "search/search.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
+#include "search/tt.h"
+#include "ui/display.h"
+#include "ui/input.h"
+#include "ui/move_entry.h"
 #include "ui/output.h"
+#include "ui/record.h"
 
 Move assumed_move;
 int assumed_from_piece;
@@ -16,7 +29,9 @@ int choosing_assumed_move;
 namespace {
 
 constexpr int ESCAPE_KEY = 27;
-constexpr int MIN_TIME_STEP = 10; // ticks; shorter intervals are left to add up
+constexpr int MIN_TIME_STEP = 10;    // ticks; shorter intervals are left to add up
+constexpr int SMALL_SEARCH_DMAX = 5; // depth limit of the search that picks the assumed move
+constexpr int LAST_GAME_MOVE = 512;  // the game record holds 512 program moves
 
 // Reads the clock: a restart drops the interval, a step of 10 ticks or more is added to
 // elapsed_time and checked against the hard limit.
@@ -58,6 +73,64 @@ void poll_own_search() {
     poll_count = static_cast<unsigned char>(poll_count + 16);
 }
 
+// A small search of Black's replies: 5 plies from here, no null move at its first node.
+// Returns its best move (the first entry of its own PV row).
+Move small_search_move() {
+    null_move_made[ply] = 1;
+    search_stop = 0;
+    search_black(32000, -32000, 0);
+    null_move_made[ply] = 0;
+    age_history();
+    return {pv_from[ply + 1][0], pv_to[ply + 1][0]};
+}
+
+// The human's line while the program thinks on his time, read when a key is waiting.
+void poll_humans_time() {
+    // 1. Nothing to do until a key comes (and never inside choose_assumed_move).
+    if (choosing_assumed_move != 0 || search_stop != 0 || !console->key_waiting()) return;
+    char line[LINE_BUFFER_SIZE];
+    for (;;) {
+        // 2. The whole line; the search stands still meanwhile.
+        read_input_line(line, sizeof line);
+        // 3. Enter alone plays the assumed move.
+        if (line[0] == '\0' && assumed_move.from != 0) {
+            std::snprintf(line, sizeof line, "%s",
+                          move_to_text(assumed_move.from, assumed_move.to));
+            print_always("You're playing %s? Ok..\n", line);
+        }
+        // 4. A take-back stops the search.
+        if (is_take_back_word(line)) {
+            search_stop = 2;
+            return;
+        }
+        // 5. and 6. The move, or the next line after a refused one.
+        human_move = parse_move_text(line);
+        if (is_legal_human_move()) break;
+        if (human_move.from != 0) print_always("Corv says: Illegal!!\n");
+    }
+    // 7. The human's record entry: move_number already counts the program's next move.
+    store_human_move_text(computer_colour == 1 ? move_number - 1 : move_number,
+                          move_to_text(human_move.from, human_move.to));
+    // 8. Ponder hit: the running search becomes the program's own timed search.
+    if (human_move == assumed_move && promotion_piece == BLACK_QUEEN) {
+        quiet = 0;
+        move_number += 1;
+        int now = clock_ticks();
+        if (think_seconds < (now - last_clock) / TICKS_PER_SECOND) {
+            print_always("making move straight away..\n");
+            search_stop = 1;
+        }
+        // The record has no room for a move after the 512th: the game loop ends instead.
+        if (move_number - 1 > LAST_GAME_MOVE) search_stop = 1;
+        last_clock = now;
+        node_count = 0;
+        elapsed_time = 0;
+        return;
+    }
+    // 9. Another move: stop; the game loop takes the assumed move back and plays this one.
+    search_stop = 1;
+}
+
 } // namespace
 
 void reset_poll_state() {
@@ -68,13 +141,61 @@ void reset_poll_state() {
 }
 
 void search_poll() {
-    if (quiet == 0) {
+    if (quiet == 0)
         poll_own_search();
-        return;
-    }
-    // ---- Thinking on the human's time (quiet 1): reading the human's line, the ponder
-    // ---- hit and the stop are added here with the game loop.
+    else
+        poll_humans_time();
 }
 
-void choose_assumed_move() {}
-void restore_assumed_move() {}
+void choose_assumed_move() {
+    // 1. and 2. The human's reply in the last principal variation.
+    assumed_move = {0, 0};
+    if (pv_from[1][1] != 0) {
+        assumed_move = {pv_from[1][1], pv_to[1][1]};
+        print("picked assumed move %s from PV\n", move_to_text(assumed_move.from, assumed_move.to));
+    }
+    // 3. Unless it is a valid move here, a small search picks one (a second time on a
+    // cleared table when the first finds nothing).
+    if (assumed_move.from == 0 || !black_move_is_valid(assumed_move.from, assumed_move.to)) {
+        int saved_dmax = DMAX;
+        DMAX = SMALL_SEARCH_DMAX;
+        assumed_move = small_search_move();
+        print("picked assumed move %s from small search\n",
+              move_to_text(assumed_move.from, assumed_move.to));
+        if (assumed_move.from == 0) {
+            tt_clear();
+            assumed_move = small_search_move();
+            print("picked assumed move %s from small search\n",
+                  move_to_text(assumed_move.from, assumed_move.to));
+        }
+        DMAX = saved_dmax;
+    }
+    // Only a move between two playing squares can be put back by restore_assumed_move.
+    if (!is_playing_square(assumed_move.from) || !is_playing_square(assumed_move.to))
+        assumed_move = {0, 0};
+    // 4. Play it, keeping what stood on its squares.
+    if (assumed_move.from != 0) {
+        assumed_to_piece = board[assumed_move.to];
+        assumed_from_piece = board[assumed_move.from];
+        if (assumed_from_piece == BLACK_KING) black_king_square = assumed_move.to;
+        play_human_move(assumed_move.from, assumed_move.to);
+    }
+    // 5. and 6. It stands once the book is left and it does not leave the king attacked.
+    if (book_misses_left == 0 && white_attacks(black_king_square) == 0) {
+        print_always("Assumed %s\n", move_to_text(assumed_move.from, assumed_move.to));
+    } else {
+        if (book_misses_left != 0) print("(still in book - assuming nothing)\n");
+        restore_assumed_move();
+        assumed_move = {0, 0};
+    }
+    // 7. The prompt.
+    print_always("\nPlease enter your move (or just enter to play %s)\n",
+                 move_to_text(assumed_move.from, assumed_move.to));
+}
+
+void restore_assumed_move() {
+    if (assumed_move.from == 0) return;
+    board[assumed_move.from] = assumed_from_piece;
+    board[assumed_move.to] = assumed_to_piece;
+    if (assumed_from_piece == BLACK_KING) black_king_square = assumed_move.from;
+}
