@@ -1,0 +1,110 @@
+// The benchmark: reading FENs into the program's board, and the node count of the suite,
+// which is the search's signature.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "bench/bench.h"
+#include "core/game_moves.h"
+
+namespace {
+
+constexpr int SUITE_SIZE = sizeof bench::DEFAULT_SUITE / sizeof *bench::DEFAULT_SUITE;
+
+// Total nodes of the built-in suite at depth 6. The default run (depth 8) gives 5,180,753.
+// A change of either number means the search itself has changed.
+constexpr long long SUITE_NODES_AT_DEPTH_6 = 829453;
+
+class BenchTest : public ::testing::Test {
+  protected:
+    void SetUp() override { reset_program_state(); }
+};
+
+TEST_F(BenchTest, SuiteNodeCountIsTheSearchSignature) {
+    EXPECT_GE(SUITE_SIZE, 12);
+    EXPECT_EQ(bench::run(bench::DEFAULT_SUITE, SUITE_SIZE, 6), SUITE_NODES_AT_DEPTH_6);
+}
+
+TEST_F(BenchTest, MalformedFensAreRefused) {
+    struct Case {
+        const char *fen;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq -", "board incomplete"},
+        {"rnbqkbnr/ppp6/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "rank too long"},
+        {"rnbqkbnr/ppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "bad rank length"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRR w KQkq -", "bad piece or rank"},
+        {"rnbqkbnr/ppppxppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "bad piece or rank"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/8 w KQkq -", "bad rank length"},
+        {"rnbq1bnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "each side needs one king"},
+        {"rnbqkbnP/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "pawn on a back rank"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq -", "side to move must be w or b"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "side to move must be w or b"},
+        {"", "board incomplete"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fen);
+        bench::Fen fen;
+        const char *why = "";
+        EXPECT_FALSE(bench::read_fen(c.fen, fen, why));
+        EXPECT_STREQ(why, c.why);
+    }
+}
+
+TEST_F(BenchTest, BlackToMoveTurnsTheBoardAndGivesTheProgramTheWhiteCodes) {
+    const char *start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1";
+    bench::Fen fen;
+    const char *why = "";
+    ASSERT_TRUE(bench::read_fen(start, fen, why)) << why;
+    bench::set_up_fen(fen);
+    EXPECT_EQ(computer_colour, 2);
+    int from_fen[BOARD_SIZE];
+    std::memcpy(from_fen, board, sizeof board);
+    set_up_initial_position(); // the same position as start-up sets it up for Black
+    for (int s = 0; s < BOARD_SIZE; ++s) EXPECT_EQ(from_fen[s], board[s]) << "square " << s;
+    EXPECT_EQ(from_fen[24], WHITE_KING);
+    EXPECT_EQ(from_fen[129], 0);
+    EXPECT_EQ(from_fen[131], 0);
+}
+
+TEST_F(BenchTest, CastlingFieldCountsOnlyForTheProgramsSide) {
+    struct Case {
+        const char *fen;
+        int colour;
+        int castling;
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", 1, 1},   {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", 1, 1},
+        {"4k2r/8/8/8/8/8/8/4K3 w k - 0 1", 1, 0},   {"4k2r/8/8/8/8/8/8/4K3 b k - 0 1", 2, 1},
+        {"r3k3/8/8/8/8/8/8/4K2R b Kq - 0 1", 2, 1}, {"4k3/8/8/8/8/8/8/4K2R b K - 0 1", 2, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fen);
+        bench::Fen fen;
+        const char *why = "";
+        ASSERT_TRUE(bench::read_fen(c.fen, fen, why)) << why;
+        EXPECT_EQ(fen.colour, c.colour);
+        EXPECT_EQ(fen.castling, c.castling);
+    }
+}
+
+TEST_F(BenchTest, ProgramPlayingBlackCastlesWithItsOwnCodes) {
+    // Black to move with its king and rooks at home: the root list holds 131 and 132.
+    bench::Fen fen;
+    const char *why = "";
+    ASSERT_TRUE(bench::read_fen("r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", fen, why)) << why;
+    Move castlings[2] = {};
+    int found = 0;
+    bench::search_position(fen, 1);
+    for (int i = ROOT_FIRST; i <= root_last; ++i)
+        if (move_from[i] > OFF_BOARD && found < 2) castlings[found++] = {move_from[i], move_to[i]};
+    ASSERT_EQ(found, 2);
+    for (Move m : castlings) {
+        EXPECT_EQ(m.from, m.to);
+        EXPECT_TRUE(m.from == CASTLE_D1_B1 || m.from == CASTLE_D1_F1) << m.from;
+    }
+}
+
+} // namespace
