@@ -485,7 +485,8 @@ template <Side S> bool pieces_consistent(const char *name) {
     for (int s = 21; s <= 98; ++s) {
         if (!(board[s] & own_bit<S>)) continue;
         if (board[s] == king_code<S>) has_king = true;
-        if (std::find(list, list + end, s) == list + end) {
+        // A full list (a set-up with more than 31 pieces) cannot hold every piece.
+        if (end < PIECE_LIST_SIZE - 1 && std::find(list, list + end, s) == list + end) {
             std::fprintf(stderr, "%s piece %d on square %d is not listed\n", name, board[s], s);
             ok = false;
         }

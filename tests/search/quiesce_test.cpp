@@ -1,0 +1,129 @@
+// Tests of the capture search: its early returns, stand pat, and the capture loop's stop.
+#include <string>
+
+#include "eval/evaluate.h"
+#include "search_fixture.h"
+
+namespace {
+
+using namespace search_test;
+
+int quiesce(int side, int own, int other, int material) {
+    return side == WHITE_TO_MOVE ? quiesce_white(own, other, material)
+                                 : quiesce_black(own, other, material);
+}
+int sign_of(int side) { return side == WHITE_TO_MOVE ? 1 : -1; }
+std::string for_side(int side, const std::string &diagram) {
+    return side == WHITE_TO_MOVE ? diagram : mirrored(diagram);
+}
+
+constexpr const char *KNIGHT = "4k3/8/8/8/8/8/8/4K1N1"; // no captures for either side
+constexpr int CALLER_PLY = 4, DMAX_BEHIND = 3;          // capture nodes lie beyond DMAX
+
+using Quiesce = SearchFixture;
+
+TEST_F(Quiesce, SelDepthAndNodeCountFollowTheEarlyReturns) {
+    struct Case {
+        const char *what;
+        int side;
+        const char *diagram; // as given, not mirrored
+        int parent_in_check;
+        int material, other;
+        int sel_depth_before;
+        int result, nodes, sel_depth_after;
+    };
+    const int node_ply = CALLER_PLY + 1;
+    const Case cases[] = {
+        {"the other side's king left in check", WHITE_TO_MOVE, "4k3/8/8/8/8/8/8/4R1K1", 1, 0, 32000,
+         0, 10000 - 7 * node_ply, 0, 0},
+        {"White's king left in check", BLACK_TO_MOVE, "4k3/8/8/8/8/8/8/r3K3", 1, 0, -32000, 0,
+         7 * node_ply - 20000, 0, 0},
+        {"material 150 above beta", WHITE_TO_MOVE, KNIGHT, 0, 150, 0, 0, 150, 1, node_ply},
+        {"material 150 below alpha", BLACK_TO_MOVE, KNIGHT, 0, -150, 0, 0, -150, 1, node_ply},
+        {"a deeper ply seen before", WHITE_TO_MOVE, KNIGHT, 0, 150, 0, 20, 150, 1, 20},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        set_up(c.diagram, CALLER_PLY, DMAX_BEHIND);
+        in_check[CALLER_PLY] = c.parent_in_check;
+        sel_depth = c.sel_depth_before;
+        EXPECT_EQ(quiesce(c.side, -32000 * sign_of(c.side), c.other, c.material), c.result);
+        EXPECT_EQ(node_count, c.nodes);
+        EXPECT_EQ(sel_depth, c.sel_depth_after);
+        EXPECT_EQ(ply, CALLER_PLY);
+    }
+}
+
+TEST_F(Quiesce, MaterialExactly150BeyondTheWindowReturnsBeforeTheProbe) {
+    struct Case {
+        int side;
+        int material; // White-positive; the bound cut at is 0
+        bool before_probe;
+    };
+    const Case cases[] = {
+        {WHITE_TO_MOVE, 150, true},
+        {WHITE_TO_MOVE, 149, false},
+        {BLACK_TO_MOVE, -150, true},
+        {BLACK_TO_MOVE, -149, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.material);
+        set_up(for_side(c.side, KNIGHT), CALLER_PLY, DMAX_BEHIND);
+        store(c.side, position_key, EXACT, 1234, 0);
+        EXPECT_EQ(quiesce(c.side, -32000 * sign_of(c.side), 0, c.material),
+                  c.before_probe ? c.material : 1234);
+    }
+}
+
+TEST_F(Quiesce, WithoutCapturesTheNodeStandsPatOrKeepsItsBound) {
+    struct Case {
+        int material, own, other; // White's view; Black cases are the mirror
+        int evaluation;
+        int result;
+    };
+    const Case cases[] = {
+        {0, -100, 19900, 40, 40},  // stands pat inside the window
+        {0, 150, 2000, 1000, 150}, // material + 150 at alpha: not evaluated
+        {0, 149, 2000, 1000, 1000},
+        {0, -100, 30, 40, 40}, // at beta: returned as it is
+    };
+    for (int side : {WHITE_TO_MOVE, BLACK_TO_MOVE}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::to_string(side) + " own " + std::to_string(c.own));
+            const int s = sign_of(side);
+            set_up(for_side(side, KNIGHT), CALLER_PLY, DMAX_BEHIND);
+            fix_evaluation(c.evaluation * s);
+            EXPECT_EQ(quiesce(side, c.own * s, c.other * s, c.material * s), c.result * s);
+            EXPECT_EQ(node_count, 1);
+        }
+    }
+}
+
+TEST_F(Quiesce, CaptureLoopStopsAtTheFirstCaptureThatCannotReachAlpha) {
+    // Pawn takes bishop (+330) comes first; pawn takes knight and promotes (+1175) after it.
+    constexpr const char *FUTILE = "6kn/6P1/8/3b4/4P3/8/8/K7";
+    struct Case {
+        int side;
+        int own; // White-positive
+        bool stops;
+    };
+    const Case cases[] = {
+        {WHITE_TO_MOVE, 480, true},
+        {WHITE_TO_MOVE, 479, false},
+        {BLACK_TO_MOVE, -480, true},
+        {BLACK_TO_MOVE, -479, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.own);
+        set_up(for_side(c.side, FUTILE), CALLER_PLY, DMAX_BEHIND);
+        const int r = quiesce(c.side, c.own, 32000 * sign_of(c.side), 0);
+        if (c.stops) {
+            EXPECT_EQ(r, c.own);
+            EXPECT_EQ(node_count, 1);
+        } else {
+            EXPECT_GT(node_count, 1);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+// Shared set-up for the search tests: diagrams, root-like globals, and table helpers that
+// give chosen positions chosen scores so a node's behaviour can be read off exactly.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/board.h"
+#include "core/state.h"
+#include "eval/evaluate.h"
+#include "eval/tables.h"
+#include "movegen/attacks.h"
+#include "movegen/movegen.h"
+#include "movegen/movestack.h"
+#include "platform/doubles.h"
+#include "search/keys.h"
+#include "search/ordering.h"
+#include "search/search.h"
+#include "search/search_state.h"
+#include "search/tt.h"
+
+namespace search_test {
+
+constexpr int WHITE_TO_MOVE = 1, BLACK_TO_MOVE = 2;
+constexpr int EXACT = 1, UPPER = 2, LOWER = 3;
+constexpr int UNSET = -99999; // marks a probe output that was not written
+
+// Internal square of a name such as "e4": a1 = 21, h8 = 98.
+constexpr int sq(const char *name) { return 10 * (name[1] - '1' + 2) + (name[0] - 'a' + 1); }
+
+inline int code_of_letter(char c) {
+    switch (c) {
+    case 'R': return WHITE_ROOK;
+    case 'N': return WHITE_KNIGHT;
+    case 'B': return WHITE_BISHOP;
+    case 'Q': return WHITE_QUEEN;
+    case 'K': return WHITE_KING;
+    case 'P': return WHITE_PAWN;
+    case 'p': return BLACK_PAWN;
+    case 'r': return BLACK_ROOK;
+    case 'n': return BLACK_KNIGHT;
+    case 'b': return BLACK_BISHOP;
+    case 'q': return BLACK_QUEEN;
+    case 'k': return BLACK_KING;
+    default: return 0;
+    }
+}
+
+// The diagram turned top to bottom with the colours exchanged: the mirror position.
+inline std::string mirrored(const std::string &diagram) {
+    std::vector<std::string> ranks{""};
+    for (char c : diagram) {
+        if (c == '/')
+            ranks.emplace_back();
+        else if (c >= 'a' && c <= 'z')
+            ranks.back() += char(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            ranks.back() += char(c - 'A' + 'a');
+        else
+            ranks.back() += c;
+    }
+    std::string out;
+    for (auto r = ranks.rbegin(); r != ranks.rend(); ++r) out += (out.empty() ? "" : "/") + *r;
+    return out;
+}
+
+// The mirror square of s (a1 <-> a8).
+constexpr int mirror_square(int s) { return (11 - s / 10) * 10 + s % 10; }
+
+// Places a diagram (rank 8 first, '/' between ranks, digits for empty runs) on the frame of
+// the initial position and rebuilds the piece lists and keys.
+inline void place_diagram(const std::string &diagram) {
+    set_up_initial_position();
+    for (int s = 21; s <= 98; ++s)
+        if (is_playing_square(s)) board[s] = 0;
+    int rank = 8, file = 1;
+    for (char c : diagram) {
+        if (c == '/') {
+            --rank;
+            file = 1;
+        } else if (c >= '1' && c <= '8') {
+            file += c - '0';
+        } else {
+            board[10 * (rank + 1) + file] = code_of_letter(c);
+            ++file;
+        }
+    }
+    rebuild_piece_lists();
+    compute_keys();
+}
+
+struct Probe {
+    int bound, score, from, to;
+};
+
+// Probes the table at remaining depth 0, so any stored draft that is not negative answers.
+inline Probe probe(int side, uint64_t key) {
+    const int saved_ply = ply, saved_dmax = DMAX;
+    ply = 0;
+    DMAX = 0;
+    Probe p{0, UNSET, UNSET, UNSET};
+    p.bound = side == WHITE_TO_MOVE ? tt_probe_white(key, p.score, p.from, p.to)
+                                    : tt_probe_black(key, p.score, p.from, p.to);
+    ply = saved_ply;
+    DMAX = saved_dmax;
+    return p;
+}
+
+// Stores an entry of the given bound kind and draft through the side's own store.
+inline void store(int side, uint64_t key, int bound, int score, int draft, int from = 0,
+                  int to = 0) {
+    const int saved_ply = ply, saved_dmax = DMAX;
+    ply = 0;
+    DMAX = draft;
+    if (side == WHITE_TO_MOVE) {
+        const int alpha = bound == UPPER ? score : -32000;
+        const int beta = bound == LOWER ? score : 32000;
+        tt_store_white(key, from, to, alpha, beta, score);
+    } else {
+        const int upper = bound == LOWER ? score : 32000;
+        const int lower = bound == UPPER ? score : -32000;
+        tt_store_black(key, from, to, upper, lower, score);
+    }
+    ply = saved_ply;
+    DMAX = saved_dmax;
+}
+
+// Position key after the side's move (from, to), the board left as it was.
+inline uint64_t key_after(int side, int from, int to) {
+    MoveUndo undo;
+    if (side == WHITE_TO_MOVE)
+        make_search_move_white(from, to, 0, undo);
+    else
+        make_search_move_black(from, to, 0, undo);
+    const uint64_t key = position_key;
+    if (side == WHITE_TO_MOVE)
+        unmake_search_move_white(undo);
+    else
+        unmake_search_move_black(undo);
+    return key;
+}
+
+// Every move of the side (full list, and White's legal castlings), generated at ply.
+inline std::vector<Move> all_moves(int side) {
+    std::vector<Move> moves;
+    if (side == WHITE_TO_MOVE)
+        generate_white_moves();
+    else
+        generate_black_moves();
+    const int last = side == WHITE_TO_MOVE ? white_move_end : black_move_end;
+    for (int i = ply * MOVE_ROW_SIZE; i <= last; ++i) moves.push_back({move_from[i], move_to[i]});
+    if (side == WHITE_TO_MOVE && castling_allowed) {
+        const int first = computer_colour == 2 ? 131 : 129;
+        for (int code = first; code <= first + 1; ++code)
+            if (castling_is_legal(code)) moves.push_back({code, code});
+    }
+    return moves;
+}
+
+// Gives every child of the side's node an exact deep entry: score, or the score listed for
+// that move. The children are then settled by their first probe.
+inline void score_children(int side, int score,
+                           const std::vector<std::pair<Move, int>> &special = {}) {
+    const int other_side = side == WHITE_TO_MOVE ? BLACK_TO_MOVE : WHITE_TO_MOVE;
+    for (Move m : all_moves(side)) {
+        int s = score;
+        for (const auto &[move, value] : special)
+            if (move == m) s = value;
+        store(other_side, key_after(side, m.from, m.to), EXACT, s, 40);
+    }
+}
+
+// Makes the evaluation of the board's position answer score, through its cache.
+inline void fix_evaluation(int score) {
+    eval_cache[position_key & (EVAL_CACHE_SIZE - 1)] = {position_key, static_cast<int16_t>(score)};
+}
+
+class SearchFixture : public ::testing::Test {
+  protected:
+    PlatformDoubles platform;
+
+    void SetUp() override { start_afresh(); }
+
+    // The program as at start-up: every global reset, the start-up tables built.
+    static void start_afresh() {
+        reset_program_state();
+        set_up_initial_position();
+        fill_capture_scores();
+        build_attack_tables();
+        fill_key_table();
+        fill_history_increments();
+        build_distance_tables();
+    }
+
+    // Starts afresh, then sets up the diagram and the globals as the root does before
+    // calling a node: the caller's ply, DMAX, the caller's in_check and key_history
+    // entries, pv_limit.
+    void set_up(const std::string &diagram, int caller_ply, int dmax) {
+        start_afresh();
+        place_diagram(diagram);
+        ply = caller_ply;
+        DMAX = dmax;
+        in_check[caller_ply] = 0;
+        key_history[caller_ply] = position_key;
+        pv_limit = dmax + 1;
+        node_count = 0;
+    }
+};
+
+} // namespace search_test
