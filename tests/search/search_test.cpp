@@ -543,4 +543,13 @@ TEST_F(Search, HashAndKillerMovesAreSearchedOnlyOnce) {
     EXPECT_EQ(killer_from[2], sq("e1"));
 }
 
+TEST_F(Search, QuietLoopKeepsTheLengthItsListHadWhenGenerated) {
+    // Each child stands pat, and the evaluation's bishop mobility count moves Black's
+    // cursor; the Black node must still take each of its moves once.
+    set_up_without_null("b3k3/8/8/8/8/8/8/4K3", 1, 3);
+    const int moves = static_cast<int>(all_moves(BLACK_TO_MOVE).size());
+    search_black(32000, -32000, 0);
+    EXPECT_EQ(node_count, 1 + moves);
+}
+
 } // namespace
