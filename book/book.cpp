@@ -2,6 +2,8 @@
 // program's colour, which every lookup then scans for the current position.
 #include "book/book.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -33,6 +35,18 @@ struct OpenFile {
         file = nullptr;
     }
 };
+
+// Opens a file for reading; a directory of that name counts as no file, since it opens
+// but yields no line.
+std::FILE *open_for_reading(const char *name) {
+    std::FILE *file = std::fopen(name, "r");
+    struct stat status;
+    if (file && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
 
 // The compiled book of the program's colour.
 const char *compiled_book_name() { return computer_colour == 1 ? "book.w" : "book.b"; }
@@ -78,12 +92,12 @@ void reset_book_state() {
 void compile_book() {
     // 1. A compiled book that exists is never rebuilt.
     const char *name = compiled_book_name();
-    if (std::FILE *existing = std::fopen(name, "r")) {
+    if (std::FILE *existing = open_for_reading(name)) {
         std::fclose(existing);
         return;
     }
     // 2. No source: no book.
-    OpenFile source(std::fopen("book.txt", "r"));
+    OpenFile source(open_for_reading("book.txt"));
     if (!source.file) return;
     // 3. The compiled file cannot be created: no book for this run.
     OpenFile out(std::fopen(name, "w"));
@@ -157,7 +171,7 @@ int book_lookup() {
     seed_random(static_cast<unsigned>(calendar_seconds() % 32761));
     book_candidate_count = 0;
     // 2. No compiled book: leave the book for the rest of the game.
-    OpenFile file(std::fopen(compiled_book_name(), "r"));
+    OpenFile file(open_for_reading(compiled_book_name()));
     if (!file.file) {
         print("\n NO BOOK!\n");
         book_misses_left = 0;
