@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Plays a short game of corvsec in a tmux pane as a person would: the set-up answer, the
+# time per move, a move typed while the program thinks on the human's time, and exit. Then
+# checks the screen and that the terminal is back in its normal mode, also after Ctrl-C,
+# SIGTERM and SIGHUP. Usage: tmux_session.sh PATH/TO/corvsec [book.txt]
+# Exits 77 (skipped) when tmux cannot run here.
+set -u
+
+program=${1:?usage: tmux_session.sh PATH/TO/corvsec [book.txt]}
+book=${2:-}
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
+[ -x "$program" ] || { echo "no program at $program"; exit 1; }
+
+work=$(mktemp -d /tmp/corv_tmux_XXXXXX)
+socket="$work/tmux.socket"
+failures=0
+cleanup() {
+    tmux -S "$socket" kill-server >/dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+t() { tmux -S "$socket" "$@"; }
+screen() { t capture-pane -p -J -S -200 -t corv; }
+
+# Waits until the screen shows the text (a fixed string), at most the given seconds.
+wait_for() {
+    local text=$1 seconds=${2:-30} i
+    for ((i = 0; i < seconds * 10; ++i)); do
+        screen | grep -qF -- "$text" && return 0
+        sleep 0.1
+    done
+    echo "FAIL: the screen never showed: $text"
+    screen | tail -40
+    failures=$((failures + 1))
+    return 1
+}
+
+check() {
+    local what=$1
+    shift
+    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+
+# Runs the program in the pane on a fresh terminal; once it has ended, the same terminal's
+# mode is written by stty -a to stty.MARK.
+start_program() {
+    local mark=$1
+    rm -f "$work/stty.$mark"
+    t respawn-pane -k -t corv "cd '$work/game' && '$program'; stty -a > '$work/stty.$mark'; \
+echo CORV-ENDED; exec sleep 600"
+    wait_for "Usage: corv [black]" 20
+}
+
+# True when the program has ended and left its terminal in canonical mode with echo.
+terminal_is_normal() {
+    local file="$work/stty.$1" i
+    for ((i = 0; i < 100; ++i)); do [ -s "$file" ] && break; sleep 0.1; done
+    grep -qw -- icanon "$file" && grep -qw -- echo "$file" &&
+        ! grep -qw -- -icanon "$file" && ! grep -qw -- -echo "$file"
+}
+
+# The pid of the program, the child of the pane's shell; empty once it has ended.
+program_pid() {
+    local shell_pid
+    shell_pid=$(t display-message -p -t corv '#{pane_pid}')
+    pgrep -P "$shell_pid" -x "$(basename "$program")" | head -1
+}
+
+mkdir -p "$work/game"
+[ -n "$book" ] && cp "$book" "$work/game/book.txt"
+if ! t -f /dev/null new-session -d -s corv -x 100 -y 50 "exec sleep 600" \
+    2>"$work/tmux.err"; then
+    echo "tmux cannot start a session here: skipped"
+    cat "$work/tmux.err"
+    exit 77
+fi
+t set-option -t corv history-limit 5000 >/dev/null
+
+# ---- A short game.
+start_program exit
+t send-keys -t corv n
+wait_for "Enter number of seconds/ move"
+t send-keys -t corv 1 Enter
+wait_for ">>>> My move is" 60
+wait_for "Please enter your move" 30
+# The program now thinks on the human's time; the move typed here is read by its poll.
+t send-keys -t corv e7e6 Enter
+wait_for "e7e6" 10
+# The reply to it is the program's second move.
+for ((i = 0; i < 600; ++i)); do
+    [ "$(screen | grep -c '>>>> My move is')" -ge 4 ] && break
+    sleep 0.1
+done
+check "the program answered the typed move" test "$(screen | grep -c '>>>> My move is')" -ge 4
+wait_for "Please enter your move" 30
+t send-keys -t corv exit Enter
+wait_for "Writing moves to file \"chess.txt\"" 20
+wait_for "CORV-ENDED" 10
+shown=$(screen)
+check "the typed move is echoed" grep -qF "e7e6" <<<"$shown"
+check "the set-up answer and the time were taken" grep -qF "max_time is 1.000000" <<<"$shown"
+check "the board is shown" grep -qE '^  (p |\. ){7}' <<<"$shown"
+check "the program's back rank is shown" grep -qE '^  [RNBQK. ]{16}  $' <<<"$shown"
+check "the record holds the typed move" grep -qF "1. " "$work/game/chess.txt"
+check "the record holds e7e6" grep -qF "e7e6" "$work/game/chess.txt"
+check "normal terminal mode after exit" terminal_is_normal exit
+
+# ---- Ending the program by Ctrl-C and by signals while it waits in its own terminal mode.
+for way in ctrl-c TERM HUP; do
+    start_program "$way"
+    if [ "$way" = ctrl-c ]; then
+        t send-keys -t corv C-c
+    else
+        pid=$(program_pid)
+        [ -n "$pid" ] && kill -s "$way" "$pid"
+    fi
+    for ((i = 0; i < 100; ++i)); do [ -z "$(program_pid)" ] && break; sleep 0.1; done
+    check "the program ended on $way" test -z "$(program_pid)"
+    check "normal terminal mode after $way" terminal_is_normal "$way"
+done
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all terminal checks passed"
