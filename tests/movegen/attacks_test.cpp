@@ -1,6 +1,5 @@
 // The attack tables, the attack tests with their per-ply cache, the attacker counts and the
 // castling test.
-#include <cstdlib>
 #include <cstring>
 
 #include "core/game_moves.h"
@@ -10,29 +9,6 @@ namespace movegen_test {
 namespace {
 
 using MovegenReach = MovegenFixture;
-
-// Whether a piece of this code on a would reach t on an empty board, by file and rank.
-bool reaches_on_empty_board(int code, int a, int t) {
-    const int df = t % 10 - a % 10, dr = t / 10 - a / 10;
-    const int adf = std::abs(df), adr = std::abs(dr);
-    const bool straight = (df == 0) != (dr == 0);
-    const bool diagonal = adf == adr && adf != 0;
-    switch (code) {
-    case WHITE_ROOK:
-    case BLACK_ROOK: return straight;
-    case WHITE_BISHOP:
-    case BLACK_BISHOP: return diagonal;
-    case WHITE_QUEEN:
-    case BLACK_QUEEN: return straight || diagonal;
-    case WHITE_KNIGHT:
-    case BLACK_KNIGHT: return (adf == 1 && adr == 2) || (adf == 2 && adr == 1);
-    case WHITE_KING:
-    case BLACK_KING: return std::max(adf, adr) == 1;
-    case WHITE_PAWN: return dr == 1 && adf == 1;
-    case BLACK_PAWN: return dr == -1 && adf == 1;
-    default: return false;
-    }
-}
 
 TEST_F(MovegenReach, TableDescribesTheEmptyBoardWhateverStandsOnIt) {
     // Built on the initial position, which has pieces on 32 squares.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,29 @@ inline void set_up_diagram(const char *diagram) {
         }
     }
     rebuild_piece_lists();
+}
+
+// Whether a piece of this code on a would reach t on an empty board, by file and rank.
+inline bool reaches_on_empty_board(int code, int a, int t) {
+    const int df = t % 10 - a % 10, dr = t / 10 - a / 10;
+    const int adf = std::abs(df), adr = std::abs(dr);
+    const bool straight = (df == 0) != (dr == 0);
+    const bool diagonal = adf == adr && adf != 0;
+    switch (code) {
+    case WHITE_ROOK:
+    case BLACK_ROOK: return straight;
+    case WHITE_BISHOP:
+    case BLACK_BISHOP: return diagonal;
+    case WHITE_QUEEN:
+    case BLACK_QUEEN: return straight || diagonal;
+    case WHITE_KNIGHT:
+    case BLACK_KNIGHT: return (adf == 1 && adr == 2) || (adf == 2 && adr == 1);
+    case WHITE_KING:
+    case BLACK_KING: return std::max(adf, adr) == 1;
+    case WHITE_PAWN: return dr == 1 && adf == 1;
+    case BLACK_PAWN: return dr == -1 && adf == 1;
+    default: return false;
+    }
 }
 
 struct Entry {

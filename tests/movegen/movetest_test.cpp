@@ -1,0 +1,173 @@
+// Single-move tests for table, killer and expected moves, and the mobility counts.
+#include "movegen_fixture.h"
+
+namespace movegen_test {
+namespace {
+
+constexpr int UNTOUCHED = -99; // cursor value that a refused test leaves alone
+
+struct MoveTestCase {
+    const char *label;
+    const char *diagram;
+    bool white;
+    bool quiet_test; // the killer test instead of the full one
+    bool horizon;    // ply at DMAX: the capture routines
+    int from, to;
+    int valid;
+    bool generates; // the piece was expanded (the cursor was reset)
+    int flag;
+};
+
+void PrintTo(const MoveTestCase &c, std::ostream *os) { *os << c.label; }
+
+const MoveTestCase move_test_cases[] = {
+    {"from holds a black piece", "4k3/8/8/8/8/8/4p3/R3K3", true, false, false, sq("e2"), sq("e1"),
+     0, false, 0},
+    {"from is empty", "4k3/8/8/8/8/8/8/R3K3", true, false, false, sq("b1"), sq("b2"), 0, false, 0},
+    {"to holds a white piece", "4k3/8/8/8/8/8/8/R3K3", true, false, false, sq("a1"), sq("e1"), 0,
+     false, 0},
+    {"double push beside black pawn", "4k3/8/8/8/3p4/8/4P3/4K3", true, false, false, sq("e2"),
+     sq("e4"), 0, true, 0},
+    {"double push", "4k3/8/8/8/8/8/4P3/4K3", true, false, false, sq("e2"), sq("e4"), 1, true, 0},
+    {"knight move out of pattern", "4k3/8/8/8/8/8/8/4K1N1", true, false, false, sq("g1"), sq("g3"),
+     0, true, 0},
+    {"quiet rook move", "4k3/8/8/8/3n4/8/8/R2nK3", true, false, false, sq("a1"), sq("a4"), 1, true,
+     0},
+    {"rook capture", "4k3/8/8/8/3n4/8/8/R2nK3", true, false, false, sq("a1"), sq("d1"), 1, true, 0},
+    {"quiet rook move at the horizon", "4k3/8/8/8/3n4/8/8/R2nK3", true, false, true, sq("a1"),
+     sq("a4"), 0, true, 0},
+    {"rook capture at the horizon", "4k3/8/8/8/3n4/8/8/R2nK3", true, false, true, sq("a1"),
+     sq("d1"), 1, true, 0},
+    {"push to the last rank at the horizon", "k7/4P3/8/8/8/8/8/4K3", true, false, true, sq("e7"),
+     sq("e8"), 1, true, 0},
+    {"quiet push at the horizon", "k7/8/8/8/8/8/4P3/4K3", true, false, true, sq("e2"), sq("e3"), 0,
+     true, 0},
+    {"rook also attacks the king", "4k3/8/8/8/8/8/8/K3R3", true, false, false, sq("e1"), sq("f1"),
+     1, true, 1},
+    {"capture of the king itself", "4k3/8/8/8/8/8/8/K3R3", true, false, false, sq("e1"), sq("e8"),
+     0, true, 1},
+    {"black: from holds a white piece", "4k3/8/8/8/8/8/8/R3K3", false, false, false, sq("a1"),
+     sq("a2"), 0, false, 0},
+    {"black: to holds a black piece", "r3k3/8/8/8/8/8/8/4K3", false, false, false, sq("a8"),
+     sq("e8"), 0, false, 0},
+    {"black double push beside white pawn", "4k3/4p3/8/3P4/8/8/8/4K3", false, false, false,
+     sq("e7"), sq("e5"), 1, true, 0},
+    {"black quiet move at the horizon", "r3k3/8/8/8/8/8/8/R3K3", false, false, true, sq("a8"),
+     sq("a5"), 0, true, 0},
+    {"black capture at the horizon", "r3k3/8/8/8/8/8/8/R3K3", false, false, true, sq("a8"),
+     sq("a1"), 1, true, 0},
+    {"black rook also attacks the king", "4r2k/8/8/8/8/8/8/4K3", false, false, false, sq("e8"),
+     sq("f8"), 1, true, 1},
+    {"from off the array", "4k3/8/8/8/8/8/8/R3K3", true, false, false, -5, sq("a2"), 0, false, 0},
+    {"from past the array", "4k3/8/8/8/8/8/8/R3K3", false, false, false, 300, sq("a2"), 0, false,
+     0},
+    {"to off the array", "4k3/8/8/8/8/8/8/R3K3", true, false, false, sq("a1"), -1, 0, false, 0},
+    {"to past the array", "4k3/8/8/8/8/8/8/R3K3", true, false, false, sq("a1"), 255, 0, false, 0},
+    {"killer: onto an enemy piece", "4k3/8/8/8/8/8/8/R2nK3", true, true, false, sq("a1"), sq("d1"),
+     0, false, 0},
+    {"killer: onto an own piece", "4k3/8/8/8/8/8/8/R3K3", true, true, false, sq("a1"), sq("e1"), 0,
+     false, 0},
+    {"killer: push from rank 7", "k7/4P3/8/8/8/8/8/4K3", true, true, false, sq("e7"), sq("e8"), 0,
+     true, 0},
+    {"killer: push", "4k3/8/8/8/8/8/4P3/4K3", true, true, false, sq("e2"), sq("e3"), 1, true, 0},
+    {"killer: double push", "4k3/8/8/8/8/8/4P3/4K3", true, true, false, sq("e2"), sq("e4"), 1, true,
+     0},
+    {"killer: double push beside black pawn", "4k3/8/8/8/5p2/8/4P3/4K3", true, true, false,
+     sq("e2"), sq("e4"), 0, true, 0},
+    {"killer: slide past a blocker", "4k3/8/8/8/P7/8/8/R3K3", true, true, false, sq("a1"), sq("a6"),
+     0, true, 0},
+    {"killer: queen diagonal", "4k3/8/8/8/8/8/8/3QK3", true, true, false, sq("d1"), sq("h5"), 1,
+     true, 0},
+    {"killer: knight", "4k3/8/8/8/8/8/8/4K1N1", true, true, false, sq("g1"), sq("f3"), 1, true, 0},
+    {"killer: castling code", "4k3/8/8/8/8/8/8/4K2R", true, true, false, 129, 129, 0, false, 0},
+    {"killer: black push from rank 2", "4k3/8/8/8/8/8/4p3/K7", false, true, false, sq("e2"),
+     sq("e1"), 0, true, 0},
+    {"killer: black double push", "4k3/3p4/8/8/8/8/8/4K3", false, true, false, sq("d7"), sq("d5"),
+     1, true, 0},
+    {"killer: black capture", "4k3/3p4/4P3/8/8/8/8/4K3", false, true, false, sq("d7"), sq("e6"), 0,
+     false, 0},
+};
+
+class MovegenMoveTests : public MovegenFixture,
+                         public ::testing::WithParamInterface<MoveTestCase> {};
+
+TEST_P(MovegenMoveTests, ResultCursorAndFlag) {
+    const MoveTestCase &c = GetParam();
+    set_up_diagram(c.diagram);
+    if (c.horizon) ply = DMAX;
+    int &cursor = c.white ? white_move_end : black_move_end;
+    cursor = UNTOUCHED;
+    int valid;
+    if (c.white)
+        valid = c.quiet_test ? white_quiet_move_is_valid(c.from, c.to)
+                             : white_move_is_valid(c.from, c.to);
+    else
+        valid = c.quiet_test ? black_quiet_move_is_valid(c.from, c.to)
+                             : black_move_is_valid(c.from, c.to);
+    EXPECT_EQ(valid, c.valid);
+    if (c.generates) {
+        EXPECT_GE(cursor, ply * MOVE_ROW_SIZE);
+    } else {
+        EXPECT_EQ(cursor, UNTOUCHED);
+    }
+    EXPECT_EQ(c.white ? white_captures_king : black_captures_king, c.flag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movegen, MovegenMoveTests, ::testing::ValuesIn(move_test_cases));
+
+using MovegenMoveTestRow = MovegenFixture;
+
+TEST_F(MovegenMoveTestRow, ExpandedMovesStayInTheRowWithTheCursorPastThem) {
+    ASSERT_EQ(white_move_is_valid(sq("g1"), sq("h3")), 1);
+    EXPECT_EQ(white_move_end, ply * MOVE_ROW_SIZE + 2);
+    EXPECT_EQ(entries(ply * MOVE_ROW_SIZE, white_move_end - 1),
+              (std::vector<Entry>{{sq("g1"), sq("f3"), history_pattern(sq("g1"), sq("f3"))},
+                                  {sq("g1"), sq("h3"), history_pattern(sq("g1"), sq("h3"))}}));
+}
+
+struct MobilityCase {
+    const char *label;
+    const char *diagram;
+    bool white;
+    bool rook; // rook lines, else bishop lines
+    int from;
+    int count;
+};
+
+void PrintTo(const MobilityCase &c, std::ostream *os) { *os << c.label; }
+
+const MobilityCase mobility_cases[] = {
+    {"rook: own pawn ends, knight counts", "8/8/8/8/8/8/P7/R1n5", true, true, sq("a1"), 2},
+    {"rook on an empty board", "8/8/8/8/3R4/8/8/8", true, true, sq("d4"), 14},
+    {"bishop in the corner", "8/8/8/8/8/8/8/B7", true, false, sq("a1"), 7},
+    {"bishop boxed in by own pawns", "8/8/8/2P1P3/3B4/2P1P3/8/8", true, false, sq("d4"), 0},
+    {"bishop next to four enemies", "8/8/8/2p1p3/3B4/2p1p3/8/8", true, false, sq("d4"), 4},
+    {"black rook: own pawn ends, knight counts", "r1N5/p7/8/8/8/8/8/8", false, true, sq("a8"), 2},
+    {"black bishop counts white, not black", "8/8/8/2P1p3/3b4/8/8/8", false, false, sq("d4"), 7},
+    {"black bishop in the corner", "7b/8/8/8/8/8/8/8", false, false, sq("h8"), 7},
+};
+
+class MovegenMobility : public MovegenFixture,
+                        public ::testing::WithParamInterface<MobilityCase> {};
+
+TEST_P(MovegenMobility, CountAdvancesTheCursorOnly) {
+    const MobilityCase &c = GetParam();
+    set_up_diagram(c.diagram);
+    for (int i = 0; i <= MOVE_STACK_SIZE; ++i) move_from[i] = move_to[i] = move_score[i] = -3;
+    int &cursor = c.white ? white_move_end : black_move_end;
+    const int start = ply * MOVE_ROW_SIZE + 5; // the count adds to whatever the cursor holds
+    cursor = start;
+    gen_from = c.from;
+    if (c.white)
+        c.rook ? count_white_rook_mobility() : count_white_bishop_mobility();
+    else
+        c.rook ? count_black_rook_mobility() : count_black_bishop_mobility();
+    EXPECT_EQ(cursor - start, c.count);
+    for (int i = 0; i <= MOVE_STACK_SIZE; ++i)
+        ASSERT_EQ(move_from[i] + move_to[i] + move_score[i], -9) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Movegen, MovegenMobility, ::testing::ValuesIn(mobility_cases));
+
+} // namespace
+} // namespace movegen_test
