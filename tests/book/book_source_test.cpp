@@ -35,7 +35,18 @@ std::vector<Variation> read_variations() {
             variations.back().lines.push_back(line);
         }
     }
+    // The closing "!" line only puts the initial position back for the game.
+    if (!variations.empty() && variations.back().lines.empty()) variations.pop_back();
     return variations;
+}
+
+// The last source line leaves the board for the game, so the book ends with a "!" line.
+bool ends_with_restart() {
+    std::ifstream in(shipped_book);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    return !last.empty() && last[0] == '!';
 }
 
 // Coordinates of the real board or a castling word, as the book is written.
@@ -161,6 +172,7 @@ class BookSource : public BookFixture {};
 TEST_F(BookSource, EveryVariationIsLegalChessForBothColours) {
     const std::vector<Variation> variations = read_variations();
     ASSERT_FALSE(variations.empty()) << shipped_book;
+    EXPECT_TRUE(ends_with_restart()) << "the game would start from the last variation's end";
     for (int colour : {1, 2}) {
         set_up_tables(colour);
         for (const Variation &v : variations) {
