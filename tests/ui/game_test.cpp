@@ -1,0 +1,371 @@
+// Whole games in-process: the scripted console types the human's lines, the manual clock
+// makes every search end after the same number of clock readings.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "binary_runner.h"
+#include "core/board.h"
+#include "core/state.h"
+#include "platform/doubles.h"
+#include "platform/program_end.h"
+#include "search/root.h"
+#include "search/search_state.h"
+#include "search/timecontrol.h"
+#include "ui/game.h"
+#include "ui/output.h"
+#include "ui/poll.h"
+#include "ui/record.h"
+
+namespace {
+
+// A console that shows a key only while typed input remains, so that the program thinks on
+// the human's time until the test types his line. At the end of the script the end of
+// input is shown as well, which ends the game.
+class TypistConsole : public ScriptedConsole {
+  public:
+    using ScriptedConsole::ScriptedConsole;
+    bool key_waiting() override { return unread() > 0 || script_done; }
+    bool script_done = false;
+};
+
+// What the human does while the program thinks on his time: the text to type, made from the
+// move the program assumes (empty when it assumes none).
+using Reply = std::function<std::string(const std::string &assumed)>;
+
+Reply types(std::string text) {
+    return [text](const std::string &) { return text; };
+}
+Reply types_assumed(std::string suffix = "") {
+    return [suffix](const std::string &assumed) { return assumed + suffix + "\n"; };
+}
+
+class StartupGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_program_state();
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path);
+        doubles.clock_double.step_per_reading = 1;
+    }
+    void TearDown() override {
+        iteration_done = nullptr;
+        current = nullptr;
+        console = saved_console;
+        std::filesystem::current_path(previous);
+    }
+
+    // Runs the program with the arguments and the start-up input; replies are given, one
+    // per stretch of thinking on the human's time, once its first iteration is complete.
+    // Returns the status the program ended with (-1 when the game loop returned).
+    int play(std::vector<std::string> arguments, const std::string &start_input,
+             std::vector<Reply> script_replies, TimeControl control = TimeControl::SecondsPerMove) {
+        typist = std::make_unique<TypistConsole>(start_input);
+        typist->interactive = false;
+        console = typist.get();
+        replies.assign(script_replies.begin(), script_replies.end());
+        current = this;
+        iteration_done = [] { current->on_iteration(); };
+        arguments.insert(arguments.begin(), "corvsec");
+        std::vector<char *> argv;
+        for (std::string &a : arguments) argv.push_back(a.data());
+        try {
+            run_program(static_cast<int>(argv.size()), argv.data(), control);
+        } catch (const ProgramEnded &ended) { return ended.status; }
+        return -1;
+    }
+
+    void on_iteration() {
+        // A reply that never came to be read: end the input rather than think forever.
+        if (quiet == 1 && DMAX > 20) typist->script_done = true;
+        // One reply per stretch of thinking, after its first iteration.
+        if (quiet != 1 || DMAX != 2) return;
+        if (before_reply) before_reply();
+        if (replies.empty()) {
+            typist->script_done = true;
+            return;
+        }
+        Reply reply = replies.front();
+        replies.pop_front();
+        assumed_at_reply.push_back(last_assumed());
+        typist->type(reply(assumed_at_reply.back()));
+    }
+
+    // The move named by the last "Assumed %s" line, empty when none was assumed since the
+    // last prompt.
+    std::string last_assumed() const {
+        const std::string &out = typist->out;
+        std::size_t prompt = out.rfind("(or just enter to play ");
+        std::size_t at = out.rfind("Assumed ");
+        if (at == std::string::npos || prompt == std::string::npos || at > prompt) return "";
+        std::size_t end = out.find('\n', at);
+        return out.substr(at + 8, end - at - 8);
+    }
+
+    std::string output() const { return typist->out; }
+    int count(const std::string &text) const {
+        int n = 0;
+        for (std::size_t at = output().find(text); at != std::string::npos;
+             at = output().find(text, at + 1))
+            ++n;
+        return n;
+    }
+    // Square of the real board ("g1") in the last board picture printed: "." when empty.
+    char last_picture_square(const std::string &square) const {
+        // The first announcement of a move follows an empty line; the picture follows it.
+        std::size_t at = output().rfind("\n\n>>>> My move is ");
+        if (at == std::string::npos) return '?';
+        at = output().find('\n', at + 2) + 1; // the picture's first (frame) line
+        int file = square[0] - 'a', rank = square[1] - '1';
+        if (computer_colour == 2) file = 7 - file, rank = 7 - rank;
+        std::size_t line = at + static_cast<std::size_t>(8 - rank) * 21;
+        return output()[line + 2 + 2 * file];
+    }
+    // Program moves announced: the second announcement of each move closes with a blank line.
+    int moves_shown() const { return count(" <<<<\n\n"); }
+    std::string record() const { return read_file(dir.path / "chess.txt"); }
+
+    TemporaryDirectory dir;
+    std::filesystem::path previous;
+    PlatformDoubles doubles;
+    Console *saved_console = console;
+    std::unique_ptr<TypistConsole> typist;
+    std::deque<Reply> replies;
+    std::vector<std::string> assumed_at_reply; // the assumed move when each reply was typed
+    std::function<void()> before_reply;
+    static StartupGame *current;
+};
+
+StartupGame *StartupGame::current = nullptr;
+
+const std::string TAGS_WHITE =
+    "[Event \"\"]\n[Site  \"\"]\n[Date \"\"]\n[White \"Corvida v0.68d\"]\n[Black \"\"]\n"
+    "[Result \"\"]\n";
+const std::string TAGS_BLACK =
+    "[Event \"\"]\n[Site  \"\"]\n[Date \"\"]\n[White \"\"]\n[Black \"Corvida v0.68d\"]\n"
+    "[Result \"\"]\n";
+
+// The set-up dialogue's input for a position of a few pieces (real squares), then the
+// move number and the seconds per move.
+std::string set_up(const std::vector<std::pair<std::string, std::string>> &pieces, int number,
+                   int seconds = 1) {
+    std::string input = "y\n";
+    for (int i = 0; i < 64; ++i) {
+        std::string square = {static_cast<char>('a' + i % 8), static_cast<char>('1' + i / 8)};
+        std::string answer;
+        for (auto &[where, what] : pieces)
+            if (where == square) answer = what;
+        input += answer + "\n";
+    }
+    return input + "n\n" + std::to_string(number) + "\n" + std::to_string(seconds) + "\n";
+}
+
+TEST_F(StartupGame, ExitWhileThinkingAfterTheThirdMoveWritesTheRecord) {
+    // Two ponder hits by Enter, then exit while the program thinks after its third move.
+    int status = play({}, "n\n1\n", {types("\n"), types("\n"), types("exit\n")});
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(count("You're playing "), 2) << output();
+    EXPECT_EQ(moves_shown(), 3);
+    EXPECT_EQ(move_number, 4) << "thinking on the human's time counts the next move";
+    std::string expected = TAGS_WHITE;
+    for (int i = 1; i <= 2; ++i) {
+        expected +=
+            std::to_string(i) + ". " + computer_move_text[i] + " " + human_move_text[i] + "\n";
+        EXPECT_EQ(std::strlen(computer_move_text[i]), 4u);
+        EXPECT_EQ(std::strlen(human_move_text[i]), 4u);
+    }
+    expected += std::string("3. ") + computer_move_text[3] + " \n4.  \n";
+    EXPECT_EQ(record(), expected);
+}
+
+TEST_F(StartupGame, EnterPlaysTheAssumedMoveAndTheSearchGoesOnAsTheProgramsOwn) {
+    play({}, "n\n1\n", {types("\n")});
+    ASSERT_EQ(assumed_at_reply.size(), 1u);
+    const std::string assumed = assumed_at_reply[0];
+    ASSERT_FALSE(assumed.empty()) << output();
+    std::string hit = "\nPlease enter your move (or just enter to play " + assumed + ")\n" +
+                      "You're playing " + assumed + "? Ok..\n";
+    std::size_t at = output().find(hit);
+    ASSERT_NE(at, std::string::npos) << output();
+    // The program's next move follows without another prompt for the human's move.
+    std::size_t next_move = output().find("\n>>>> My move is ", at);
+    EXPECT_NE(next_move, std::string::npos);
+    EXPECT_EQ(output().find("\nPlease enter your move\n", at), std::string::npos);
+    EXPECT_EQ(human_move_text[1], assumed);
+    EXPECT_EQ(std::strlen(computer_move_text[2]), 4u);
+}
+
+TEST_F(StartupGame, TypingTheAssumedMoveIsAPonderHitToo) {
+    play({}, "n\n1\n", {types_assumed()});
+    ASSERT_EQ(assumed_at_reply.size(), 1u);
+    ASSERT_FALSE(assumed_at_reply[0].empty());
+    EXPECT_EQ(count("You're playing "), 0);
+    EXPECT_EQ(human_move_text[1], assumed_at_reply[0]);
+    EXPECT_EQ(moves_shown(), 2) << "the hit's search played the second move";
+    EXPECT_EQ(count("\nPlease enter your move\n"), 0);
+}
+
+TEST_F(StartupGame, ADifferentMoveStopsTheSearchAndIsPlayed) {
+    play({}, "n\n1\n", {types("g8h6\n")});
+    ASSERT_EQ(assumed_at_reply.size(), 1u);
+    ASSERT_NE(assumed_at_reply[0], "g8h6") << "the test needs another assumed move";
+    EXPECT_EQ(std::string(human_move_text[1]), "g8h6");
+    EXPECT_EQ(count("You're playing "), 0);
+    EXPECT_EQ(moves_shown(), 2) << "the program answered the typed move";
+}
+
+TEST_F(StartupGame, UndoWhileItThinksTakesBackAMovePair) {
+    // Move 1, the human's reply, move 2; then undo while it thinks: the board after move 1
+    // is shown, and the human plays another reply to it.
+    play({}, "n\n1\n", {types("g8h6\n"), types("undo\nb8a6\n"), types("exit\n")});
+    std::size_t undo = output().find("\nPlease enter your move\n");
+    ASSERT_NE(undo, std::string::npos);
+    EXPECT_EQ(std::string(human_move_text[1]), "b8a6") << "the new reply replaced the old";
+    EXPECT_EQ(moves_shown(), 3);
+    // The board shown by the take-back has the knight back on g8 and nothing on h6.
+    ASSERT_GE(undo, 210u);
+    std::string picture = output().substr(undo - 210, 210); // ten lines of 20 and a line end
+    EXPECT_NE(picture.find("  r n b q k b n r   \n"), std::string::npos) << picture;
+}
+
+TEST_F(StartupGame, TwoUndosInARowGoBackTwoProgramMoves) {
+    // After three program moves, undo, undo: the human replies to move 1 again.
+    play({}, "n\n1\n", {types("g8h6\n"), types("h6g8\n"), types("undo\nundo\nb8c6\n")});
+    EXPECT_EQ(std::string(human_move_text[1]), "b8c6");
+    EXPECT_EQ(count("\nPlease enter your move\n"), 2);
+}
+
+TEST_F(StartupGame, IllegalMovesWhileItThinksAreAnsweredAndTheNextLineRead) {
+    play({}, "n\n1\n", {types("e7e2\nhelp\ng8h6\n")});
+    EXPECT_EQ(count("Corv says: Illegal!!\n"), 1) << "help gives no complaint";
+    EXPECT_NE(output().find("For kingside castling, enter O-O\n"), std::string::npos);
+    EXPECT_EQ(std::string(human_move_text[1]), "g8h6");
+}
+
+TEST_F(StartupGame, AsBlackTheHumanMovesFirstAndHisMoveIsEntryOne) {
+    int status = play({"black"}, "n\n1\ne2e4\n", {types("exit\n")});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(computer_colour, 2);
+    std::size_t prompt = output().find("\nPlease enter your move\n");
+    ASSERT_NE(prompt, std::string::npos);
+    EXPECT_NE(output().rfind("  R N B K Q B N R   \n", prompt), std::string::npos)
+        << "the board is shown before the first prompt";
+    EXPECT_EQ(record(), TAGS_BLACK + "1. e2e4 " + computer_move_text[1] + "\n2.  \n");
+}
+
+TEST_F(StartupGame, SeveralMovesAsBlack) {
+    play({"black"}, "n\n1\ne2e4\n", {types("\n"), types("a2a3\n"), types("\n")});
+    ASSERT_EQ(assumed_at_reply.size(), 3u);
+    ASSERT_NE(assumed_at_reply[1], "a2a3") << "the test needs another assumed move";
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(std::strlen(human_move_text[i]), 4u) << i;
+        EXPECT_EQ(std::strlen(computer_move_text[i]), 4u) << i;
+    }
+    EXPECT_EQ(std::string(human_move_text[1]), "e2e4");
+    EXPECT_EQ(std::string(human_move_text[2]), assumed_at_reply[0]);
+    EXPECT_EQ(std::string(human_move_text[3]), "a2a3");
+    EXPECT_EQ(std::string(human_move_text[4]), assumed_at_reply[2]);
+}
+
+TEST_F(StartupGame, FirstPromptRefusesIllegalMovesAndHelpQuietly) {
+    play({"black"}, "n\n1\ne2e5\nhelp\ne2e4\n", {});
+    std::size_t help = output().find("\nEnter moves in algebraic notation, e.g e2e4\n");
+    ASSERT_NE(help, std::string::npos);
+    EXPECT_EQ(count("Illegal move.\n"), 1);
+    EXPECT_EQ(output().find("Illegal move.\n", help), std::string::npos);
+    EXPECT_EQ(std::string(human_move_text[1]), "e2e4");
+}
+
+TEST_F(StartupGame, EscapeEndsTheProgramsOwnSearch) {
+    play({}, "n\n1\n\x1b", {types("exit\n")});
+    std::size_t escape = output().find("\nEscape - search aborted\n");
+    ASSERT_NE(escape, std::string::npos);
+    EXPECT_NE(output().find("\n>>>> My move is ", escape), std::string::npos);
+    EXPECT_EQ(std::strlen(computer_move_text[1]), 4u) << "the last full result is played";
+}
+
+TEST_F(StartupGame, APonderHitAfterALongThinkPlaysAtOnce) {
+    // The human took five seconds, more than the second per move.
+    before_reply = [&] { doubles.clock_double.reading += 5 * 91; };
+    play({}, "n\n1\n", {types("\n")});
+    std::size_t at = output().find("? Ok..\nmaking move straight away..\n");
+    ASSERT_NE(at, std::string::npos) << output();
+    EXPECT_NE(output().find("\n>>>> My move is ", at), std::string::npos);
+}
+
+TEST_F(StartupGame, AnUnderPromotionOfTheAssumedMoveIsNoHit) {
+    // The human's pawn on g2 promotes; the program's king is far away.
+    play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"g2", "bp"}}, 0), {types_assumed("n")});
+    ASSERT_EQ(assumed_at_reply.size(), 1u);
+    ASSERT_EQ(assumed_at_reply[0], "g2g1") << output();
+    EXPECT_EQ(count("You're playing "), 0);
+    EXPECT_EQ(std::string(human_move_text[1]), "g2g1");
+    EXPECT_EQ(last_picture_square("g1"), 'n') << "the typed promotion is played, a knight";
+}
+
+TEST_F(StartupGame, APromotionTypedAtThePromptTakesTheLetter) {
+    // The human moves first (odd move number with the program playing White).
+    play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"g2", "bp"}}, 1) + "g2g1r\n", {});
+    EXPECT_EQ(std::string(human_move_text[1]), "g2g1");
+    EXPECT_EQ(last_picture_square("g1"), 'r');
+}
+
+TEST_F(StartupGame, WithoutALegalMoveTheProgramPlaysNothingAndShowsAQuestionMark) {
+    // Stalemate: the program's king on a1 against the queen on b3.
+    play({}, set_up({{"a1", "wk"}, {"b3", "bq"}, {"h8", "bk"}}, 0), {types("exit\n")});
+    EXPECT_NE(output().find("\n>>>> My move is ? <<<<\n"), std::string::npos);
+    EXPECT_EQ(last_picture_square("a1"), 'K');
+    EXPECT_EQ(last_picture_square("b3"), 'q');
+    EXPECT_EQ(std::string(computer_move_text[1]), "?");
+    EXPECT_EQ(record().substr(0, TAGS_WHITE.size() + 6), TAGS_WHITE + "1. ? \n");
+}
+
+TEST_F(StartupGame, TheGameEndsAfterTheProgramsMove512AndTheHumansReply) {
+    // From move number 510 the program plays moves 511 and 512; the human's knight replies.
+    int status = play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}}, 510),
+                      {types("b8c6\n"), types("c6b8\n")});
+    EXPECT_EQ(status, -1) << "the game loop returned";
+    EXPECT_EQ(move_number, 512);
+    EXPECT_EQ(moves_shown(), 2);
+    EXPECT_EQ(std::string(human_move_text[512]), "c6b8");
+}
+
+TEST_F(StartupGame, APonderHitAfterMove512EndsInsteadOfPlayingMove513) {
+    int status = play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}}, 510),
+                      {types("b8c6\n"), types("\n")});
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(moves_shown(), 2) << output().substr(output().size() - 2000);
+    EXPECT_EQ(count("You're playing "), 1);
+    EXPECT_EQ(move_number, 513) << "the hit counted the move that was not played";
+}
+
+TEST_F(StartupGame, TheTournamentBuildThinksLessInLaterStages) {
+    // With the operator delay 20: 159 seconds up to move 40, 99 from 41, 39 from 71.
+    struct Stage {
+        int start;                 // move number before the first program move
+        std::vector<int> expected; // think_seconds for the next three program moves
+    };
+    for (Stage stage : {Stage{38, {159, 159, 99}}, Stage{68, {99, 99, 39}}}) {
+        SCOPED_TRACE(stage.start);
+        TearDown();
+        SetUp();
+        doubles.clock_double.step_per_reading = 200; // long searches end after a few polls
+        std::vector<int> seconds;
+        before_reply = [&] { seconds.push_back(think_seconds); };
+        std::string input = set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}}, stage.start);
+        input.replace(input.rfind("1\n"), 2, "20\n");
+        play({}, input, {types("b8c6\n"), types("c6b8\n"), types("b8c6\n")},
+             TimeControl::Tournament);
+        seconds.resize(3);
+        EXPECT_EQ(seconds, stage.expected);
+        EXPECT_EQ(max_time, 159);
+    }
+}
+
+} // namespace
