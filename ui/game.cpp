@@ -139,9 +139,7 @@ void start_up(int argc, char **argv, TimeControl control) {
     set_up_initial_position();
     build_attack_tables();
     fill_key_table();
-    compile_book();
-    // Compiling replays the book's lines on the board: start again from the initial position.
-    set_up_initial_position();
+    compile_book(); // leaves the board as the book's last line left it
     castling_allowed = 1;
     set_up_position();
     compute_keys();
