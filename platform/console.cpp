@@ -11,16 +11,28 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
 termios saved_termios;                      // terminal settings before the program changed them
+termios program_termios;                    // the non-canonical, no-echo settings of the run
 volatile sig_atomic_t terminal_changed = 0; // 1 while standard input is in our mode
 
-// Ctrl-C, SIGTERM and SIGHUP: put the terminal back and end with status 0.
+// Ctrl-C, Ctrl-\, SIGTERM and SIGHUP: put the terminal back and end with status 0.
 void restore_and_exit(int) {
     if (terminal_changed) tcsetattr(STDIN_FILENO, TCSANOW, &saved_termios);
     _exit(0);
+}
+
+// Ctrl-Z: the shell gets its terminal back while the program is stopped, and the program
+// its own mode when it continues.
+void suspend(int) {
+    int saved_errno = errno;
+    if (terminal_changed) tcsetattr(STDIN_FILENO, TCSANOW, &saved_termios);
+    kill(getpid(), SIGSTOP);
+    if (terminal_changed) tcsetattr(STDIN_FILENO, TCSANOW, &program_termios);
+    errno = saved_errno;
 }
 
 void restore_at_exit() { restore_terminal(); }
@@ -59,6 +71,7 @@ class TerminalConsole : public Console {
 
     int peek_key() override {
         prepare();
+        if (unflushed) flush();
         if (lookahead < 0 && !at_end && input_ready(0)) fill();
         return lookahead;
     }
@@ -112,19 +125,21 @@ class TerminalConsole : public Console {
         prepared = true;
         terminal = isatty(STDIN_FILENO) == 1;
         if (!terminal || tcgetattr(STDIN_FILENO, &saved_termios) != 0) return;
-        termios raw = saved_termios;
-        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
-        if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return;
+        program_termios = saved_termios;
+        program_termios.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        program_termios.c_cc[VMIN] = 1;
+        program_termios.c_cc[VTIME] = 0;
+        if (tcsetattr(STDIN_FILENO, TCSANOW, &program_termios) != 0) return;
         terminal_changed = 1;
         std::atexit(restore_at_exit);
         struct sigaction action {};
         action.sa_handler = restore_and_exit;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
-        sigaction(SIGHUP, &action, nullptr);
+        for (int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP})
+            sigaction(signal_number, &action, nullptr);
+        action.sa_handler = suspend;
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTSTP, &action, nullptr);
     }
 
     // True when a read of standard input would not block (a byte, the end, or an error).

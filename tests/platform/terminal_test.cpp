@@ -101,7 +101,8 @@ TEST_F(PlatformTerminal, TheTerminalIsPutBackOnEveryWayOut) {
         const char *name;
         int signal; // 0: type Ctrl-C
     };
-    for (WayOut way : {WayOut{"SIGTERM", SIGTERM}, WayOut{"SIGHUP", SIGHUP}, WayOut{"Ctrl-C", 0}}) {
+    for (WayOut way : {WayOut{"SIGTERM", SIGTERM}, WayOut{"SIGHUP", SIGHUP},
+                       WayOut{"SIGQUIT", SIGQUIT}, WayOut{"Ctrl-C", 0}}) {
         SCOPED_TRACE(way.name);
         TearDown();
         seen.clear();
@@ -124,10 +125,37 @@ TEST_F(PlatformTerminal, TheTerminalIsPutBackAtTheEndOfTheProgram) {
     type("n");
     read_until("Enter number of seconds/ move\r\n");
     type("1\n");
-    read_until("max_time is");
-    type("quit\n"); // at the prompt of the game, if it has come so far; else the end anyway
+    // Keys typed during the program's own search are dropped: wait for the prompt.
+    read_until("(or just enter to play ");
+    type("quit\n");
     EXPECT_EQ(wait_for_end(), 0);
     EXPECT_NE(local_modes() & ICANON, 0u);
+}
+
+TEST_F(PlatformTerminal, CtrlZGivesTheTerminalBackUntilTheProgramContinues) {
+    read_until("*\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+    ASSERT_EQ(local_modes() & ICANON, 0u);
+    type("\x1a"); // Ctrl-Z
+    int status = 0;
+    bool stopped = false;
+    for (int i = 0; i < 500 && !stopped; ++i) {
+        if (waitpid(child, &status, WNOHANG | WUNTRACED) == child)
+            stopped = WIFSTOPPED(status);
+        else
+            usleep(10000);
+    }
+    ASSERT_TRUE(stopped);
+    EXPECT_NE(local_modes() & ICANON, 0u) << "canonical while stopped";
+    kill(child, SIGCONT);
+    bool back = false;
+    for (int i = 0; i < 500 && !back; ++i) {
+        back = (local_modes() & ICANON) == 0;
+        if (!back) usleep(10000);
+    }
+    EXPECT_TRUE(back) << "its own mode again after continuing";
+    type("n");
+    EXPECT_NE(read_until("Enter number of seconds/ move").find("Enter number of seconds/ move"),
+              std::string::npos);
 }
 
 } // namespace
