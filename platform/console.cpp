@@ -112,6 +112,8 @@ class TerminalConsole : public Console {
         while (lookahead < 0 && !at_end && !input_ready(-1)) {}
     }
 
+    void start_input() override { prepare(); }
+
     bool is_interactive() override {
         prepare();
         return terminal;

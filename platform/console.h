@@ -20,6 +20,9 @@ class Console {
     // Characters beyond size - 1 are discarded with the rest of the line.
     // Returns false at the end of input (nothing read).
     virtual bool read_line(char *buffer, int size) = 0;
+    // Prepares standard input for the run: a terminal is switched to single-key mode now
+    // rather than at the first read. The other calls prepare it as well when needed.
+    virtual void start_input() {}
     // Blocks until key_waiting would answer true; reads nothing.
     virtual void wait_for_key();
     // True when input comes from a person at a terminal rather than a pipe or file.

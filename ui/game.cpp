@@ -300,6 +300,7 @@ void game_loop(TimeControl control) {
 }
 
 int run_program(int argc, char **argv, TimeControl control) {
+    console->start_input();
     start_up(argc, argv, control);
     game_loop(control);
     return 0;

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -127,6 +128,10 @@ TEST_F(PlatformTerminal, TheTerminalIsPutBackAtTheEndOfTheProgram) {
     type("1\n");
     // Keys typed during the program's own search are dropped: wait for the prompt.
     read_until("(or just enter to play ");
+    std::size_t move = seen.find(">>>> My move is");
+    ASSERT_NE(move, std::string::npos);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), '\a'), 1) << "one bell for the move's chime";
+    EXPECT_NE(seen.find('\a', move), std::string::npos);
     type("quit\n");
     EXPECT_EQ(wait_for_end(), 0);
     EXPECT_NE(local_modes() & ICANON, 0u);

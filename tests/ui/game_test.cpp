@@ -182,6 +182,10 @@ TEST_F(StartupGame, ExitWhileThinkingAfterTheThirdMoveWritesTheRecord) {
     }
     expected += std::string("3. ") + computer_move_text[3] + " \n4.  \n";
     EXPECT_EQ(record(), expected);
+    // One rising chime after each of the three moves.
+    std::basic_string<int> chime{600, 800, 900, 1000, 0};
+    EXPECT_EQ(doubles.speaker_double.tones, chime + chime + chime);
+    EXPECT_EQ(doubles.speaker_double.waited, 3 * 1000);
 }
 
 TEST_F(StartupGame, EnterPlaysTheAssumedMoveAndTheSearchGoesOnAsTheProgramsOwn) {
