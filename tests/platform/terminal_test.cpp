@@ -24,7 +24,7 @@ class PlatformTerminal : public ::testing::Test {
         reset_program_state();
         if (!binary_exists("corvsec")) GTEST_SKIP() << "corvsec is not built";
         child = forkpty(&master, nullptr, nullptr, nullptr); // the default canonical mode
-        ASSERT_GE(child, 0);
+        if (child < 0) GTEST_SKIP() << "no pseudo-terminal on this machine";
         if (child == 0) {
             if (chdir(dir.path.c_str()) != 0) _exit(126);
             std::string program = binary_path("corvsec");
