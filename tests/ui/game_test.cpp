@@ -245,6 +245,28 @@ TEST_F(StartupGame, TwoUndosInARowGoBackTwoProgramMoves) {
     EXPECT_EQ(count("\nPlease enter your move\n"), 2);
 }
 
+TEST_F(StartupGame, UndoAfterTheProgramsFirstMoveCannotGoBack) {
+    play({}, "n\n1\n", {types("undo\ng8h6\n")});
+    std::size_t refused = output().find("couldn't undo a move - at start of game\n");
+    ASSERT_NE(refused, std::string::npos);
+    EXPECT_EQ(output().find("\nPlease enter your move\n", refused), refused + 40);
+    EXPECT_EQ(std::string(human_move_text[1]), "g8h6");
+    EXPECT_EQ(moves_shown(), 2);
+}
+
+TEST_F(StartupGame, WhileInTheBookNothingIsAssumed) {
+    std::filesystem::copy_file(std::string(CORV_SOURCE_DIR) + "/book.txt", dir.path / "book.txt");
+    play({}, "n\n1\n", {types("\ne7e5\n")});
+    ASSERT_EQ(assumed_at_reply.size(), 1u);
+    EXPECT_EQ(assumed_at_reply[0], "");
+    std::size_t prompt = output().find("\nPlease enter your move (or just enter to play ?)\n");
+    ASSERT_NE(prompt, std::string::npos);
+    // The empty line names no move: refused, and the next line is read without a prompt.
+    EXPECT_EQ(output().find("Corv says: Illegal!!\n", prompt), prompt + 50);
+    EXPECT_EQ(count("You're playing "), 0);
+    EXPECT_EQ(std::string(human_move_text[1]), "e7e5");
+}
+
 TEST_F(StartupGame, IllegalMovesWhileItThinksAreAnsweredAndTheNextLineRead) {
     play({}, "n\n1\n", {types("e7e2\nhelp\ng8h6\n")});
     EXPECT_EQ(count("Corv says: Illegal!!\n"), 1) << "help gives no complaint";
