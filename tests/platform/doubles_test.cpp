@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadLineCase{"abcdefghij\nok\n", 4, {"abc", "ok"}},
                       ReadLineCase{"abc\r\n", 4, {"abc"}}, ReadLineCase{"ab\r\n", 4, {"ab"}},
                       ReadLineCase{"abcdefg\n", 8, {"abcdefg"}},
-                      ReadLineCase{"abcdefgh\n", 8, {"abcdefg"}}));
+                      ReadLineCase{"abcdefgh\n", 8, {"abcdefg"}}),
+    [](const auto &info) { return std::to_string(info.index); });
 
 class PlatformScriptedConsole : public ::testing::Test {
   protected:

@@ -1,6 +1,8 @@
 // The leading integer of a typed line.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <climits>
 
 #include "core/state.h"
@@ -33,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         LeadingIntegerCase{"2147483647", INT_MAX}, LeadingIntegerCase{"2147483648", INT_MAX},
         LeadingIntegerCase{"-2147483648", INT_MIN}, LeadingIntegerCase{"-2147483649", INT_MIN},
         LeadingIntegerCase{"99999999999999999999999999", INT_MAX},
-        LeadingIntegerCase{"-99999999999999999999999999", INT_MIN}));
+        LeadingIntegerCase{"-99999999999999999999999999", INT_MIN}),
+    [](const auto &info) { return std::to_string(info.index); });
 
 TEST(PlatformLeadingIntegerNull, NoTextIsZero) {
     reset_program_state();
