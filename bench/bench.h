@@ -20,6 +20,7 @@
 #include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "ui/display.h"
+#include "ui/game.h"
 #include "ui/output.h"
 
 namespace bench {
@@ -151,13 +152,8 @@ inline bool read_fen(const char *text, Fen &fen, const char *&why) {
 // Puts the program into its start-up state and the FEN's position on the board.
 inline void set_up_fen(const Fen &fen) {
     reset_program_state();
-    build_distance_tables();
-    fill_capture_scores();
-    fill_history_increments();
     computer_colour = fen.colour;
-    set_up_initial_position();
-    build_attack_tables();
-    fill_key_table();
+    build_start_up_tables();
     for (int s = 21; s <= 98; ++s) {
         if (!is_playing_square(s)) continue;
         int real = fen.colour == 1 ? s : 119 - s;

@@ -111,6 +111,15 @@ void ask_time_control(TimeControl control) {
         ask_seconds_per_move();
 }
 
+void build_start_up_tables() {
+    build_distance_tables();
+    fill_capture_scores();
+    fill_history_increments();
+    set_up_initial_position();
+    build_attack_tables(); // needs the board's frame
+    fill_key_table();
+}
+
 void start_up(int argc, char **argv, TimeControl control) {
     // 1. No null move is in progress at any ply.
     for (int &made : null_move_made) made = 0;
@@ -133,12 +142,7 @@ void start_up(int argc, char **argv, TimeControl control) {
 
     // 5. Tables in their order: the attack tables need the board's frame, the book needs
     // the keys, the set-up dialogue the finished initial position.
-    build_distance_tables();
-    fill_capture_scores();
-    fill_history_increments();
-    set_up_initial_position();
-    build_attack_tables();
-    fill_key_table();
+    build_start_up_tables();
     compile_book(); // leaves the board as the book's last line left it
     castling_allowed = 1;
     set_up_position();

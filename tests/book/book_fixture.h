@@ -24,6 +24,7 @@
 #include "platform/doubles.h"
 #include "search/keys.h"
 #include "search/ordering.h"
+#include "ui/game.h"
 
 namespace book_test {
 
@@ -69,12 +70,7 @@ class BookFixture : public ::testing::Test {
     void set_up_tables(int colour) {
         reset_program_state();
         computer_colour = colour;
-        build_distance_tables();
-        fill_capture_scores();
-        fill_history_increments();
-        set_up_initial_position();
-        build_attack_tables();
-        fill_key_table();
+        build_start_up_tables();
     }
 
     void write(const std::string &name, const std::string &text) {

@@ -19,6 +19,7 @@
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
+#include "ui/game.h"
 #include "ui/output.h"
 
 namespace root_test {
@@ -27,14 +28,7 @@ namespace root_test {
 constexpr int sq(const char *name) { return 10 * (name[1] - '1' + 2) + (name[0] - 'a' + 1); }
 
 // The tables that start-up builds, and the initial position for computer_colour.
-inline void set_up_tables() {
-    build_distance_tables();
-    fill_capture_scores();
-    fill_history_increments();
-    set_up_initial_position();
-    build_attack_tables();
-    fill_key_table();
-}
+inline void set_up_tables() { build_start_up_tables(); }
 
 // Empties the playing squares and places a diagram of the internal board: rank 8 first,
 // '/' between ranks, digits for empty squares, upper case White (the program).

@@ -22,6 +22,7 @@
 #include "search/search.h"
 #include "search/search_state.h"
 #include "search/tt.h"
+#include "ui/game.h"
 
 namespace search_test {
 
@@ -188,12 +189,7 @@ class SearchFixture : public ::testing::Test {
     // The program as at start-up: every global reset, the start-up tables built.
     static void start_afresh() {
         reset_program_state();
-        set_up_initial_position();
-        fill_capture_scores();
-        build_attack_tables();
-        fill_key_table();
-        fill_history_increments();
-        build_distance_tables();
+        build_start_up_tables();
     }
 
     // Starts afresh, then sets up the diagram and the globals as the root does before
