@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadLineCase{"abc\r\n", 4, {"abc"}}, ReadLineCase{"ab\r\n", 4, {"ab"}},
                       ReadLineCase{"abcdefg\n", 8, {"abcdefg"}},
                       ReadLineCase{"abcdefgh\n", 8, {"abcdefg"}}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &test_case) { return std::to_string(test_case.index); });
 
 class PlatformScriptedConsole : public ::testing::Test {
   protected:

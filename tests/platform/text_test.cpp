@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeadingIntegerCase{"-2147483648", INT_MIN}, LeadingIntegerCase{"-2147483649", INT_MIN},
         LeadingIntegerCase{"99999999999999999999999999", INT_MAX},
         LeadingIntegerCase{"-99999999999999999999999999", INT_MIN}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &test_case) { return std::to_string(test_case.index); });
 
 TEST(PlatformLeadingIntegerNull, NoTextIsZero) {
     reset_program_state();

@@ -160,7 +160,7 @@ TEST_F(TimeSearchTest, HardLimitInterruptsTheIterationAndSettlesThePot) {
 TEST_F(TimeSearchTest, EscapeBeforeTheTimeIsUpGivesTheRestToThePot) {
     think_seconds = 150;
     max_time = 150;
-    platform.console_double.input = "\x1b";
+    platform.console_double.input.assign(1, 27); // Escape
     platform.console_double.hide_input_polls = 0;
     compute_move();
     EXPECT_EQ(search_stop, 1);

@@ -129,7 +129,7 @@ TEST_F(TimePollTest, EscapeAbortsTheSearchOtherKeysAreDropped) {
 }
 
 TEST_F(TimePollTest, KeysAreOnlyLookedAtWhenTheClockIsRead) {
-    keys().input = "\x1b";
+    keys().input.assign(1, 27); // Escape
     keys().hide_input_polls = 0;
     think_seconds = 150;
     poll_count = 16;

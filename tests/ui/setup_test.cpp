@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{2, "bq", 12}, AnswerCase{2, "bk", 13}, AnswerCase{2, "bp", 14},
                       AnswerCase{1, "xy", 0}, AnswerCase{1, "WK", 0}, AnswerCase{1, "kw", 0},
                       AnswerCase{2, "bx", 0}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &test_case) { return std::to_string(test_case.index); });
 
 TEST_F(SetupDialogue, AnswersOfAnotherLengthAreAskedAgain) {
     std::array<std::string, 64> answers{};
@@ -170,6 +170,6 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveNumberCase{"n", "-4\n", 0}, MoveNumberCase{"n", "99999999999\n", 511},
                       MoveNumberCase{"n", "-2147483648\n", 0},
                       MoveNumberCase{"n", "12345678901234\n", 511} /* keeps "1234567" */),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &test_case) { return std::to_string(test_case.index); });
 
 } // namespace

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndOfInputCase{"corv", "y\n" + empty_squares() + "n\n", "Enter move number\n"},
         EndOfInputCase{"corv", "n\n", "Enter operator delay time per move in seconds (e.g. 20)\n"},
         EndOfInputCase{"corvsec", "n\n", "Enter number of seconds/ move\n"}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &test_case) { return std::to_string(test_case.index); });
 
 TEST_F(StartupBinary, ClosedStandardInputEndsTheProgram) {
     BinaryRun run = run_binary("corvsec", {}, "", dir.path, 30, true);

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimeControlCase{TimeControl::SecondsPerMove, "0\n", 0, 0, "max_time is 0.000000\n"},
         TimeControlCase{TimeControl::SecondsPerMove, "-2\n", 0, -2, "max_time is -2.000000\n"},
         TimeControlCase{TimeControl::SecondsPerMove, "\n", 0, 0, "max_time is 0.000000\n"}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &test_case) { return std::to_string(test_case.index); });
 
 // Runs start_up in a fresh directory (no book there) with the arguments and input.
 class StartupProgram : public ::testing::Test {
