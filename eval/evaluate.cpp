@@ -161,11 +161,12 @@ template <Side S> int piece_terms(SideTally &tally) {
     return v;
 }
 
-template <Side S> int count_enemy_attackers(int square) {
+// Enemy attackers summed over the squares of targets.
+template <Side S> int count_enemy_attackers_around(const int *targets, int n) {
     if constexpr (S == Side::White)
-        return count_black_attackers(square);
+        return count_black_attackers_around(targets, n);
     else
-        return count_white_attackers(square);
+        return count_white_attackers_around(targets, n);
 }
 
 // The side's king, own side positive: centralisation when the enemy has at most two units
@@ -199,8 +200,7 @@ template <Side S> int king_terms(int enemy_units) {
             h -= 36;
     }
 
-    int attackers = 0;
-    for (int q : around) attackers += count_enemy_attackers<S>(q);
+    const int attackers = count_enemy_attackers_around<S>(around, 5);
     return w * (h - 12 * attackers * attackers);
 }
 

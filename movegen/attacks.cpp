@@ -10,6 +10,7 @@
 #include "search/search_state.h"
 
 int8_t reach_table[24][128][128];
+uint32_t reach_bits[128][128];
 int direction_table[155];
 int last_attacker[64];
 
@@ -27,10 +28,10 @@ template <Side S> constexpr bool is_slider_code(int p) {
     return p == rook_code<S> || p == bishop_code<S> || p == queen_code<S>;
 }
 
-// 1 when the side's piece on a reaches target: one lookup, then the line traced for a slider.
-template <Side S> inline bool piece_attacks(int a, int target) {
-    const int p = board[a];
-    if (!(p & own_bit<S>) || !is_own_piece_code<S>(p) || !reach_table[p][a][target]) return false;
+// 1 when the side's piece p on a (both within 0..127) reaches target: one bit of reach_bits,
+// then the line traced for a slider.
+template <Side S> inline bool code_attacks(int p, int a, int target) {
+    if (!is_own_piece_code<S>(p) || !((reach_bits[a][target] >> p) & 1)) return false;
     if (is_slider_code<S>(p)) {
         const int d = direction_table[target - a + DIRECTION_OFFSET];
         for (int t = a + d; t != target; t += d)
@@ -39,10 +40,15 @@ template <Side S> inline bool piece_attacks(int a, int target) {
     return true;
 }
 
+// 1 when the side's piece on a reaches target; a is a square within 0..127.
+template <Side S> inline bool piece_attacks(int a, int target) {
+    return code_attacks<S>(board[a], a, target);
+}
+
 template <Side S> int attacks(int target) {
     if (target < 0 || target >= 128) return 0;
     int &cached = last_attacker[ply];
-    if (piece_attacks<S>(cached, target)) return 1;
+    if (static_cast<unsigned>(cached) < 128u && piece_attacks<S>(cached, target)) return 1;
     const int *list = pieces<S>();
     const int n = listed_count<S>();
     for (int i = 0; i < n; ++i) {
@@ -55,17 +61,28 @@ template <Side S> int attacks(int target) {
     return 0;
 }
 
-template <Side S> int count_attackers(int target) {
-    if (!attacks<S>(target)) return 0;
-    int n = 0;
+// Attackers of each target within 0..127, each distinct listed square counted once per
+// target it reaches; the last one found is kept as the attack tests' hint.
+template <Side S> int count_attackers_around(const int *targets, int n) {
+    int count = 0;
     walk_pieces<S>([&](int s) {
-        if (piece_attacks<S>(s, target)) {
-            last_attacker[ply] = s;
-            ++n;
+        const int p = board[s];
+        if (!is_own_piece_code<S>(p)) return true;
+        for (int i = 0; i < n; ++i) {
+            const int target = targets[i];
+            if (static_cast<unsigned>(target) < 128u && code_attacks<S>(p, s, target)) {
+                last_attacker[ply] = s;
+                ++count;
+            }
         }
         return true;
     });
-    return n;
+    return count;
+}
+
+template <Side S> int count_attackers(int target) {
+    if (!attacks<S>(target)) return 0;
+    return count_attackers_around<S>(&target, 1);
 }
 
 // Calls mark(t, first) for each square of the ray from s up to the border, within 21..98.
@@ -77,7 +94,10 @@ template <class Mark> void walk_ray(int s, int step, Mark &&mark) {
     }
 }
 
-void set_reach(int code, int from, int to) { reach_table[code][from][to] = 1; }
+void set_reach(int code, int from, int to) {
+    reach_table[code][from][to] = 1;
+    reach_bits[from][to] |= 1u << code;
+}
 
 // What each castling code needs: king and rook squares, the squares that must be empty,
 // and the two squares after the king's own that must not be attacked.
@@ -108,6 +128,7 @@ int black_reaches_king() {
 
 void build_attack_tables() {
     std::memset(reach_table, 0, sizeof reach_table);
+    std::memset(reach_bits, 0, sizeof reach_bits);
     static constexpr int knight_offsets[8] = {21, 12, -8, -19, -21, -12, 8, 19};
     static constexpr int straight_steps[4] = {10, -10, -1, 1};
     static constexpr int diagonal_steps[4] = {9, -9, -11, 11};
@@ -154,6 +175,12 @@ int white_attacks(int square) { return attacks<Side::White>(square); }
 int black_attacks(int square) { return attacks<Side::Black>(square); }
 int count_white_attackers(int square) { return count_attackers<Side::White>(square); }
 int count_black_attackers(int square) { return count_attackers<Side::Black>(square); }
+int count_white_attackers_around(const int *targets, int n) {
+    return count_attackers_around<Side::White>(targets, n);
+}
+int count_black_attackers_around(const int *targets, int n) {
+    return count_attackers_around<Side::Black>(targets, n);
+}
 
 int castling_is_legal(int code) {
     const CastlingRule *rule = nullptr;
@@ -183,6 +210,7 @@ int castling_is_legal(int code) {
 
 void reset_attack_state() {
     std::memset(reach_table, 0, sizeof reach_table);
+    std::memset(reach_bits, 0, sizeof reach_bits);
     std::memset(direction_table, 0, sizeof direction_table);
     std::memset(last_attacker, 0, sizeof last_attacker);
 }
