@@ -61,16 +61,15 @@ template <Side S> int attacks(int target) {
     return 0;
 }
 
-// Attackers of each target within 0..127, each distinct listed square counted once per
+// Attackers of N targets, all within 0..127: each distinct listed square counted once per
 // target it reaches; the last one found is kept as the attack tests' hint.
-template <Side S> int count_attackers_around(const int *targets, int n) {
+template <Side S, int N> int count_in_range(const int *targets) {
     int count = 0;
     walk_pieces<S>([&](int s) {
         const int p = board[s];
         if (!is_own_piece_code<S>(p)) return true;
-        for (int i = 0; i < n; ++i) {
-            const int target = targets[i];
-            if (static_cast<unsigned>(target) < 128u && code_attacks<S>(p, s, target)) {
+        for (int i = 0; i < N; ++i) {
+            if (code_attacks<S>(p, s, targets[i])) {
                 last_attacker[ply] = s;
                 ++count;
             }
@@ -80,9 +79,21 @@ template <Side S> int count_attackers_around(const int *targets, int n) {
     return count;
 }
 
+// Sum of the attacker counts of the n targets; those outside 0..127 count nothing. A king
+// zone of five squares is counted in one walk, other sets target by target.
+template <Side S> int count_attackers_around(const int *targets, int n) {
+    bool in_range = n == 5;
+    for (int i = 0; i < n && in_range; ++i) in_range = static_cast<unsigned>(targets[i]) < 128u;
+    if (in_range) return count_in_range<S, 5>(targets);
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned>(targets[i]) < 128u) count += count_in_range<S, 1>(targets + i);
+    return count;
+}
+
 template <Side S> int count_attackers(int target) {
     if (!attacks<S>(target)) return 0;
-    return count_attackers_around<S>(&target, 1);
+    return count_in_range<S, 1>(&target);
 }
 
 // Calls mark(t, first) for each square of the ray from s up to the border, within 21..98.

@@ -1,5 +1,7 @@
-// Walking a side's piece list: its bounded length and the once-per-square marker protocol.
+// Walking a side's piece list: its bounded length and each distinct square once.
 #pragma once
+
+#include <cstdint>
 
 #include "core/side.h"
 #include "movegen/movestack.h"
@@ -15,16 +17,19 @@ template <Side S> inline int listed_count() {
 constexpr bool is_list_square(int s) { return s >= 21 && s <= 98; }
 
 // Calls handle(square) once for every distinct square of the side's list, in list order,
-// until it returns false; then clears the markers of every entry, reached or not.
+// until it returns false. The squares already handled are kept as bits of a local set
+// (21..98 fit in two words), so square_done stays untouched and nothing needs clearing.
 template <Side S, class Handle> inline void walk_pieces(Handle &&handle) {
     const int *list = pieces<S>();
     const int n = listed_count<S>();
+    uint64_t done[2] = {0, 0};
     for (int i = 0; i < n; ++i) {
         const int s = list[i];
-        if (!is_list_square(s) || square_done[s]) continue;
-        square_done[s] = 1;
+        if (!is_list_square(s)) continue;
+        const uint64_t bit = uint64_t{1} << (s & 63);
+        uint64_t &word = done[s >> 6];
+        if (word & bit) continue;
+        word |= bit;
         if (!handle(s)) break;
     }
-    for (int i = 0; i < n; ++i)
-        if (is_list_square(list[i])) square_done[list[i]] = 0;
 }
