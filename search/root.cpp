@@ -2,6 +2,7 @@
 // deepening with aspiration windows, and the time settlement between iterations.
 #include "search/root.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -191,6 +192,13 @@ void deepen() {
     }
 }
 
+// v * w / b in 64 bits, bounded by what a bare king against nine queens and every other
+// piece gives: set-up positions with several kings must not overflow the values.
+int scaled_by_ratio(int v, int w, int b) {
+    constexpr long long LIMIT = 120000000;
+    return static_cast<int>(std::clamp(static_cast<long long>(v) * w / b, -LIMIT, LIMIT));
+}
+
 } // namespace
 
 void reset_root_state() {
@@ -220,7 +228,7 @@ int prepare_material() {
     if (b1 != 0) {
         for (int p = BLACK_ROOK; p <= BLACK_KING; ++p) {
             int v = piece_value[p];
-            int t = v * w1 / b1;
+            int t = scaled_by_ratio(v, w1, b1);
             int x = (v + t) / 2;
             piece_value[p] = (v + x) / 2;
         }
