@@ -4,13 +4,24 @@
 #include "search/keys.h"
 #include "search/ordering.h"
 #include "search/search_side.h"
+#include "ui/poll.h"
 
 namespace {
 
+// Capture nodes one capture search may visit, counted from its entry from outside. Ordinary
+// positions need at most a few thousand; set-up positions with many pieces facing each other
+// would run for hours, since every order of their exchanges is a line of its own (nothing is
+// stored here). Past the budget a node keeps its stand-pat bound, and the clock is read so
+// that a search made of such capture searches still keeps its time.
+constexpr int CAPTURE_SEARCH_BUDGET = 5000;
+int capture_nodes_left = 0;  // budget left to the running capture search; -1 once reported
+bool budget_overran = false; // a capture search of the running search used up its budget
+
 template <Side S> int quiesce(int own_bound, int other_bound, int material) {
     constexpr Side O = other<S>;
-    // 1. Ply limit: hand back the second argument, count nothing.
-    if (ply > 60) return other_bound;
+    // 1. Ply limit: hand back the second argument, count nothing. A stopped search does the
+    // same: the move it was searching is discarded, and its capture searches may be huge.
+    if (ply > 60 || (search_stop != 0 && budget_overran)) return other_bound;
     // 2. Enter the node.
     ++ply;
     pv_from[ply][0] = 0;
@@ -26,6 +37,7 @@ template <Side S> int quiesce(int own_bound, int other_bound, int material) {
     if (ply > sel_depth) sel_depth = ply;
     // 5. Count the node; checks are not looked at here.
     ++node_count;
+    if (capture_nodes_left > 0) --capture_nodes_left;
     in_check[ply] = 0;
     // 6. Far enough beyond the window on material alone.
     if (at_least<S>(material - sign<S> * 150, other_bound)) return leave(material);
@@ -54,6 +66,14 @@ template <Side S> int quiesce(int own_bound, int other_bound, int material) {
     const int last = move_end<S>();
     const int count = last - ply * MOVE_ROW_SIZE + 1;
     for (int n = 0; n < count; ++n) {
+        if (capture_nodes_left <= 0) {
+            if (capture_nodes_left == 0) {
+                capture_nodes_left = -1; // once per capture search
+                budget_overran = true;
+                capture_search_overran();
+            }
+            return leave(own_bound);
+        }
         const int i = pick_next_move(last);
         const int mf = move_from[i], mt = move_to[i];
         MoveUndo undo;
@@ -62,7 +82,7 @@ template <Side S> int quiesce(int own_bound, int other_bound, int material) {
             unmake_search_move<S>(undo);
             return leave(own_bound);
         }
-        const int r = quiesce_node<O>(other_bound, own_bound, m);
+        const int r = quiesce<O>(other_bound, own_bound, m);
         unmake_search_move<S>(undo);
         if (better<S>(r, own_bound)) {
             own_bound = r;
@@ -74,11 +94,20 @@ template <Side S> int quiesce(int own_bound, int other_bound, int material) {
     return leave(own_bound);
 }
 
+// A fresh budget for a capture search entered from outside; a new search starts unmarked.
+void start_budget() {
+    capture_nodes_left = CAPTURE_SEARCH_BUDGET;
+    if (search_stop == 0) budget_overran = false;
+}
+
 } // namespace
 
+// The entry points, called from outside the capture search.
 int quiesce_white(int alpha, int beta, int material) {
+    start_budget();
     return quiesce<Side::White>(alpha, beta, material);
 }
 int quiesce_black(int beta, int alpha, int material) {
+    start_budget();
     return quiesce<Side::Black>(beta, alpha, material);
 }

@@ -150,6 +150,10 @@ void search_poll() {
 void choose_assumed_move() {
     // 1. and 2. The human's reply in the last principal variation.
     assumed_move = {0, 0};
+    // The small searches' time, read only by capture_search_overran; the root search starts
+    // its own count afterwards.
+    last_clock = clock_ticks();
+    elapsed_time = 0;
     if (pv_from[1][1] != 0) {
         assumed_move = {pv_from[1][1], pv_to[1][1]};
         print("picked assumed move %s from PV\n", move_to_text(assumed_move.from, assumed_move.to));
@@ -191,6 +195,14 @@ void choose_assumed_move() {
     // 7. The prompt.
     print_always("\nPlease enter your move (or just enter to play %s)\n",
                  move_to_text(assumed_move.from, assumed_move.to));
+}
+
+void capture_search_overran() {
+    // The small searches ignore keys; they stop only once they have used the move's time.
+    if (choosing_assumed_move != 0)
+        measure_time();
+    else
+        search_poll();
 }
 
 void restore_assumed_move() {

@@ -13,5 +13,8 @@ void choose_assumed_move();
 // Called at the end of every generate_white_quiet.
 void search_poll();
 void restore_assumed_move();
+// Called by a capture search that used up its node budget (set-up positions with many pieces
+// facing each other): polls as the search would, and keeps time in the small searches too.
+void capture_search_overran();
 
 void reset_poll_state();
