@@ -2,6 +2,7 @@
 #include "movegen/attacks.h"
 
 #include <cstring>
+#include <utility>
 
 #include "core/game_moves.h"
 #include "movegen/movegen.h"
@@ -28,16 +29,19 @@ template <Side S> constexpr bool is_slider_code(int p) {
     return p == rook_code<S> || p == bishop_code<S> || p == queen_code<S>;
 }
 
+// True when the squares between a and target, on one line, are all empty.
+inline bool line_is_clear(int a, int target) {
+    const int d = direction_table[target - a + DIRECTION_OFFSET];
+    for (int t = a + d; t != target; t += d)
+        if (board[t] != 0) return false;
+    return true;
+}
+
 // 1 when the side's piece p on a (both within 0..127) reaches target: one bit of reach_bits,
 // then the line traced for a slider.
 template <Side S> inline bool code_attacks(int p, int a, int target) {
     if (!is_own_piece_code<S>(p) || !((reach_bits[a][target] >> p) & 1)) return false;
-    if (is_slider_code<S>(p)) {
-        const int d = direction_table[target - a + DIRECTION_OFFSET];
-        for (int t = a + d; t != target; t += d)
-            if (board[t] != 0) return false;
-    }
-    return true;
+    return !is_slider_code<S>(p) || line_is_clear(a, target);
 }
 
 // 1 when the side's piece on a reaches target; a is a square within 0..127.
@@ -61,21 +65,37 @@ template <Side S> int attacks(int target) {
     return 0;
 }
 
+// Bit I set when row (reach_bits of a square) holds code_bit for target t[I]; unrolled.
+template <int... I>
+inline unsigned reach_hits(const uint32_t *row, uint32_t code_bit, const int *t,
+                           std::integer_sequence<int, I...>) {
+    return ((static_cast<unsigned>((row[t[I]] & code_bit) != 0) << I) | ...);
+}
+
 // Attackers of N targets, all within 0..127: each distinct listed square counted once per
-// target it reaches; the last one found is kept as the attack tests' hint.
+// target it reaches; the last one found is kept as the attack tests' hint. The reach bits of
+// all targets are gathered first, so most pieces are passed over after N lookups.
 template <Side S, int N> int count_in_range(const int *targets) {
+    int t[N];
+    for (int i = 0; i < N; ++i) t[i] = targets[i];
     int count = 0;
+    int found = -1;
     walk_pieces<S>([&](int s) {
         const int p = board[s];
         if (!is_own_piece_code<S>(p)) return true;
+        // Bit i: the piece reaches t[i] on an empty board.
+        const unsigned hits =
+            reach_hits(reach_bits[s], 1u << p, t, std::make_integer_sequence<int, N>{});
+        if (hits == 0) return true;
         for (int i = 0; i < N; ++i) {
-            if (code_attacks<S>(p, s, targets[i])) {
-                last_attacker[ply] = s;
-                ++count;
-            }
+            if (!((hits >> i) & 1u)) continue;
+            if (is_slider_code<S>(p) && !line_is_clear(s, t[i])) continue;
+            found = s;
+            ++count;
         }
         return true;
     });
+    if (found >= 0) last_attacker[ply] = found;
     return count;
 }
 
