@@ -42,10 +42,14 @@ int pick_next_move(int last) {
     // 1. End mark behind the list.
     move_score[last + 1] = END_MARK;
     // 2. and 3. Strictly best score up to the first end mark, so the lowest index wins a tie.
+    // The mark at last + 1 ends the scan; being the largest score, it is only tested for
+    // when a score beats the best so far.
     int best = NEVER_CHOSEN, chosen = -1;
-    for (int i = first; i <= last && move_score[i] != END_MARK; ++i) {
-        if (move_score[i] > best) {
-            best = move_score[i];
+    for (int i = first;; ++i) {
+        const int score = move_score[i];
+        if (score > best) {
+            if (score == END_MARK) break;
+            best = score;
             chosen = i;
         }
     }
