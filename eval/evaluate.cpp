@@ -161,12 +161,12 @@ template <Side S> int piece_terms(SideTally &tally) {
     return v;
 }
 
-// Enemy attackers summed over the squares of targets.
-template <Side S> int count_enemy_attackers_around(const int *targets, int n) {
+// Enemy attackers summed over the squares of targets, all near centre.
+template <Side S> int count_enemy_attackers_around(int centre, const int *targets, int n) {
     if constexpr (S == Side::White)
-        return count_black_attackers_around(targets, n);
+        return count_black_attackers_around(centre, targets, n);
     else
-        return count_white_attackers_around(targets, n);
+        return count_white_attackers_around(centre, targets, n);
 }
 
 // The side's king, own side positive: centralisation when the enemy has at most two units
@@ -200,7 +200,7 @@ template <Side S> int king_terms(int enemy_units) {
             h -= 36;
     }
 
-    const int attackers = count_enemy_attackers_around<S>(around, 5);
+    const int attackers = count_enemy_attackers_around<S>(k, around, 5);
     return w * (h - 12 * attackers * attackers);
 }
 

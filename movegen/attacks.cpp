@@ -12,12 +12,15 @@
 
 int8_t reach_table[24][128][128];
 uint32_t reach_bits[128][128];
+uint32_t box_bits[128][128];
 int direction_table[155];
 int last_attacker[64];
 
 namespace {
 
 constexpr int DIRECTION_OFFSET = 77; // direction_table index of the difference 0
+// Box centres with all nine squares of their box within 0..127.
+constexpr int BOX_LOW = 11, BOX_HIGH = 116;
 
 template <Side S> constexpr bool is_own_piece_code(int p) {
     if constexpr (S == Side::White)
@@ -75,7 +78,9 @@ inline unsigned reach_hits(const uint32_t *row, uint32_t code_bit, const int *t,
 // Attackers of N targets, all within 0..127: each distinct listed square counted once per
 // target it reaches; the last one found is kept as the attack tests' hint. The reach bits of
 // all targets are gathered first, so most pieces are passed over after N lookups.
-template <Side S, int N> int count_in_range(const int *targets) {
+// With a centre of 0 or more, every target lies in the 3x3 box of the centre and a piece
+// whose box_bits lack its code is passed over after that one lookup.
+template <Side S, int N> int count_in_range(const int *targets, int centre = -1) {
     int t[N];
     for (int i = 0; i < N; ++i) t[i] = targets[i];
     int count = 0;
@@ -83,6 +88,7 @@ template <Side S, int N> int count_in_range(const int *targets) {
     walk_pieces<S>([&](int s) {
         const int p = board[s];
         if (!is_own_piece_code<S>(p)) return true;
+        if (centre >= 0 && !((box_bits[s][centre] >> p) & 1u)) return true;
         // Bit i: the piece reaches t[i] on an empty board.
         const unsigned hits =
             reach_hits(reach_bits[s], 1u << p, t, std::make_integer_sequence<int, N>{});
@@ -99,12 +105,19 @@ template <Side S, int N> int count_in_range(const int *targets) {
     return count;
 }
 
-// Sum of the attacker counts of the n targets; those outside 0..127 count nothing. A king
-// zone of five squares is counted in one walk, other sets target by target.
-template <Side S> int count_attackers_around(const int *targets, int n) {
-    bool in_range = n == 5;
-    for (int i = 0; i < n && in_range; ++i) in_range = static_cast<unsigned>(targets[i]) < 128u;
-    if (in_range) return count_in_range<S, 5>(targets);
+// True when the square is c or one of its eight neighbours, c being a box centre.
+inline bool in_box(int square, int c) {
+    const int d = square - c;
+    return c >= BOX_LOW && c <= BOX_HIGH &&
+           ((d >= -11 && d <= -9) || (d >= -1 && d <= 1) || (d >= 9 && d <= 11));
+}
+
+// Sum of the attacker counts of the n targets; those outside 0..127 count nothing. Five
+// targets around centre (a king zone) are counted in one walk, other sets target by target.
+template <Side S> int count_attackers_around(int centre, const int *targets, int n) {
+    bool zone = n == 5;
+    for (int i = 0; i < n && zone; ++i) zone = in_box(targets[i], centre);
+    if (zone) return count_in_range<S, 5>(targets, centre);
     int count = 0;
     for (int i = 0; i < n; ++i)
         if (static_cast<unsigned>(targets[i]) < 128u) count += count_in_range<S, 1>(targets + i);
@@ -193,6 +206,11 @@ void build_attack_tables() {
             });
         }
     }
+    static constexpr int box_steps[9] = {-11, -10, -9, -1, 0, 1, 9, 10, 11};
+    std::memset(box_bits, 0, sizeof box_bits);
+    for (int a = 0; a < 128; ++a)
+        for (int c = BOX_LOW; c <= BOX_HIGH; ++c)
+            for (int d : box_steps) box_bits[a][c] |= reach_bits[a][c + d];
     std::memset(direction_table, 0, sizeof direction_table);
     for (int k = 1; k <= 7; ++k) {
         for (int step : line_steps) {
@@ -206,11 +224,11 @@ int white_attacks(int square) { return attacks<Side::White>(square); }
 int black_attacks(int square) { return attacks<Side::Black>(square); }
 int count_white_attackers(int square) { return count_attackers<Side::White>(square); }
 int count_black_attackers(int square) { return count_attackers<Side::Black>(square); }
-int count_white_attackers_around(const int *targets, int n) {
-    return count_attackers_around<Side::White>(targets, n);
+int count_white_attackers_around(int centre, const int *targets, int n) {
+    return count_attackers_around<Side::White>(centre, targets, n);
 }
-int count_black_attackers_around(const int *targets, int n) {
-    return count_attackers_around<Side::Black>(targets, n);
+int count_black_attackers_around(int centre, const int *targets, int n) {
+    return count_attackers_around<Side::Black>(centre, targets, n);
 }
 
 int castling_is_legal(int code) {
@@ -242,6 +260,7 @@ int castling_is_legal(int code) {
 void reset_attack_state() {
     std::memset(reach_table, 0, sizeof reach_table);
     std::memset(reach_bits, 0, sizeof reach_bits);
+    std::memset(box_bits, 0, sizeof box_bits);
     std::memset(direction_table, 0, sizeof direction_table);
     std::memset(last_attacker, 0, sizeof last_attacker);
 }
