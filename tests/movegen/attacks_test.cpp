@@ -122,6 +122,75 @@ TEST_F(MovegenAttackCache, SquareListedTwiceIsCountedOnce) {
     EXPECT_EQ(count_white_attackers(sq("g1")), 2);
 }
 
+// A zone count must equal the sum of the single-square counts, whichever path it takes.
+struct ZoneCase {
+    const char *label;
+    const char *diagram;
+    bool white; // attackers of White, else of Black
+    int centre;
+    int targets[5];
+    int n;
+};
+
+void PrintTo(const ZoneCase &c, std::ostream *os) { *os << c.label; }
+
+const ZoneCase zone_cases[] = {
+    {"king zone: queen, rook and knight",
+     "6k1/8/8/8/8/2n5/8/q2rK3",
+     true,
+     sq("e1"),
+     {sq("f1"), sq("d1"), sq("d2"), sq("e2"), sq("f2")},
+     5},
+    {"king zone: slider blocked",
+     "6k1/8/8/8/8/8/3P4/q2rK3",
+     true,
+     sq("e1"),
+     {sq("f1"), sq("d1"), sq("d2"), sq("e2"), sq("f2")},
+     5},
+    {"black king zone on the edge",
+     "7k/8/8/8/8/8/8/R5QK",
+     false,
+     sq("h8"),
+     {sq("h8") + 1, sq("g8"), sq("g7"), sq("h7"), sq("h7") + 1},
+     5},
+    {"targets beyond the box",
+     "6k1/8/8/8/8/8/8/R3K2R",
+     false,
+     sq("e1"),
+     {sq("a8"), sq("h8"), sq("d1"), sq("e2"), sq("f2")},
+     5},
+    {"targets outside the table", "6k1/8/8/8/8/8/8/R3K2R", false, 5, {-11, 0, 4, 130, 16}, 5},
+    {"fewer targets", "6k1/8/8/8/8/8/8/R3K2R", false, sq("b1"), {sq("a1"), sq("c2")}, 2},
+};
+
+class MovegenZones : public MovegenFixture, public ::testing::WithParamInterface<ZoneCase> {};
+
+TEST_P(MovegenZones, SumOfTheSquareCounts) {
+    const ZoneCase &c = GetParam();
+    set_up_diagram(c.diagram);
+    int expected = 0;
+    for (int i = 0; i < c.n; ++i)
+        expected +=
+            c.white ? count_black_attackers(c.targets[i]) : count_white_attackers(c.targets[i]);
+    EXPECT_EQ(c.white ? count_black_attackers_around(c.centre, c.targets, c.n)
+                      : count_white_attackers_around(c.centre, c.targets, c.n),
+              expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movegen, MovegenZones, ::testing::ValuesIn(zone_cases));
+
+TEST_F(MovegenAttackCache, ZoneCountsASquareListedTwiceOnce) {
+    set_up_diagram("7k/8/8/8/8/8/8/R6K");
+    white_pieces[0] = sq("a1");
+    white_pieces[1] = sq("a1");
+    white_pieces[2] = sq("h1");
+    white_pieces[3] = -1;
+    white_pieces_end = 3;
+    // Around g2: h2 by the king, f1 by the rook, g1 by both, h1 by the rook.
+    const int zone[5] = {sq("h2"), sq("f2"), sq("f1"), sq("g1"), sq("h1")};
+    EXPECT_EQ(count_white_attackers_around(sq("g2"), zone, 5), 5);
+}
+
 struct CastlingCase {
     const char *label;
     const char *diagram;
