@@ -17,19 +17,22 @@ template <Side S> inline int listed_count() {
 constexpr bool is_list_square(int s) { return s >= 21 && s <= 98; }
 
 // Calls handle(square) once for every distinct square of the side's list, in list order,
-// until it returns false. The squares already handled are kept as bits of a local set
-// (21..98 fit in two words), so square_done stays untouched and nothing needs clearing.
+// until it returns false. The squares already handled are kept as bits of two local words
+// (21..98 fit in them), so square_done stays untouched and nothing needs clearing.
 template <Side S, class Handle> inline void walk_pieces(Handle &&handle) {
     const int *list = pieces<S>();
     const int n = listed_count<S>();
-    uint64_t done[2] = {0, 0};
+    uint64_t done_low = 0, done_high = 0; // squares below 64, and 64 and up
     for (int i = 0; i < n; ++i) {
         const int s = list[i];
         if (!is_list_square(s)) continue;
         const uint64_t bit = uint64_t{1} << (s & 63);
-        uint64_t &word = done[s >> 6];
-        if (word & bit) continue;
-        word |= bit;
+        const bool high = s >= 64;
+        if ((high ? done_high : done_low) & bit) continue;
+        if (high)
+            done_high |= bit;
+        else
+            done_low |= bit;
         if (!handle(s)) break;
     }
 }
