@@ -47,8 +47,10 @@ check() {
 start_program() {
     local mark=$1
     rm -f "$work/stty.$mark"
-    t respawn-pane -k -t corv "cd '$work/game' && '$program'; stty -a > '$work/stty.$mark'; \
-echo CORV-ENDED; exec sleep 600"
+    # The shell outlives a Ctrl-C sent to the program (a trap, unlike an ignored signal, is
+    # not inherited), so that it can run stty afterwards.
+    t respawn-pane -k -t corv "trap : INT; cd '$work/game' && '$program'; \
+stty -a > '$work/stty.$mark'; echo CORV-ENDED; exec sleep 600"
     wait_for "Usage: corv [black]" 20
 }
 
@@ -63,8 +65,8 @@ terminal_is_normal() {
 # The pid of the program, the child of the pane's shell; empty once it has ended.
 program_pid() {
     local shell_pid
-    shell_pid=$(t display-message -p -t corv '#{pane_pid}')
-    pgrep -P "$shell_pid" -x "$(basename "$program")" | head -1
+    shell_pid=$(t display-message -p -t corv '#{pane_pid}' 2>/dev/null)
+    [ -n "$shell_pid" ] && pgrep -P "$shell_pid" -x "$(basename "$program")" | head -1
 }
 
 mkdir -p "$work/game"
@@ -76,6 +78,7 @@ if ! t -f /dev/null new-session -d -s corv -x 100 -y 50 "exec sleep 600" \
     exit 77
 fi
 t set-option -t corv history-limit 5000 >/dev/null
+t set-option -t corv remain-on-exit on >/dev/null
 
 # ---- A short game.
 start_program exit
@@ -95,15 +98,18 @@ done
 check "the program answered the typed move" test "$(screen | grep -c '>>>> My move is')" -ge 4
 wait_for "Please enter your move" 30
 t send-keys -t corv exit Enter
-wait_for "Writing moves to file \"chess.txt\"" 20
-wait_for "CORV-ENDED" 10
+# While it thinks on the human's time its diagnostics are off: the end shows no message.
+wait_for "CORV-ENDED" 20
 shown=$(screen)
-check "the typed move is echoed" grep -qF "e7e6" <<<"$shown"
+echoed_at_prompt() {
+    grep -A1 -F "Please enter your move (or just enter to play" <<<"$shown" | grep -qx "$1"
+}
+check "the move typed at the prompt is echoed" echoed_at_prompt e7e6
 check "the set-up answer and the time were taken" grep -qF "max_time is 1.000000" <<<"$shown"
 check "the board is shown" grep -qE '^  (p |\. ){7}' <<<"$shown"
 check "the program's back rank is shown" grep -qE '^  [RNBQK. ]{16}  $' <<<"$shown"
-check "the record holds the typed move" grep -qF "1. " "$work/game/chess.txt"
-check "the record holds e7e6" grep -qF "e7e6" "$work/game/chess.txt"
+check "the record holds the typed move as Black's first" \
+    grep -qE '^1\. [a-h][1-8][a-h][1-8] e7e6$' "$work/game/chess.txt"
 check "normal terminal mode after exit" terminal_is_normal exit
 
 # ---- Ending the program by Ctrl-C and by signals while it waits in its own terminal mode.
