@@ -61,8 +61,14 @@ template <Side S> bool walk_goes_on(int q) { return S == Side::White ? q <= 88 :
 
 // True when a pawn of side P stands on q, q + step, ...; only squares 31..88 are looked at.
 template <Side P> bool pawn_on_walk(int q, int step) {
-    for (; step > 0 ? q <= 88 : q >= 31; q += step)
-        if (q >= 31 && q <= 88 && board[q] == pawn_code<P>) return true;
+    if (step > 0) {
+        while (q < 31) q += step; // squares before 31 are not looked at
+        for (; q <= 88; q += step)
+            if (board[q] == pawn_code<P>) return true;
+    } else {
+        for (; q >= 31; q += step)
+            if (q <= 88 && board[q] == pawn_code<P>) return true;
+    }
     return false;
 }
 
