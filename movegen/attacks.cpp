@@ -85,22 +85,28 @@ template <Side S, int N> int count_in_range(const int *targets, int centre = -1)
     for (int i = 0; i < N; ++i) t[i] = targets[i];
     int count = 0;
     int found = -1;
-    walk_pieces<S>([&](int s) {
+    const int *list = pieces<S>();
+    const int n = listed_count<S>();
+    // Squares that reach nothing are passed over before the set of handled squares is
+    // consulted: listed twice or not, they add nothing.
+    SquareSet done;
+    for (int j = 0; j < n; ++j) {
+        const int s = list[j];
+        if (!is_list_square(s)) continue;
         const int p = board[s];
-        if (!is_own_piece_code<S>(p)) return true;
-        if (centre >= 0 && !((box_bits[s][centre] >> p) & 1u)) return true;
+        if (!is_own_piece_code<S>(p)) continue;
+        if (centre >= 0 && !((box_bits[s][centre] >> p) & 1u)) continue;
         // Bit i: the piece reaches t[i] on an empty board.
         const unsigned hits =
             reach_hits(reach_bits[s], 1u << p, t, std::make_integer_sequence<int, N>{});
-        if (hits == 0) return true;
+        if (hits == 0 || !done.insert(s)) continue;
         for (int i = 0; i < N; ++i) {
             if (!((hits >> i) & 1u)) continue;
             if (is_slider_code<S>(p) && !line_is_clear(s, t[i])) continue;
             found = s;
             ++count;
         }
-        return true;
-    });
+    }
     if (found >= 0) last_attacker[ply] = found;
     return count;
 }

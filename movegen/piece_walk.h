@@ -16,23 +16,33 @@ template <Side S> inline int listed_count() {
 // True for a list entry that can stand for a piece (a square from 21 to 98).
 constexpr bool is_list_square(int s) { return s >= 21 && s <= 98; }
 
+// A set of list squares (21..98) as bits of two words that stay in registers.
+struct SquareSet {
+    uint64_t low = 0;  // squares below 64
+    uint64_t high = 0; // squares 64 and up
+    // Adds s; false when it was in the set already.
+    bool insert(int s) {
+        const uint64_t bit = uint64_t{1} << (s & 63);
+        const bool upper = s >= 64;
+        if ((upper ? high : low) & bit) return false;
+        if (upper)
+            high |= bit;
+        else
+            low |= bit;
+        return true;
+    }
+};
+
 // Calls handle(square) once for every distinct square of the side's list, in list order,
-// until it returns false. The squares already handled are kept as bits of two local words
-// (21..98 fit in them), so square_done stays untouched and nothing needs clearing.
+// until it returns false. The squares already handled are kept in a local SquareSet, so
+// square_done stays untouched and nothing needs clearing.
 template <Side S, class Handle> inline void walk_pieces(Handle &&handle) {
     const int *list = pieces<S>();
     const int n = listed_count<S>();
-    uint64_t done_low = 0, done_high = 0; // squares below 64, and 64 and up
+    SquareSet done;
     for (int i = 0; i < n; ++i) {
         const int s = list[i];
-        if (!is_list_square(s)) continue;
-        const uint64_t bit = uint64_t{1} << (s & 63);
-        const bool high = s >= 64;
-        if ((high ? done_high : done_low) & bit) continue;
-        if (high)
-            done_high |= bit;
-        else
-            done_low |= bit;
+        if (!is_list_square(s) || !done.insert(s)) continue;
         if (!handle(s)) break;
     }
 }
