@@ -164,6 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                     set_up({{"e1", "wk"}, {"e8", "bk"}, {"a2", "wp"}}, 'y', "99999") +
                         "1\ne8d8\nquit\n",
                     512},
+        EdgeSession{"FarAboveWithTakeBacks", WHITE_PIPE,
+                    set_up({{"e1", "wk"}, {"e8", "bk"}, {"a2", "wp"}}, 'y', "4000") +
+                        "1\ne8d8\nundo\nundo\nundo\nd8e8\nquit\n",
+                    0},
         EdgeSession{"LastMoveProgramBlack", BLACK_PIPE,
                     set_up({{"e1", "wk"}, {"e8", "bk"}, {"a2", "wp"}}, 'y', "510") +
                         "1\na2a3\na3a4\nquit\n",
