@@ -45,11 +45,11 @@ check() {
 # Runs the program in the pane on a fresh terminal; once it has ended, the same terminal's
 # mode is written by stty -a to stty.MARK.
 start_program() {
-    local mark=$1
+    local mark=$1 argument=${2:-}
     rm -f "$work/stty.$mark"
     # The shell outlives a Ctrl-C sent to the program (a trap, unlike an ignored signal, is
     # not inherited), so that it can run stty afterwards.
-    t respawn-pane -k -t corv "trap : INT; cd '$work/game' && '$program'; \
+    t respawn-pane -k -t corv "trap : INT; cd '$work/game' && '$program' $argument; \
 stty -a > '$work/stty.$mark'; echo CORV-ENDED; exec sleep 600"
     wait_for "Usage: corv [black]" 20
 }
@@ -111,6 +111,33 @@ check "the program's back rank is shown" grep -qE '^  [RNBQK. ]{16}  $' <<<"$sho
 check "the record holds the typed move as Black's first" \
     grep -qE '^1\. [a-h][1-8][a-h][1-8] e7e6$' "$work/game/chess.txt"
 check "normal terminal mode after exit" terminal_is_normal exit
+
+# ---- The program plays Black: the human's first move at the plain prompt, the next one
+# typed while the program thinks on his time.
+start_program black black
+t send-keys -t corv n
+wait_for "Enter number of seconds/ move"
+t send-keys -t corv 1 Enter
+wait_for "Please enter your move" 20
+t send-keys -t corv e2e4 Enter
+wait_for ">>>> My move is" 60
+wait_for "Please enter your move (or just enter to play" 30
+t send-keys -t corv d2d4 Enter
+for ((i = 0; i < 600; ++i)); do
+    [ "$(screen | grep -c '>>>> My move is')" -ge 4 ] && break
+    sleep 0.1
+done
+check "the program as Black answered both moves" test "$(screen | grep -c '>>>> My move is')" -ge 4
+wait_for "Please enter your move (or just enter to play" 30
+t send-keys -t corv quit Enter
+wait_for "CORV-ENDED" 20
+shown=$(screen)
+check "the first move is echoed at the plain prompt" \
+    grep -qx "e2e4" <<<"$(grep -A1 -x "Please enter your move" <<<"$shown")"
+check "the move typed while it thinks is echoed" echoed_at_prompt d2d4
+check "the record holds both moves as White's" \
+    grep -qE '^2\. d2d4 [a-h][1-8][a-h][1-8]$' "$work/game/chess.txt"
+check "normal terminal mode after quit" terminal_is_normal black
 
 # ---- Ending the program by Ctrl-C and by signals while it waits in its own terminal mode.
 for way in ctrl-c TERM HUP; do
