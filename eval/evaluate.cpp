@@ -136,12 +136,31 @@ int line_piece_terms(int s, int enemy_king, int open, int half_open, SideTally &
     return v;
 }
 
+// Beside the side's king on k and the three squares in front of it.
+template <Side S> struct KingZone {
+    int targets[5];
+    explicit KingZone(int k)
+        : targets{k + 1, k - 1, k + ahead<S> * 9, k + ahead<S> * 10, k + ahead<S> * 11} {}
+};
+
+// The enemy's attackers on a king zone, counted during the enemy's piece walk.
+struct ZoneCount {
+    bool counted = false; // false when the king is not in place and nothing was counted
+    int attackers = 0;    // attacker count summed over the five squares
+    int found = -1;       // last counted attacker's square, -1 for none
+};
+
 // Walks the side's piece list once per square and sums its piece terms, own side positive.
-template <Side S> int piece_terms(SideTally &tally) {
+// The same walk counts the side's attackers on the enemy king's zone into zone.
+template <Side S> int piece_terms(SideTally &tally, ZoneCount &zone) {
     const int enemy_king = king_in_place<other<S>>() ? king_square<other<S>>() : 0;
     const int *knight_square = S == Side::White ? white_knight_square : black_knight_square;
+    const KingZone<other<S>> around(enemy_king);
+    zone.counted = enemy_king != 0;
     int v = 0;
     walk_pieces<S>([&](int s) {
+        if (enemy_king)
+            zone.attackers += zone_attackers_at<S>(s, enemy_king, around.targets, zone.found);
         const int code = board[s];
         if (code == rook_code<S>) {
             tally.units += 1;
@@ -167,17 +186,10 @@ template <Side S> int piece_terms(SideTally &tally) {
     return v;
 }
 
-// Enemy attackers summed over the squares of targets, all near centre.
-template <Side S> int count_enemy_attackers_around(int centre, const int *targets, int n) {
-    if constexpr (S == Side::White)
-        return count_black_attackers_around(centre, targets, n);
-    else
-        return count_white_attackers_around(centre, targets, n);
-}
-
 // The side's king, own side positive: centralisation when the enemy has at most two units
-// beyond its king, else the shelter scaled by the enemy's units.
-template <Side S> int king_terms(int enemy_units) {
+// beyond its king, else the shelter scaled by the enemy's units. zone holds the enemy's
+// attackers on the king's zone, counted in the enemy's piece walk.
+template <Side S> int king_terms(int enemy_units, const ZoneCount &zone) {
     if (!king_in_place<S>()) return 0;
     const int k = king_square<S>();
     const int w = enemy_units - 2;
@@ -190,10 +202,10 @@ template <Side S> int king_terms(int enemy_units) {
     for (int q : corners)
         if (home == q) h = 0;
 
-    // Beside the king and the three squares in front of it.
-    const int around[5] = {k + 1, k - 1, k + ahead<S> * 9, k + ahead<S> * 10, k + ahead<S> * 11};
+    const KingZone<S> zone_squares(k);
+    const int *around = zone_squares.targets;
     int guards = 0;
-    for (int q : around)
+    for (int q : zone_squares.targets)
         if (board[q] & own_bit<S>) ++guards;
     if (guards == 1)
         h -= 16;
@@ -206,7 +218,9 @@ template <Side S> int king_terms(int enemy_units) {
             h -= 36;
     }
 
-    const int attackers = count_enemy_attackers_around<S>(k, around, 5);
+    // The enemy attackers of the zone, with the last one found kept as the attack tests' hint.
+    const int attackers = zone.counted ? zone.attackers : 0;
+    if (zone.found >= 0) last_attacker[ply] = zone.found;
     return w * (h - 12 * attackers * attackers);
 }
 
@@ -323,12 +337,14 @@ int evaluate_tenths(uint64_t pawn_key) {
     white_captures_king = 0;
     black_captures_king = 0;
     SideTally white, black;
+    // Attackers on each king's zone, by the other side's pieces.
+    ZoneCount on_white_king, on_black_king;
     // 3. and 4. White's pieces, then Black's.
-    int e = piece_terms<Side::White>(white);
-    e -= piece_terms<Side::Black>(black);
+    int e = piece_terms<Side::White>(white, on_black_king);
+    e -= piece_terms<Side::Black>(black, on_white_king);
     // 5. The kings, each against the other side's units.
-    e += king_terms<Side::White>(black.units);
-    e -= king_terms<Side::Black>(white.units);
+    e += king_terms<Side::White>(black.units, on_white_king);
+    e -= king_terms<Side::Black>(white.units, on_black_king);
     // 6. Bishop pairs.
     e += bishop_pair(white);
     e -= bishop_pair(black);

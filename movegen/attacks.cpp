@@ -18,27 +18,13 @@ int last_attacker[64];
 
 namespace {
 
-constexpr int DIRECTION_OFFSET = 77; // direction_table index of the difference 0
+using attack_detail::DIRECTION_OFFSET;
+using attack_detail::is_own_piece_code;
+using attack_detail::is_slider_code;
+using attack_detail::line_is_clear;
+
 // Box centres with all nine squares of their box within 0..127.
 constexpr int BOX_LOW = 11, BOX_HIGH = 116;
-
-template <Side S> constexpr bool is_own_piece_code(int p) {
-    if constexpr (S == Side::White)
-        return p >= WHITE_ROOK && p <= WHITE_PAWN;
-    else
-        return p >= BLACK_PAWN && p <= BLACK_KING;
-}
-template <Side S> constexpr bool is_slider_code(int p) {
-    return p == rook_code<S> || p == bishop_code<S> || p == queen_code<S>;
-}
-
-// True when the squares between a and target, on one line, are all empty.
-inline bool line_is_clear(int a, int target) {
-    const int d = direction_table[target - a + DIRECTION_OFFSET];
-    for (int t = a + d; t != target; t += d)
-        if (board[t] != 0) return false;
-    return true;
-}
 
 // 1 when the side's piece p on a (both within 0..127) reaches target: one bit of reach_bits,
 // then the line traced for a slider.
@@ -68,13 +54,6 @@ template <Side S> int attacks(int target) {
     return 0;
 }
 
-// Bit I set when row (reach_bits of a square) holds code_bit for target t[I]; unrolled.
-template <int... I>
-inline unsigned reach_hits(const uint32_t *row, uint32_t code_bit, const int *t,
-                           std::integer_sequence<int, I...>) {
-    return ((static_cast<unsigned>((row[t[I]] & code_bit) != 0) << I) | ...);
-}
-
 // Attackers of N targets, all within 0..127: each distinct listed square counted once per
 // target it reaches; the last one found is kept as the attack tests' hint. The reach bits of
 // all targets are gathered first, so most pieces are passed over after N lookups.
@@ -93,19 +72,12 @@ template <Side S, int N> int count_in_range(const int *targets, int centre = -1)
     for (int j = 0; j < n; ++j) {
         const int s = list[j];
         if (!is_list_square(s)) continue;
-        const int p = board[s];
-        if (!is_own_piece_code<S>(p)) continue;
-        if (centre >= 0 && !((box_bits[s][centre] >> p) & 1u)) continue;
         // Bit i: the piece reaches t[i] on an empty board.
-        const unsigned hits =
-            reach_hits(reach_bits[s], 1u << p, t, std::make_integer_sequence<int, N>{});
+        const unsigned hits = attack_detail::piece_hits<S, N>(s, t, centre);
         if (hits == 0 || !done.insert(s)) continue;
-        for (int i = 0; i < N; ++i) {
-            if (!((hits >> i) & 1u)) continue;
-            if (is_slider_code<S>(p) && !line_is_clear(s, t[i])) continue;
-            found = s;
-            ++count;
-        }
+        const int c = attack_detail::count_hits<S, N>(s, hits, t);
+        if (c > 0) found = s;
+        count += c;
     }
     if (found >= 0) last_attacker[ply] = found;
     return count;
