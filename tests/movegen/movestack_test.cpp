@@ -117,5 +117,32 @@ TEST_F(MovegenPieceList, UnlistedOriginChangesNothingPastTheEnd) {
     EXPECT_EQ(white_king_square, sq("e1"));
 }
 
+TEST_F(MovegenPieceList, FirstEqualEntryIsReplacedWhereverTheListPutsIt) {
+    set_up_diagram("4k3/8/8/8/8/8/8/4K3");
+    // List length, the entries holding the moved square (the rest distinct), and the index
+    // expected to change, -1 for none: at group edges, past the end and at the last entry.
+    struct Case {
+        int end;
+        std::vector<int> equal_at;
+        int replaced;
+    };
+    const Case cases[] = {
+        {31, {0, 1, 30}, 0}, {31, {3, 4}, 3}, {31, {4, 5}, 4},    {31, {27, 28}, 27},
+        {31, {30}, 30},      {5, {5, 6}, -1}, {6, {5, 6}, 5},     {2, {3}, -1},
+        {0, {0}, -1},        {31, {}, -1},    {29, {29, 30}, -1}, {30, {28, 29}, 28},
+    };
+    constexpr int MOVED = 99, TARGET = 77;
+    for (const Case &c : cases) {
+        for (int i = 0; i < PIECE_LIST_SIZE - 1; ++i) black_pieces[i] = 21 + i;
+        for (int i : c.equal_at) black_pieces[i] = MOVED;
+        black_pieces[PIECE_LIST_SIZE - 1] = -1;
+        black_pieces_end = c.end;
+        std::vector<int> expected(black_pieces, black_pieces + PIECE_LIST_SIZE);
+        if (c.replaced >= 0) expected[c.replaced] = TARGET;
+        move_black_piece(MOVED, TARGET);
+        EXPECT_EQ(listed(black_pieces, PIECE_LIST_SIZE), expected) << "end " << c.end;
+    }
+}
+
 } // namespace
 } // namespace movegen_test
