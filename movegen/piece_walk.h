@@ -16,19 +16,15 @@ template <Side S> inline int listed_count() {
 // True for a list entry that can stand for a piece (a square from 21 to 98).
 constexpr bool is_list_square(int s) { return s >= 21 && s <= 98; }
 
-// A set of list squares (21..98) as bits of two words that stay in registers.
+// A set of list squares (21..98) as one flag byte per square on the walk's stack frame;
+// clearing the 128 flags takes a few wide stores, and each test and insert one load.
 struct SquareSet {
-    uint64_t low = 0;  // squares below 64
-    uint64_t high = 0; // squares 64 and up
+    uint8_t flags[128] = {}; // 1 for a square in the set, by square
     // Adds s; false when it was in the set already.
     bool insert(int s) {
-        const uint64_t bit = uint64_t{1} << (s & 63);
-        const bool upper = s >= 64;
-        if ((upper ? high : low) & bit) return false;
-        if (upper)
-            high |= bit;
-        else
-            low |= bit;
+        uint8_t &flag = flags[s & 127];
+        if (flag) return false;
+        flag = 1;
         return true;
     }
 };
