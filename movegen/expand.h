@@ -2,6 +2,8 @@
 // single-move tests. Each routine expands the side's piece on gen_from into row ply.
 #pragma once
 
+#include <utility>
+
 #include "core/side.h"
 #include "movegen/movestack.h"
 #include "search/ordering.h"
@@ -71,10 +73,20 @@ template <Side S, Family F> inline bool visit(int from, int to) {
     return false;
 }
 
-template <Side S, Family F, int N> inline void expand_slider(const int (&steps)[N]) {
+// One ray of a slider from from, square by square up to the first occupied one.
+template <Side S, Family F> inline void expand_ray(int from, int step) {
+    for (int to = from + step; visit<S, F>(from, to); to += step) {}
+}
+
+// The rays in the order of steps, written out so that each step is a constant.
+template <Side S, Family F, int N, int... I>
+inline void expand_rays(const int (&steps)[N], std::integer_sequence<int, I...>) {
     const int from = gen_from;
-    for (int step : steps)
-        for (int to = from + step; visit<S, F>(from, to); to += step) {}
+    (expand_ray<S, F>(from, steps[I]), ...);
+}
+
+template <Side S, Family F, int N> inline void expand_slider(const int (&steps)[N]) {
+    expand_rays<S, F>(steps, std::make_integer_sequence<int, N>{});
 }
 
 template <Side S, Family F> inline void expand_stepper(const int (&steps)[8]) {
