@@ -1,4 +1,6 @@
 // Single-move tests for moves the search did not generate itself, and mobility counts.
+#include <utility>
+
 #include "movegen/expand.h"
 #include "movegen/movegen.h"
 
@@ -35,15 +37,22 @@ template <Side S> int quiet_move_is_valid(int from, int to) {
     return 0;
 }
 
-// Advances the side's cursor by the empty squares on each line from gen_from, plus one
-// where a line ends on an enemy piece; writes nothing.
+// Empty squares on the line from from, plus one when it ends on an enemy piece.
+template <Side S> inline int count_ray(int from, int step) {
+    int n = 0;
+    int t = from + step;
+    for (; board[t] == 0; t += step) ++n;
+    return board[t] & enemy_bit<S> ? n + 1 : n;
+}
+// Advances the side's cursor by the counts of the lines from gen_from, each step a constant;
+// writes nothing.
+template <Side S, int... I>
+void count_mobility(const int (&steps)[4], std::integer_sequence<int, I...>) {
+    const int from = gen_from;
+    move_end<S>() += (count_ray<S>(from, steps[I]) + ...);
+}
 template <Side S> void count_mobility(const int (&steps)[4]) {
-    int &end = move_end<S>();
-    for (int step : steps) {
-        int t = gen_from + step;
-        for (; board[t] == 0; t += step) ++end;
-        if (board[t] & enemy_bit<S>) ++end;
-    }
+    count_mobility<S>(steps, std::make_integer_sequence<int, 4>{});
 }
 
 } // namespace
