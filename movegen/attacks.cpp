@@ -27,9 +27,10 @@ using attack_detail::line_is_clear;
 constexpr int BOX_LOW = 11, BOX_HIGH = 116;
 
 // 1 when the side's piece p on a (both within 0..127) reaches target: one bit of reach_bits,
-// then the line traced for a slider.
+// then the line traced for a slider. The reach bit is tested first as it fails most often;
+// codes 0 and OFF_BOARD land on bit 0, which no piece sets.
 template <Side S> inline bool code_attacks(int p, int a, int target) {
-    if (!is_own_piece_code<S>(p) || !((reach_bits[a][target] >> p) & 1)) return false;
+    if (!((reach_bits[a][target] >> (p & 31)) & 1) || !is_own_piece_code<S>(p)) return false;
     return !is_slider_code<S>(p) || line_is_clear(a, target);
 }
 
