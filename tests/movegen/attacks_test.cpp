@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/game_moves.h"
+#include "movegen/piece_walk.h"
 #include "movegen_fixture.h"
 
 namespace movegen_test {
@@ -190,6 +191,48 @@ TEST_F(MovegenAttackCache, ZoneCountsASquareListedTwiceOnce) {
     const int zone[5] = {sq("h2"), sq("f2"), sq("f1"), sq("g1"), sq("h1")};
     EXPECT_EQ(count_white_attackers_around(sq("g2"), zone, 5), 5);
 }
+
+// The per-square zone count, summed over a walk of Black's list, against the whole count.
+struct ZoneWalkCase {
+    const char *label;
+    const char *diagram;
+    int duplicate; // list index that is set to the square of entry 0, -1 for none
+    int stale;     // list index that is set to the White king's square, -1 for none
+};
+
+void PrintTo(const ZoneWalkCase &c, std::ostream *os) { *os << c.label; }
+
+const ZoneWalkCase zone_walk_cases[] = {
+    {"no attacker", "7k/8/8/8/8/8/8/6K1", -1, -1},
+    {"queen, knight and blocked rook", "6rk/8/8/8/8/6p1/4n3/q5K1", -1, -1},
+    {"slider blocked in front of the zone", "6qk/8/8/8/8/6p1/8/6K1", -1, -1},
+    {"queen listed twice", "7k/8/8/8/8/8/8/q5K1", 1, -1},
+    {"entry on a White square", "7k/8/8/8/8/8/4n3/1r4K1", -1, 2},
+    {"pawns and king next to the zone", "8/8/8/8/8/5pkp/8/6K1", 2, -1},
+};
+
+class MovegenZoneWalk : public MovegenFixture,
+                        public ::testing::WithParamInterface<ZoneWalkCase> {};
+
+TEST_P(MovegenZoneWalk, SumsToTheZoneCountWithTheSameHint) {
+    const ZoneWalkCase &c = GetParam();
+    set_up_diagram(c.diagram);
+    if (c.duplicate >= 0 && c.duplicate < black_pieces_end)
+        black_pieces[c.duplicate] = black_pieces[0];
+    if (c.stale >= 0 && c.stale < black_pieces_end) black_pieces[c.stale] = white_king_square;
+    const int k = white_king_square;
+    const int zone[5] = {k + 1, k - 1, k + 9, k + 10, k + 11};
+    int sum = 0, found = -1;
+    walk_pieces<Side::Black>([&](int s) {
+        sum += zone_attackers_at<Side::Black>(s, k, zone, found);
+        return true;
+    });
+    last_attacker[ply] = -7;
+    EXPECT_EQ(sum, count_black_attackers_around(k, zone, 5));
+    EXPECT_EQ(last_attacker[ply], found >= 0 ? found : -7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movegen, MovegenZoneWalk, ::testing::ValuesIn(zone_walk_cases));
 
 struct CastlingCase {
     const char *label;
