@@ -13,7 +13,7 @@ extern int move_to[MOVE_STACK_SIZE + 1];    // to-square or castling code (gener
 extern int move_score[MOVE_STACK_SIZE + 1]; // ordering score, larger first (generators, picker)
 extern int white_move_end;      // White's cursor into the move stack (generators, counts)
 extern int black_move_end;      // Black's cursor into the move stack (generators, counts)
-// Per-square marker of the walk protocol; the walks keep their marks in a local bit set
+// Per-square marker of the walk protocol; the walks keep their marks in local flags
 // (movegen/piece_walk.h), so it stays all zero and tells tests nothing was left marked.
 extern int square_done[144];
 extern int gen_from;            // square of the piece being expanded (generators)
