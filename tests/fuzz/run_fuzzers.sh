@@ -12,7 +12,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=
     -DCORV_FUZZ=ON -DCORV_TESTS=OFF >/dev/null
 cmake --build "$build" --target fuzz_book fuzz_keyboard
 
-# Absolute paths throughout: the targets run each input inside a private directory.
+# Absolute paths throughout: the targets run each input inside a private directory. A few
+# inputs (set-ups crowded with kings and pawns) take tens of seconds under the fuzzer's
+# instrumentation; a hang is what outlasts the generous timeout.
 work=$(mktemp -d /tmp/corv_fuzz_run_XXXXXX)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -23,7 +25,7 @@ for target in book keyboard; do
     cp -r "tests/fuzz/${target}_corpus" "$corpus"
     log="$work/$target.log"
     status=0
-    "$PWD/$build/fuzz_$target" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+    "$PWD/$build/fuzz_$target" -max_total_time="$seconds" -timeout=90 -rss_limit_mb=2048 \
         -max_len=4096 -dict="$PWD/tests/fuzz/$target.dict" -artifact_prefix="$artefacts" \
         -print_final_stats=1 "$corpus" >"$log" 2>&1 </dev/null || status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
