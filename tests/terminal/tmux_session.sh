@@ -21,7 +21,8 @@ cleanup() {
 trap cleanup EXIT
 
 t() { tmux -S "$socket" "$@"; }
-screen() { t capture-pane -p -J -S -200 -t corv; }
+pane=corv # the window of the program's current run
+screen() { t capture-pane -p -J -S -1000 -t "$pane"; }
 
 # Waits until the screen shows the text (a fixed string), at most the given seconds.
 wait_for() {
@@ -42,14 +43,15 @@ check() {
     if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
 }
 
-# Runs the program in the pane on a fresh terminal; once it has ended, the same terminal's
-# mode is written by stty -a to stty.MARK.
+# Runs the program in a new window, so on a fresh terminal with an empty screen; once it has
+# ended, the same terminal's mode is written by stty -a to stty.MARK.
 start_program() {
     local mark=$1 argument=${2:-}
     rm -f "$work/stty.$mark"
     # The shell outlives a Ctrl-C sent to the program (a trap, unlike an ignored signal, is
     # not inherited), so that it can run stty afterwards.
-    t respawn-pane -k -t corv "trap : INT; cd '$work/game' && '$program' $argument; \
+    pane="corv:run-$mark"
+    t new-window -d -t corv -n "run-$mark" "trap : INT; cd '$work/game' && '$program' $argument; \
 stty -a > '$work/stty.$mark'; echo CORV-ENDED; exec sleep 600"
     wait_for "Usage: corv [black]" 20
 }
@@ -65,7 +67,7 @@ terminal_is_normal() {
 # The pid of the program, the child of the pane's shell; empty once it has ended.
 program_pid() {
     local shell_pid
-    shell_pid=$(t display-message -p -t corv '#{pane_pid}' 2>/dev/null)
+    shell_pid=$(t display-message -p -t "$pane" '#{pane_pid}' 2>/dev/null)
     [ -n "$shell_pid" ] && pgrep -P "$shell_pid" -x "$(basename "$program")" | head -1
 }
 
@@ -77,18 +79,18 @@ if ! t -f /dev/null new-session -d -s corv -x 100 -y 50 "exec sleep 600" \
     cat "$work/tmux.err"
     exit 77
 fi
-t set-option -t corv history-limit 5000 >/dev/null
-t set-option -t corv remain-on-exit on >/dev/null
+t set-option -g history-limit 5000 >/dev/null
+t set-option -g remain-on-exit on >/dev/null
 
 # ---- A short game.
 start_program exit
-t send-keys -t corv n
+t send-keys -t "$pane" n
 wait_for "Enter number of seconds/ move"
-t send-keys -t corv 1 Enter
+t send-keys -t "$pane" 1 Enter
 wait_for ">>>> My move is" 60
 wait_for "Please enter your move" 30
 # The program now thinks on the human's time; the move typed here is read by its poll.
-t send-keys -t corv e7e6 Enter
+t send-keys -t "$pane" e7e6 Enter
 wait_for "e7e6" 10
 # The reply to it is the program's second move.
 for ((i = 0; i < 600; ++i)); do
@@ -97,7 +99,7 @@ for ((i = 0; i < 600; ++i)); do
 done
 check "the program answered the typed move" test "$(screen | grep -c '>>>> My move is')" -ge 4
 wait_for "Please enter your move" 30
-t send-keys -t corv exit Enter
+t send-keys -t "$pane" exit Enter
 # While it thinks on the human's time its diagnostics are off: the end shows no message.
 wait_for "CORV-ENDED" 20
 shown=$(screen)
@@ -115,21 +117,21 @@ check "normal terminal mode after exit" terminal_is_normal exit
 # ---- The program plays Black: the human's first move at the plain prompt, the next one
 # typed while the program thinks on his time.
 start_program black black
-t send-keys -t corv n
+t send-keys -t "$pane" n
 wait_for "Enter number of seconds/ move"
-t send-keys -t corv 1 Enter
+t send-keys -t "$pane" 1 Enter
 wait_for "Please enter your move" 20
-t send-keys -t corv e2e4 Enter
+t send-keys -t "$pane" e2e4 Enter
 wait_for ">>>> My move is" 60
 wait_for "Please enter your move (or just enter to play" 30
-t send-keys -t corv d2d4 Enter
+t send-keys -t "$pane" d2d4 Enter
 for ((i = 0; i < 600; ++i)); do
     [ "$(screen | grep -c '>>>> My move is')" -ge 4 ] && break
     sleep 0.1
 done
 check "the program as Black answered both moves" test "$(screen | grep -c '>>>> My move is')" -ge 4
 wait_for "Please enter your move (or just enter to play" 30
-t send-keys -t corv quit Enter
+t send-keys -t "$pane" quit Enter
 wait_for "CORV-ENDED" 20
 shown=$(screen)
 check "the first move is echoed at the plain prompt" \
@@ -143,7 +145,7 @@ check "normal terminal mode after quit" terminal_is_normal black
 for way in ctrl-c TERM HUP; do
     start_program "$way"
     if [ "$way" = ctrl-c ]; then
-        t send-keys -t corv C-c
+        t send-keys -t "$pane" C-c
     else
         pid=$(program_pid)
         [ -n "$pid" ] && kill -s "$way" "$pid"
