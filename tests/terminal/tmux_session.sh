@@ -37,6 +37,18 @@ wait_for() {
     return 1
 }
 
+# Waits until the screen shows the text at least the given number of times.
+wait_for_count() {
+    local text=$1 count=$2 seconds=${3:-30} i
+    for ((i = 0; i < seconds * 10; ++i)); do
+        [ "$(screen | grep -cF -- "$text")" -ge "$count" ] && return 0
+        sleep 0.1
+    done
+    echo "FAIL: the screen never showed $count times: $text"
+    failures=$((failures + 1))
+    return 1
+}
+
 check() {
     local what=$1
     shift
@@ -98,7 +110,8 @@ for ((i = 0; i < 600; ++i)); do
     sleep 0.1
 done
 check "the program answered the typed move" test "$(screen | grep -c '>>>> My move is')" -ge 4
-wait_for "Please enter your move" 30
+# Keys typed during the program's own search are dropped: wait for its new prompt.
+wait_for_count "Please enter your move (or just enter to play" 2 30
 t send-keys -t "$pane" exit Enter
 # While it thinks on the human's time its diagnostics are off: the end shows no message.
 wait_for "CORV-ENDED" 20
@@ -130,7 +143,7 @@ for ((i = 0; i < 600; ++i)); do
     sleep 0.1
 done
 check "the program as Black answered both moves" test "$(screen | grep -c '>>>> My move is')" -ge 4
-wait_for "Please enter your move (or just enter to play" 30
+wait_for_count "Please enter your move (or just enter to play" 2 30
 t send-keys -t "$pane" quit Enter
 wait_for "CORV-ENDED" 20
 shown=$(screen)
