@@ -44,15 +44,7 @@ template <Side S> int quiesce(int own_bound, int other_bound, int material) {
     // 7. Table probe for a cut-off or a narrower window; its move is not used.
     int score = 0, from = 0, to = 0;
     const int bound = tt_probe<S>(position_key, score, from, to);
-    if (bound == 3) {
-        if (score >= beta) return leave(score);
-        if (score > alpha) alpha = score;
-    } else if (bound == 2) {
-        if (score <= alpha) return leave(score);
-        if (score < beta) beta = score;
-    } else if (bound == 1) {
-        return leave(score);
-    }
+    if (probe_answers(bound, score, alpha, beta)) return leave(score);
     // 8. Stand pat on the evaluation, skipped when material is far short of the window.
     if (better<S>(material + sign<S> * 150, own_bound)) {
         const int e = material + evaluate(position_key, pawn_key);

@@ -182,15 +182,7 @@ template <Side S> int search(int own_bound, int other_bound, int material) {
     int score = 0;
     const int bound = tt_probe<S>(key, score, hash.from, hash.to);
     if (hash.from == 0) hash = {0, 0};
-    if (bound == 3) {
-        if (score >= beta) return leave(score);
-        if (score > alpha) alpha = score;
-    } else if (bound == 2) {
-        if (score <= alpha) return leave(score);
-        if (score < beta) beta = score;
-    } else if (bound == 1) {
-        return leave(score);
-    }
+    if (probe_answers(bound, score, alpha, beta)) return leave(score);
     // 9. Transposition look-ahead over all children when more than four plies remain.
     if (ply < DMAX - 4) {
         generate_all<S>();

@@ -84,6 +84,20 @@ template <Side S> inline int quiet_move_is_valid(int from, int to) {
         return black_quiet_move_is_valid(from, to);
 }
 
+// Applies a probe's bound to the window, in White-positive terms: a lower bound (3) cuts at
+// beta or raises alpha, an upper bound (2) cuts at alpha or lowers beta, an exact score (1)
+// answers at once. True when the stored score is the node's result.
+inline bool probe_answers(int bound, int score, int &alpha, int &beta) {
+    if (bound == 3) {
+        if (score >= beta) return true;
+        if (score > alpha) alpha = score;
+    } else if (bound == 2) {
+        if (score <= alpha) return true;
+        if (score < beta) beta = score;
+    }
+    return bound == 1;
+}
+
 template <Side S> inline int tt_probe(uint64_t key, int &score, int &from, int &to) {
     if constexpr (S == Side::White)
         return tt_probe_white(key, score, from, to);
