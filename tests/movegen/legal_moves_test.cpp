@@ -8,34 +8,6 @@
 namespace movegen_test {
 namespace {
 
-// A move played on the board and the mover's piece list, as the search plays it: a pawn
-// reaching the last rank becomes a queen.
-struct Played {
-    int from, to, moving, captured;
-};
-
-Played play(bool white, int from, int to) {
-    Played p{from, to, board[from], board[to]};
-    if (white)
-        move_white_piece(from, to);
-    else
-        move_black_piece(from, to);
-    board[from] = 0;
-    board[to] = p.moving;
-    if (p.moving == WHITE_PAWN && to > 90) board[to] = WHITE_QUEEN;
-    if (p.moving == BLACK_PAWN && to < 31) board[to] = BLACK_QUEEN;
-    return p;
-}
-
-void take_back(bool white, const Played &p) {
-    if (white)
-        move_white_piece(p.to, p.from);
-    else
-        move_black_piece(p.to, p.from);
-    board[p.to] = p.captured;
-    board[p.from] = p.moving;
-}
-
 bool own_king_attacked(bool white) {
     return white ? black_attacks(white_king_square) : white_attacks(black_king_square);
 }

@@ -15,53 +15,21 @@
 #include "movegen/movestack.h"
 #include "search/ordering.h"
 #include "search/search_state.h"
+#include "tests/support/diagram.h"
 
 namespace movegen_test {
 
-// Internal square of a name such as "e4": a1 = 21, h8 = 98.
-constexpr int sq(const char *name) { return 10 * (name[1] - '1' + 2) + (name[0] - 'a' + 1); }
+using test_support::code_of_letter;
+using test_support::sq;
 
 inline std::string square_name(int s) {
     return std::string{char('a' + s % 10 - 1), char('1' + s / 10 - 2)};
 }
 
-// Piece code of a diagram letter: upper case White (the program), lower case Black.
-inline int code_of_letter(char c) {
-    switch (c) {
-    case 'R': return WHITE_ROOK;
-    case 'N': return WHITE_KNIGHT;
-    case 'B': return WHITE_BISHOP;
-    case 'Q': return WHITE_QUEEN;
-    case 'K': return WHITE_KING;
-    case 'P': return WHITE_PAWN;
-    case 'p': return BLACK_PAWN;
-    case 'r': return BLACK_ROOK;
-    case 'n': return BLACK_KNIGHT;
-    case 'b': return BLACK_BISHOP;
-    case 'q': return BLACK_QUEEN;
-    case 'k': return BLACK_KING;
-    default: return -1;
-    }
-}
-
 // Puts a diagram of the internal board on an empty board (rank 8 first, ranks split by '/',
 // digits for runs of empty squares) and rebuilds the piece lists.
 inline void set_up_diagram(const char *diagram) {
-    set_up_initial_position(); // the frame of OFF_BOARD entries
-    for (int s = 21; s <= 98; ++s)
-        if (is_playing_square(s)) board[s] = 0;
-    int rank = 8, file = 1;
-    for (const char *c = diagram; *c != '\0'; ++c) {
-        if (*c == '/') {
-            --rank;
-            file = 1;
-        } else if (*c >= '1' && *c <= '8') {
-            file += *c - '0';
-        } else {
-            board[10 * (rank + 1) + file] = code_of_letter(*c);
-            ++file;
-        }
-    }
+    test_support::place_diagram_pieces(diagram);
     rebuild_piece_lists();
 }
 
@@ -142,5 +110,33 @@ class MovegenFixture : public ::testing::Test {
         DMAX = 8;
     }
 };
+
+// A move played on the board and the mover's piece list, as the search plays it: a pawn
+// reaching the last rank becomes a queen.
+struct Played {
+    int from, to, moving, captured;
+};
+
+inline Played play(bool white, int from, int to) {
+    Played p{from, to, board[from], board[to]};
+    if (white)
+        move_white_piece(from, to);
+    else
+        move_black_piece(from, to);
+    board[from] = 0;
+    board[to] = p.moving;
+    if (p.moving == WHITE_PAWN && to > 90) board[to] = WHITE_QUEEN;
+    if (p.moving == BLACK_PAWN && to < 31) board[to] = BLACK_QUEEN;
+    return p;
+}
+
+inline void take_back(bool white, const Played &p) {
+    if (white)
+        move_white_piece(p.to, p.from);
+    else
+        move_black_piece(p.to, p.from);
+    board[p.to] = p.captured;
+    board[p.from] = p.moving;
+}
 
 } // namespace movegen_test

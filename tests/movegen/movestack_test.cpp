@@ -32,28 +32,6 @@ TEST_F(MovegenCaptureScore, TableByAttackerAndVictimBothWays) {
 
 class MovegenPieceList : public MovegenFixture {
   protected:
-    // Plays a move on the board and the mover's list, as the search does.
-    struct Played {
-        int from, to, moving, captured;
-    };
-    Played play(bool white, int from, int to) {
-        Played p{from, to, board[from], board[to]};
-        if (white)
-            move_white_piece(from, to);
-        else
-            move_black_piece(from, to);
-        board[from] = 0;
-        board[to] = p.moving;
-        return p;
-    }
-    void take_back(bool white, const Played &p) {
-        if (white)
-            move_white_piece(p.to, p.from);
-        else
-            move_black_piece(p.to, p.from);
-        board[p.to] = p.captured;
-        board[p.from] = p.moving;
-    }
     static std::vector<int> listed(const int *list, int end) { return {list, list + end}; }
 };
 

@@ -22,6 +22,7 @@
 #include "search/search.h"
 #include "search/search_state.h"
 #include "search/tt.h"
+#include "tests/support/diagram.h"
 #include "ui/game.h"
 
 namespace search_test {
@@ -30,26 +31,8 @@ constexpr int WHITE_TO_MOVE = 1, BLACK_TO_MOVE = 2;
 constexpr int EXACT = 1, UPPER = 2, LOWER = 3;
 constexpr int UNSET = -99999; // marks a probe output that was not written
 
-// Internal square of a name such as "e4": a1 = 21, h8 = 98.
-constexpr int sq(const char *name) { return 10 * (name[1] - '1' + 2) + (name[0] - 'a' + 1); }
-
-inline int code_of_letter(char c) {
-    switch (c) {
-    case 'R': return WHITE_ROOK;
-    case 'N': return WHITE_KNIGHT;
-    case 'B': return WHITE_BISHOP;
-    case 'Q': return WHITE_QUEEN;
-    case 'K': return WHITE_KING;
-    case 'P': return WHITE_PAWN;
-    case 'p': return BLACK_PAWN;
-    case 'r': return BLACK_ROOK;
-    case 'n': return BLACK_KNIGHT;
-    case 'b': return BLACK_BISHOP;
-    case 'q': return BLACK_QUEEN;
-    case 'k': return BLACK_KING;
-    default: return 0;
-    }
-}
+using test_support::code_of_letter;
+using test_support::sq;
 
 // The diagram turned top to bottom with the colours exchanged: the mirror position.
 inline std::string mirrored(const std::string &diagram) {
@@ -75,21 +58,7 @@ constexpr int mirror_square(int s) { return (11 - s / 10) * 10 + s % 10; }
 // Places a diagram (rank 8 first, '/' between ranks, digits for empty runs) on the frame of
 // the initial position and rebuilds the piece lists and keys.
 inline void place_diagram(const std::string &diagram) {
-    set_up_initial_position();
-    for (int s = 21; s <= 98; ++s)
-        if (is_playing_square(s)) board[s] = 0;
-    int rank = 8, file = 1;
-    for (char c : diagram) {
-        if (c == '/') {
-            --rank;
-            file = 1;
-        } else if (c >= '1' && c <= '8') {
-            file += c - '0';
-        } else {
-            board[10 * (rank + 1) + file] = code_of_letter(c);
-            ++file;
-        }
-    }
+    test_support::place_diagram_pieces(diagram);
     rebuild_piece_lists();
     compute_keys();
 }
