@@ -203,10 +203,6 @@ bool is_piece_code(int code) { return kind_of(code) != PieceKind::None; }
 
 } // namespace
 
-bool operator==(const PositionIdentity &a, const PositionIdentity &b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 PieceKind kind_of(int code) {
     switch (code) {
     case WHITE_PAWN: case BLACK_PAWN: return PieceKind::Pawn;

@@ -1,6 +1,6 @@
 // The full rules of chess on the real board: a position with castling rights per wing, the
 // en-passant square and the clocks; legal moves, playing them, attacks, the end of a game and
-// perft. This is the referee for the front ends; the engine's search keeps its own rules.
+// perft (the end of a game: core/game_end.h). This is the referee for the front ends; the engine's search keeps its own rules.
 //
 // Squares are the engine's mailbox numbers (a1 = 21, h1 = 28, a8 = 91, h8 = 98) and pieces
 // carry the engine's codes, here in the real colours: the white pieces have the codes 9..14,
@@ -58,24 +58,6 @@ struct ChessPosition {
     uint8_t king[2];      // king square by side (index side_index)
 };
 
-// How a game stands in a position, apart from repetitions (which need the game's history).
-enum class GameEnd {
-    None,                 // play goes on
-    Checkmate,            // the side to move is mated
-    Stalemate,            // the side to move has no legal move and is not in check
-    FiftyMoves,           // fifty moves of each side without a capture or pawn move
-    InsufficientMaterial, // neither side can mate by any series of legal moves
-};
-
-// Everything that makes two positions the same for a repetition: the placement, the side to
-// move, the castling rights, and the en-passant square only when a capture there is legal.
-struct PositionIdentity {
-    uint8_t placement[32];     // two squares per byte, a1 first, in the low half
-    uint8_t side_and_rights;   // side to move in bit 4, castling rights in bits 0..3
-    uint8_t en_passant;        // square, or 0 when no en-passant capture is legal
-};
-bool operator==(const PositionIdentity &a, const PositionIdentity &b);
-
 // What a piece is, whatever its colour.
 enum class PieceKind { None, Pawn, Knight, Bishop, Rook, Queen, King };
 
@@ -119,14 +101,6 @@ bool square_attacked(const ChessPosition &position, int square, Side by);
 bool side_to_move_in_check(const ChessPosition &position);
 // True when the side to move can take en passant now (the move is legal).
 bool en_passant_capture_legal(const ChessPosition &position);
-
-// Checkmate, stalemate, the fifty-move rule or insufficient material, in that order.
-GameEnd game_end(const ChessPosition &position);
-// True when no sequence of legal moves can mate either king: kings alone, a king and one
-// minor piece against a king, or kings and bishops that all stand on squares of one colour.
-bool insufficient_material(const ChessPosition &position);
-// The position's identity for the repetition rule.
-PositionIdentity position_identity(const ChessPosition &position);
 
 // Number of move paths of the given length from the position (1 for depth 0).
 uint64_t perft(const ChessPosition &position, int depth);
