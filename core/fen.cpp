@@ -10,9 +10,9 @@ constexpr int CLOCK_DIGITS = 6; // longest clock accepted: 999999
 
 // Piece letters of a FEN and their codes in the real colours.
 constexpr char PIECE_LETTERS[] = "PNBRQKpnbrqk";
-constexpr int PIECE_CODES[12] = {WHITE_PAWN,  WHITE_KNIGHT, WHITE_BISHOP, WHITE_ROOK,
-                                 WHITE_QUEEN, WHITE_KING,   BLACK_PAWN,   BLACK_KNIGHT,
-                                 BLACK_BISHOP, BLACK_ROOK,  BLACK_QUEEN,  BLACK_KING};
+constexpr int PIECE_CODES[12] = {WHITE_PAWN,   WHITE_KNIGHT, WHITE_BISHOP, WHITE_ROOK,
+                                 WHITE_QUEEN,  WHITE_KING,   BLACK_PAWN,   BLACK_KNIGHT,
+                                 BLACK_BISHOP, BLACK_ROOK,   BLACK_QUEEN,  BLACK_KING};
 
 int code_of_letter(char c) {
     for (int i = 0; i < 12; ++i)
@@ -133,9 +133,12 @@ const char *read_fen(std::string_view text, ChessPosition &position) {
     ChessPosition read;
     clear_position(read);
     if (const char *why = read_placement(fields[0], read)) return why;
-    if (fields[1] == "w") read.side_to_move = Side::White;
-    else if (fields[1] == "b") read.side_to_move = Side::Black;
-    else return "the side to move is not 'w' or 'b'";
+    if (fields[1] == "w")
+        read.side_to_move = Side::White;
+    else if (fields[1] == "b")
+        read.side_to_move = Side::Black;
+    else
+        return "the side to move is not 'w' or 'b'";
     if (const char *why = read_castling(fields[2], read)) return why;
     if (const char *why = read_en_passant(fields[3], read)) return why;
     read.halfmove_clock = 0;

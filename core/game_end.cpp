@@ -63,13 +63,14 @@ PositionIdentity position_identity(const ChessPosition &position) {
         id.placement[i / 2] |= static_cast<uint8_t>(i % 2 ? code << 4 : code);
         ++i;
     }
-    id.side_and_rights = static_cast<uint8_t>(
-        (position.side_to_move == Side::Black ? 16 : 0) | (position.castling & ALL_CASTLING_RIGHTS));
+    id.side_and_rights = static_cast<uint8_t>((position.side_to_move == Side::Black ? 16 : 0) |
+                                              (position.castling & ALL_CASTLING_RIGHTS));
     id.en_passant = en_passant_capture_legal(position) ? position.en_passant : 0;
     return id;
 }
 
-int count_occurrences(const PositionIdentity *history, int count, const PositionIdentity &identity) {
+int count_occurrences(const PositionIdentity *history, int count,
+                      const PositionIdentity &identity) {
     int n = 0;
     for (int i = 0; i < count; ++i)
         if (history[i] == identity) ++n;

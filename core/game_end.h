@@ -17,9 +17,9 @@ enum class GameEnd {
 // Everything that makes two positions the same for a repetition: the placement, the side to
 // move, the castling rights, and the en-passant square only when a capture there is legal.
 struct PositionIdentity {
-    uint8_t placement[32];     // two squares per byte, a1 first, in the low half
-    uint8_t side_and_rights;   // side to move in bit 4, castling rights in bits 0..3
-    uint8_t en_passant;        // square, or 0 when no en-passant capture is legal
+    uint8_t placement[32];   // two squares per byte, a1 first, in the low half
+    uint8_t side_and_rights; // side to move in bit 4, castling rights in bits 0..3
+    uint8_t en_passant;      // square, or 0 when no en-passant capture is legal
 };
 bool operator==(const PositionIdentity &a, const PositionIdentity &b);
 
@@ -32,4 +32,3 @@ bool insufficient_material(const ChessPosition &position);
 PositionIdentity position_identity(const ChessPosition &position);
 // How often identity occurs among history[0..count) (a game's earlier positions).
 int count_occurrences(const PositionIdentity *history, int count, const PositionIdentity &identity);
-

@@ -119,7 +119,8 @@ template <Side S> class LegalMoves {
     // Only a king move, an en-passant capture, a move out of check or a move along a line
     // through the own king can leave the king attacked; those are tried on a copy.
     bool keeps_king_safe(ChessMove m) const {
-        if (!in_check && m.from != king && !(m.flags & MOVE_EN_PASSANT) && !on_one_line(king, m.from))
+        if (!in_check && m.from != king && !(m.flags & MOVE_EN_PASSANT) &&
+            !on_one_line(king, m.from))
             return true;
         uint8_t b[RULES_BOARD_SIZE];
         std::memcpy(b, p.board, sizeof b);
@@ -139,7 +140,8 @@ template <Side S> class LegalMoves {
     void add_pawn(int from, int to, int flags) {
         const bool last_rank = S == Side::White ? to >= 91 : to <= 28;
         if (!last_rank) return add(from, to, flags);
-        for (PieceKind k : {PieceKind::Queen, PieceKind::Rook, PieceKind::Bishop, PieceKind::Knight})
+        for (PieceKind k :
+             {PieceKind::Queen, PieceKind::Rook, PieceKind::Bishop, PieceKind::Knight})
             add(from, to, flags, code_of_kind(S, k));
     }
 
@@ -152,7 +154,8 @@ template <Side S> class LegalMoves {
                 add(s, ahead + forward<S>, MOVE_DOUBLE_PUSH);
         }
         for (int target : {ahead - 1, ahead + 1}) {
-            if (is_enemy(target)) add_pawn(s, target, MOVE_CAPTURE);
+            if (is_enemy(target))
+                add_pawn(s, target, MOVE_CAPTURE);
             else if (target == p.en_passant && p.en_passant != 0)
                 add(s, target, MOVE_CAPTURE | MOVE_EN_PASSANT);
         }
@@ -161,8 +164,10 @@ template <Side S> class LegalMoves {
     template <int N> void step_moves(int s, const int (&steps)[N]) {
         for (int step : steps) {
             const int t = s + step;
-            if (p.board[t] == 0) add(s, t, 0);
-            else if (is_enemy(t)) add(s, t, MOVE_CAPTURE);
+            if (p.board[t] == 0)
+                add(s, t, 0);
+            else if (is_enemy(t))
+                add(s, t, MOVE_CAPTURE);
         }
     }
 
@@ -186,9 +191,9 @@ template <Side S> class LegalMoves {
             for (int i = 1; i < 3 && clear; ++i)
                 clear = !attacked_on<other<S>>(p.board, w.king_path[i]);
             if (clear && out.count < MAX_LEGAL_MOVES)
-                out.moves[out.count++] = ChessMove{static_cast<uint8_t>(w.king_from),
-                                                   static_cast<uint8_t>(w.king_to), 0,
-                                                   static_cast<uint8_t>(MOVE_CASTLING)};
+                out.moves[out.count++] =
+                    ChessMove{static_cast<uint8_t>(w.king_from), static_cast<uint8_t>(w.king_to), 0,
+                              static_cast<uint8_t>(MOVE_CASTLING)};
         }
     }
 
@@ -205,12 +210,18 @@ bool is_piece_code(int code) { return kind_of(code) != PieceKind::None; }
 
 PieceKind kind_of(int code) {
     switch (code) {
-    case WHITE_PAWN: case BLACK_PAWN: return PieceKind::Pawn;
-    case WHITE_KNIGHT: case BLACK_KNIGHT: return PieceKind::Knight;
-    case WHITE_BISHOP: case BLACK_BISHOP: return PieceKind::Bishop;
-    case WHITE_ROOK: case BLACK_ROOK: return PieceKind::Rook;
-    case WHITE_QUEEN: case BLACK_QUEEN: return PieceKind::Queen;
-    case WHITE_KING: case BLACK_KING: return PieceKind::King;
+    case WHITE_PAWN:
+    case BLACK_PAWN: return PieceKind::Pawn;
+    case WHITE_KNIGHT:
+    case BLACK_KNIGHT: return PieceKind::Knight;
+    case WHITE_BISHOP:
+    case BLACK_BISHOP: return PieceKind::Bishop;
+    case WHITE_ROOK:
+    case BLACK_ROOK: return PieceKind::Rook;
+    case WHITE_QUEEN:
+    case BLACK_QUEEN: return PieceKind::Queen;
+    case WHITE_KING:
+    case BLACK_KING: return PieceKind::King;
     default: return PieceKind::None;
     }
 }
@@ -239,14 +250,16 @@ void clear_position(ChessPosition &position) {
 
 void set_start_position(ChessPosition &position) {
     clear_position(position);
-    constexpr PieceKind back_rank[8] = {PieceKind::Rook,  PieceKind::Knight, PieceKind::Bishop,
-                                        PieceKind::Queen, PieceKind::King,   PieceKind::Bishop,
+    constexpr PieceKind back_rank[8] = {PieceKind::Rook,   PieceKind::Knight, PieceKind::Bishop,
+                                        PieceKind::Queen,  PieceKind::King,   PieceKind::Bishop,
                                         PieceKind::Knight, PieceKind::Rook};
     for (int file = 1; file <= 8; ++file) {
-        position.board[20 + file] = static_cast<uint8_t>(code_of_kind(Side::White, back_rank[file - 1]));
+        position.board[20 + file] =
+            static_cast<uint8_t>(code_of_kind(Side::White, back_rank[file - 1]));
         position.board[30 + file] = WHITE_PAWN;
         position.board[80 + file] = BLACK_PAWN;
-        position.board[90 + file] = static_cast<uint8_t>(code_of_kind(Side::Black, back_rank[file - 1]));
+        position.board[90 + file] =
+            static_cast<uint8_t>(code_of_kind(Side::Black, back_rank[file - 1]));
     }
     position.castling = ALL_CASTLING_RIGHTS;
     position.king[side_index(Side::White)] = E1;
@@ -256,7 +269,8 @@ void set_start_position(ChessPosition &position) {
 const char *settle_position(ChessPosition &position) {
     // 1. Every entry holds its kind of value: a piece code or 0 inside, OFF_BOARD outside.
     for (int s = 0; s < RULES_BOARD_SIZE; ++s) {
-        if (!is_playing_square(s)) position.board[s] = OFF_BOARD;
+        if (!is_playing_square(s))
+            position.board[s] = OFF_BOARD;
         else if (position.board[s] != 0 && !is_piece_code(position.board[s]))
             return "unknown piece code";
     }
@@ -273,7 +287,8 @@ const char *settle_position(ChessPosition &position) {
             if (code == 0 || code == OFF_BOARD || colour_of(code) != side) continue;
             ++count[static_cast<int>(kind_of(code))];
             ++pieces;
-            if (kind_of(code) == PieceKind::King) position.king[side_index(side)] = static_cast<uint8_t>(s);
+            if (kind_of(code) == PieceKind::King)
+                position.king[side_index(side)] = static_cast<uint8_t>(s);
         }
         const char *const *why = reasons[side_index(side)];
         if (count[static_cast<int>(PieceKind::King)] != 1) return why[0];
@@ -325,8 +340,10 @@ const char *settle_position(ChessPosition &position) {
 }
 
 int generate_legal_moves(const ChessPosition &position, ChessMoveList &list) {
-    if (position.side_to_move == Side::White) LegalMoves<Side::White>(position, list).generate();
-    else LegalMoves<Side::Black>(position, list).generate();
+    if (position.side_to_move == Side::White)
+        LegalMoves<Side::White>(position, list).generate();
+    else
+        LegalMoves<Side::Black>(position, list).generate();
     return list.count;
 }
 
@@ -359,7 +376,8 @@ void play_move(ChessPosition &position, ChessMove move) {
     if (kind == PieceKind::Pawn && to == position.en_passant && file_of(to) != file_of(from) &&
         !capture)
         position.board[to - forward_step] = 0;
-    if (kind == PieceKind::King && (from == E1 || from == E8) && (to - from == 2 || from - to == 2)) {
+    if (kind == PieceKind::King && (from == E1 || from == E8) &&
+        (to - from == 2 || from - to == 2)) {
         const int rook_from = to > from ? from + 3 : from - 4;
         const int rook_to = to > from ? from + 1 : from - 1;
         if (position.board[rook_from] == code_of_kind(side, PieceKind::Rook)) {
@@ -382,8 +400,10 @@ void play_move(ChessPosition &position, ChessMove move) {
     position.castling &= static_cast<uint8_t>(rights_kept_after(from) & rights_kept_after(to));
     const bool double_push = kind == PieceKind::Pawn && (to - from == 20 || from - to == 20);
     position.en_passant = static_cast<uint8_t>(double_push ? from + forward_step : 0);
-    if (kind == PieceKind::Pawn || capture) position.halfmove_clock = 0;
-    else ++position.halfmove_clock;
+    if (kind == PieceKind::Pawn || capture)
+        position.halfmove_clock = 0;
+    else
+        ++position.halfmove_clock;
     if (side == Side::Black) ++position.fullmove_number;
     position.side_to_move = opponent(side);
 }
@@ -436,7 +456,8 @@ void write_engine_board(const ChessPosition &position, int colour, int *engine_b
         }
         const int code = position.board[119 - s];
         const PieceKind kind = kind_of(code);
-        engine_board[s] = kind == PieceKind::None ? 0 : code_of_kind(opponent(colour_of(code)), kind);
+        engine_board[s] =
+            kind == PieceKind::None ? 0 : code_of_kind(opponent(colour_of(code)), kind);
     }
 }
 
@@ -445,8 +466,12 @@ void read_engine_board(ChessPosition &position, const int *engine_board, int col
         if (!is_playing_square(s)) continue;
         const int code = engine_board[s];
         const PieceKind kind = kind_of(code);
-        if (kind == PieceKind::None) position.board[colour == 2 ? 119 - s : s] = 0;
-        else if (colour != 2) position.board[s] = static_cast<uint8_t>(code);
-        else position.board[119 - s] = static_cast<uint8_t>(code_of_kind(opponent(colour_of(code)), kind));
+        if (kind == PieceKind::None)
+            position.board[colour == 2 ? 119 - s : s] = 0;
+        else if (colour != 2)
+            position.board[s] = static_cast<uint8_t>(code);
+        else
+            position.board[119 - s] =
+                static_cast<uint8_t>(code_of_kind(opponent(colour_of(code)), kind));
     }
 }

@@ -1,6 +1,7 @@
 // The full rules of chess on the real board: a position with castling rights per wing, the
 // en-passant square and the clocks; legal moves, playing them, attacks, the end of a game and
-// perft (the end of a game: core/game_end.h). This is the referee for the front ends; the engine's search keeps its own rules.
+// perft (the end of a game: core/game_end.h). This is the referee for the front ends; the engine's
+// search keeps its own rules.
 //
 // Squares are the engine's mailbox numbers (a1 = 21, h1 = 28, a8 = 91, h8 = 98) and pieces
 // carry the engine's codes, here in the real colours: the white pieces have the codes 9..14,
@@ -20,8 +21,7 @@ constexpr int RULES_BOARD_SIZE = 120;
 constexpr int MAX_LEGAL_MOVES = 256;
 
 // Castling rights, one bit per colour and wing, as the letters K Q k q of a FEN.
-constexpr int WHITE_KING_SIDE = 1, WHITE_QUEEN_SIDE = 2, BLACK_KING_SIDE = 4,
-              BLACK_QUEEN_SIDE = 8;
+constexpr int WHITE_KING_SIDE = 1, WHITE_QUEEN_SIDE = 2, BLACK_KING_SIDE = 4, BLACK_QUEEN_SIDE = 8;
 constexpr int ALL_CASTLING_RIGHTS = 15;
 
 // Kinds of a ChessMove, ORed into its flags.
@@ -51,11 +51,11 @@ struct ChessMoveList {
 struct ChessPosition {
     uint8_t board[RULES_BOARD_SIZE]; // piece code per square, 0 empty, OFF_BOARD in the frame
     Side side_to_move;
-    uint8_t castling;     // rights still held: WHITE_KING_SIDE | ... (lost for good once gone)
-    uint8_t en_passant;   // square a pawn passed over in the last move (double push), 0 none
-    int halfmove_clock;   // half-moves since the last capture or pawn move
-    int fullmove_number;  // 1 at the start, raised after each move of Black
-    uint8_t king[2];      // king square by side (index side_index)
+    uint8_t castling;    // rights still held: WHITE_KING_SIDE | ... (lost for good once gone)
+    uint8_t en_passant;  // square a pawn passed over in the last move (double push), 0 none
+    int halfmove_clock;  // half-moves since the last capture or pawn move
+    int fullmove_number; // 1 at the start, raised after each move of Black
+    uint8_t king[2];     // king square by side (index side_index)
 };
 
 // What a piece is, whatever its colour.

@@ -34,10 +34,14 @@ PieceKind kind_of_letter(char c) {
 // Kind named by a promotion letter, in either case; None for anything else.
 PieceKind promotion_of_letter(char c) {
     switch (c) {
-    case 'N': case 'n': return PieceKind::Knight;
-    case 'B': case 'b': return PieceKind::Bishop;
-    case 'R': case 'r': return PieceKind::Rook;
-    case 'Q': case 'q': return PieceKind::Queen;
+    case 'N':
+    case 'n': return PieceKind::Knight;
+    case 'B':
+    case 'b': return PieceKind::Bishop;
+    case 'R':
+    case 'r': return PieceKind::Rook;
+    case 'Q':
+    case 'q': return PieceKind::Queen;
     default: return PieceKind::None;
     }
 }
@@ -212,7 +216,8 @@ int write_san(const ChessPosition &position, ChessMove move, char *text, int siz
         bool rivals = false, file_shared = false, rank_shared = false;
         for (int i = 0; i < list.count; ++i) {
             const ChessMove &o = list.moves[i];
-            if (o.to != m.to || o.from == m.from || position.board[o.from] != position.board[m.from])
+            if (o.to != m.to || o.from == m.from ||
+                position.board[o.from] != position.board[m.from])
                 continue;
             rivals = true;
             file_shared = file_shared || o.from % 10 == m.from % 10;
@@ -249,8 +254,7 @@ int write_coordinate_move(ChessMove move, char *text, int size) {
     return out.finish();
 }
 
-MoveReading read_move_text(const ChessPosition &position, std::string_view text,
-                           ChessMove &move) {
+MoveReading read_move_text(const ChessPosition &position, std::string_view text, ChessMove &move) {
     text = trimmed(text);
     if (text.empty() || text.size() > MOVE_TEXT_MAX_LENGTH) return MoveReading::Unreadable;
 

@@ -43,5 +43,4 @@ enum class MoveReading {
 // "e.p.". A promotion with no piece named becomes a queen. When the text reads both as SAN
 // and as coordinates, the moves of both readings count (so "B1c3" with a bishop on e1 and a
 // knight on b1 is ambiguous). On Legal, move is the legal move (with its flags).
-MoveReading read_move_text(const ChessPosition &position, std::string_view text,
-                           ChessMove &move);
+MoveReading read_move_text(const ChessPosition &position, std::string_view text, ChessMove &move);

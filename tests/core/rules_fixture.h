@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/fen.h"
-#include "core/rules.h"
 #include "core/game_end.h"
+#include "core/rules.h"
 #include "core/san.h"
 
 namespace rules_test {
