@@ -45,6 +45,8 @@ const RoundTripCase ROUND_TRIP_CASES[] = {
      "QQQQQQQQ/8/8/8/8/8/8/k1K5 b - - 0 60"},
 };
 
+void PrintTo(const RoundTripCase &c, std::ostream *os) { *os << '"' << c.text << '"'; }
+
 class FenRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(FenRoundTrip, ReadsAndWritesBack) {
@@ -54,7 +56,7 @@ TEST_P(FenRoundTrip, ReadsAndWritesBack) {
     EXPECT_EQ(fen_of(position), c.written) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FenRoundTrip, ::testing::ValuesIn(ROUND_TRIP_CASES));
+INSTANTIATE_TEST_SUITE_P(Cases, FenRoundTrip, ::testing::ValuesIn(ROUND_TRIP_CASES), NamedByWhat());
 
 struct RefusalCase {
     const char *text;

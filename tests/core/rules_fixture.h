@@ -72,4 +72,29 @@ inline void play_moves(ChessPosition &position, const std::string &moves) {
     }
 }
 
+// A test name made of a description's words: "a pinned knight stays" is APinnedKnightStays.
+inline std::string words_as_name(const char *words) {
+    std::string name;
+    bool word_start = true;
+    for (const char *c = words; *c; ++c) {
+        if (*c == '\'') continue; // "rook's" is one word
+        const bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
+        const bool digit = *c >= '0' && *c <= '9';
+        if (!letter && !digit) {
+            word_start = true;
+            continue;
+        }
+        name += word_start && *c >= 'a' && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
+        word_start = false;
+    }
+    return name;
+}
+
+// Names the cases of a table by their descriptions (the member what).
+struct NamedByWhat {
+    template <class Info> std::string operator()(const Info &info) const {
+        return words_as_name(info.param.what);
+    }
+};
+
 } // namespace rules_test

@@ -36,6 +36,8 @@ const PerftCase PERFT_CASES[] = {
      {6, 264, 9467, 422333}},
 };
 
+void PrintTo(const PerftCase &c, std::ostream *os) { *os << c.fen; }
+
 class RulesPerft : public ::testing::TestWithParam<PerftCase> {};
 
 TEST_P(RulesPerft, CountsTheKnownLeaves) {

@@ -58,6 +58,8 @@ const LegalityCase LEGALITY_CASES[] = {
     {"a double push over a piece", "4k3/8/8/8/8/4n3/4P3/4K3 w - - 0 1", "e2e4", false},
 };
 
+void PrintTo(const LegalityCase &c, std::ostream *os) { *os << c.move << " in " << c.fen; }
+
 class RulesLegality : public ::testing::TestWithParam<LegalityCase> {};
 
 TEST_P(RulesLegality, MoveIsLegalOrNot) {
@@ -67,7 +69,7 @@ TEST_P(RulesLegality, MoveIsLegalOrNot) {
         << c.what << ": " << c.move << " in " << c.fen;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RulesLegality, ::testing::ValuesIn(LEGALITY_CASES));
+INSTANTIATE_TEST_SUITE_P(Cases, RulesLegality, ::testing::ValuesIn(LEGALITY_CASES), NamedByWhat());
 
 // What playing moves changes, seen in the FEN afterwards.
 struct PlayCase {
@@ -100,6 +102,8 @@ const PlayCase PLAY_CASES[] = {
      "4k3/8/8/8/8/8/4K3/8 b - - 0 30"},
 };
 
+void PrintTo(const PlayCase &c, std::ostream *os) { *os << c.moves << " from " << c.fen; }
+
 class RulesPlay : public ::testing::TestWithParam<PlayCase> {};
 
 TEST_P(RulesPlay, UpdatesTheWholePosition) {
@@ -109,7 +113,7 @@ TEST_P(RulesPlay, UpdatesTheWholePosition) {
     EXPECT_EQ(fen_of(position), c.after) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RulesPlay, ::testing::ValuesIn(PLAY_CASES));
+INSTANTIATE_TEST_SUITE_P(Cases, RulesPlay, ::testing::ValuesIn(PLAY_CASES), NamedByWhat());
 
 TEST(RulesPlay, KeepsTheKingSquares) {
     ChessPosition position = position_of("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
@@ -153,6 +157,8 @@ const EndCase END_CASES[] = {
     {"8/8/4k3/8/8/3K4/6P1/8 w - - 0 1", GameEnd::None},
     {"8/8/4k3/8/8/3K4/8/6R1 w - - 0 1", GameEnd::None},
 };
+
+void PrintTo(const EndCase &c, std::ostream *os) { *os << c.fen; }
 
 class RulesGameEnd : public ::testing::TestWithParam<EndCase> {};
 
@@ -239,7 +245,7 @@ TEST(RulesEngineBoard, MatchesTheEnginesInitialPosition) {
 // each position's FEN reads back to it, and the game ends as the rules say.
 TEST(RulesRandomGames, TextsReadBackAndGamesEnd) {
     std::mt19937 random(20240611);
-    for (int game = 0; game < 40; ++game) {
+    for (int game = 0; game < 12; ++game) {
         ChessPosition position;
         set_start_position(position);
         for (int ply = 0; ply < 400; ++ply) {

@@ -52,6 +52,8 @@ const WriteCase WRITE_CASES[] = {
     {START_FEN, "e2e5", ""}, // not a legal move
 };
 
+void PrintTo(const WriteCase &c, std::ostream *os) { *os << c.move << " in " << c.fen; }
+
 class SanWrite : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(SanWrite, GivesTheStandardText) {
