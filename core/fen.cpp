@@ -6,7 +6,7 @@
 namespace {
 
 constexpr int FEN_FIELDS = 6;
-constexpr int CLOCK_DIGITS = 6; // longest clock accepted: 999999
+constexpr int CLOCK_DIGITS = 6; // longest clock accepted: CLOCK_LIMIT
 
 // Piece letters of a FEN and their codes in the real colours.
 constexpr char PIECE_LETTERS[] = "PNBRQKpnbrqk";

@@ -333,9 +333,11 @@ const char *settle_position(ChessPosition &position) {
                            position.board[ep + step] == code_of_kind(mover, PieceKind::Pawn);
         if (!sound) position.en_passant = 0;
     }
-    // 6. The clocks count from their first values.
+    // 6. The clocks stay within their range.
     if (position.halfmove_clock < 0) position.halfmove_clock = 0;
+    if (position.halfmove_clock > CLOCK_LIMIT) position.halfmove_clock = CLOCK_LIMIT;
     if (position.fullmove_number < 1) position.fullmove_number = 1;
+    if (position.fullmove_number > CLOCK_LIMIT) position.fullmove_number = CLOCK_LIMIT;
     return nullptr;
 }
 
@@ -402,9 +404,9 @@ void play_move(ChessPosition &position, ChessMove move) {
     position.en_passant = static_cast<uint8_t>(double_push ? from + forward_step : 0);
     if (kind == PieceKind::Pawn || capture)
         position.halfmove_clock = 0;
-    else
+    else if (position.halfmove_clock < CLOCK_LIMIT)
         ++position.halfmove_clock;
-    if (side == Side::Black) ++position.fullmove_number;
+    if (side == Side::Black && position.fullmove_number < CLOCK_LIMIT) ++position.fullmove_number;
     position.side_to_move = opponent(side);
 }
 

@@ -20,6 +20,10 @@ constexpr int RULES_BOARD_SIZE = 120;
 // Room in a move list; no position has more than 218 legal moves.
 constexpr int MAX_LEGAL_MOVES = 256;
 
+// Largest value of either clock; playing on keeps it there, so that every position played
+// still has a FEN that reads back.
+constexpr int CLOCK_LIMIT = 999999;
+
 // Castling rights, one bit per colour and wing, as the letters K Q k q of a FEN.
 constexpr int WHITE_KING_SIDE = 1, WHITE_QUEEN_SIDE = 2, BLACK_KING_SIDE = 4, BLACK_QUEEN_SIDE = 8;
 constexpr int ALL_CASTLING_RIGHTS = 15;

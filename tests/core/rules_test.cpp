@@ -180,6 +180,20 @@ TEST(RulesIdentity, ComesBackAfterKnightsReturn) {
     EXPECT_TRUE(position_identity(position) == start);
 }
 
+TEST(RulesIdentity, CountsAThreefoldRepetition) {
+    ChessPosition position;
+    set_start_position(position);
+    PositionIdentity history[16];
+    int count = 0;
+    history[count++] = position_identity(position);
+    for (const char *move : {"g1f3", "g8f6", "f3g1", "f6g8", "b1c3", "b8c6", "c3b1", "c6b8"}) {
+        play_moves(position, move);
+        history[count++] = position_identity(position);
+    }
+    EXPECT_EQ(count_occurrences(history, count, position_identity(position)), 3);
+    EXPECT_EQ(count_occurrences(history, count, history[1]), 1);
+}
+
 TEST(RulesIdentity, CountsTheEnPassantSquareOnlyWhenTheCaptureIsLegal) {
     // After 1.e4 no black pawn can take: the square does not count.
     ChessPosition after_e4;
@@ -239,6 +253,23 @@ TEST(RulesEngineBoard, MatchesTheEnginesInitialPosition) {
         EXPECT_EQ(fen_of(back), START_FEN) << "colour " << colour;
     }
     reset_program_state();
+}
+
+TEST(RulesEngineBoard, TurnsTheBoardForTheProgramPlayingBlack) {
+    const ChessPosition position =
+        position_of("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    int engine[BOARD_SIZE] = {};
+    write_engine_board(position, 2, engine);
+    EXPECT_EQ(engine[119 - 55], BLACK_PAWN);  // real e4: the human's pawn on internal d5
+    EXPECT_EQ(engine[119 - 95], WHITE_KING);  // real e8: the program's king on internal d1
+    EXPECT_EQ(engine[119 - 85], WHITE_QUEEN); // real e7: the program's queen on internal d2
+    EXPECT_EQ(engine[119 - 46], BLACK_QUEEN); // real f3: the human's queen on internal c6
+    ChessPosition back = position;
+    for (int s = 21; s <= 98; ++s)
+        if (is_playing_square(s)) back.board[s] = 0;
+    read_engine_board(back, engine, 2);
+    EXPECT_EQ(settle_position(back), nullptr);
+    EXPECT_EQ(fen_of(back), fen_of(position));
 }
 
 // Random games from the initial position: each legal move's texts read back to the move,
