@@ -1,7 +1,7 @@
 // The full rules of chess on the real board: a position with castling rights per wing, the
-// en-passant square and the clocks; legal moves, playing them, attacks, the end of a game and
-// perft (the end of a game: core/game_end.h). This is the referee for the front ends; the engine's
-// search keeps its own rules.
+// en-passant square and the clocks; legal moves, playing them, attacks and perft (the end of
+// a game is in core/game_end.h, the texts in core/fen.h and core/san.h). This is the referee
+// of the front ends; the engine's search keeps its own rules.
 //
 // Squares are the engine's mailbox numbers (a1 = 21, h1 = 28, a8 = 91, h8 = 98) and pieces
 // carry the engine's codes, here in the real colours: the white pieces have the codes 9..14,
@@ -95,8 +95,11 @@ int generate_legal_moves(const ChessPosition &position, ChessMoveList &list);
 bool find_legal_move(const ChessPosition &position, ChessMove move, ChessMove *legal_move);
 // Plays a move from generate_legal_moves: moves the pieces (and the rook of a castling, the
 // pawn taken en passant), promotes, updates the rights, the en-passant square, the clocks,
-// the king squares and the side to move. A move whose squares are not playing squares, or
-// that has no piece of the side to move on its from-square, leaves the position unchanged.
+// the king squares and the side to move. It goes by the squares and the promotion, not the
+// flags; a pawn reaching the last rank without a promotion piece of its colour becomes a
+// queen. A move whose squares are not playing squares, or that has no piece of the side to
+// move on its from-square, leaves the position unchanged; any other move that is not legal
+// keeps the arrays sound but not the position.
 void play_move(ChessPosition &position, ChessMove move);
 
 // True when a piece of colour by attacks the square (a playing square).

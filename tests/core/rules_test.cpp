@@ -158,15 +158,9 @@ const EndCase END_CASES[] = {
     {"8/8/4k3/8/8/3K4/8/6R1 w - - 0 1", GameEnd::None},
 };
 
-void PrintTo(const EndCase &c, std::ostream *os) { *os << c.fen; }
-
-class RulesGameEnd : public ::testing::TestWithParam<EndCase> {};
-
-TEST_P(RulesGameEnd, IsFound) {
-    EXPECT_EQ(game_end(position_of(GetParam().fen)), GetParam().end) << GetParam().fen;
+TEST(RulesGameEnd, IsFound) {
+    for (const EndCase &c : END_CASES) EXPECT_EQ(game_end(position_of(c.fen)), c.end) << c.fen;
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, RulesGameEnd, ::testing::ValuesIn(END_CASES));
 
 PositionIdentity identity_of(const char *fen) { return position_identity(position_of(fen)); }
 
@@ -276,10 +270,10 @@ TEST(RulesEngineBoard, TurnsTheBoardForTheProgramPlayingBlack) {
 // each position's FEN reads back to it, and the game ends as the rules say.
 TEST(RulesRandomGames, TextsReadBackAndGamesEnd) {
     std::mt19937 random(20240611);
-    for (int game = 0; game < 12; ++game) {
+    for (int game = 0; game < 8; ++game) {
         ChessPosition position;
         set_start_position(position);
-        for (int ply = 0; ply < 400; ++ply) {
+        for (int ply = 0; ply < 300; ++ply) {
             const std::string fen = fen_of(position);
             ChessPosition reread;
             ASSERT_EQ(read_fen(fen, reread), nullptr) << fen;

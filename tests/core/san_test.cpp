@@ -52,16 +52,13 @@ const WriteCase WRITE_CASES[] = {
     {START_FEN, "e2e5", ""}, // not a legal move
 };
 
-void PrintTo(const WriteCase &c, std::ostream *os) { *os << c.move << " in " << c.fen; }
-
-class SanWrite : public ::testing::TestWithParam<WriteCase> {};
-
-TEST_P(SanWrite, GivesTheStandardText) {
-    const WriteCase &c = GetParam();
-    EXPECT_EQ(san_of(position_of(c.fen), coordinate_move(c.move)), c.san) << c.fen;
+// One test over the whole table: a process per case would cost more than the cases.
+TEST(SanWrite, GivesTheStandardText) {
+    for (const WriteCase &c : WRITE_CASES) {
+        SCOPED_TRACE(std::string(c.move) + " in " + c.fen);
+        EXPECT_EQ(san_of(position_of(c.fen), coordinate_move(c.move)), c.san);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, SanWrite, ::testing::ValuesIn(WRITE_CASES));
 
 TEST(SanWrite, CutsToTheBuffer) {
     const ChessPosition position = position_of(THREE_QUEENS);
@@ -178,23 +175,19 @@ const ReadCase READ_CASES[] = {
     {START_FEN, "e2e4e4e4e4e4e4e4e4", UNREADABLE, ""},
 };
 
-void PrintTo(const ReadCase &c, std::ostream *os) { *os << '"' << c.text << "\" in " << c.fen; }
-
-class MoveTextRead : public ::testing::TestWithParam<ReadCase> {};
-
-TEST_P(MoveTextRead, FindsTheMoveOrSaysWhyNot) {
-    const ReadCase &c = GetParam();
-    const ChessPosition position = position_of(c.fen);
-    ChessMove move{};
-    const MoveReading result = read_move_text(position, c.text, move);
-    EXPECT_EQ(static_cast<int>(result), static_cast<int>(c.result));
-    if (c.result == MoveReading::Legal) {
-        EXPECT_EQ(coordinates_of(move), c.move);
-        EXPECT_TRUE(find_legal_move(position, move, nullptr));
+TEST(MoveTextRead, FindsTheMoveOrSaysWhyNot) {
+    for (const ReadCase &c : READ_CASES) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\" in " + c.fen);
+        const ChessPosition position = position_of(c.fen);
+        ChessMove move{};
+        const MoveReading result = read_move_text(position, c.text, move);
+        EXPECT_EQ(static_cast<int>(result), static_cast<int>(c.result));
+        if (c.result == MoveReading::Legal) {
+            EXPECT_EQ(coordinates_of(move), c.move);
+            EXPECT_TRUE(find_legal_move(position, move, nullptr));
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, MoveTextRead, ::testing::ValuesIn(READ_CASES));
 
 TEST(MoveTextRead, ReturnsTheFlagsOfTheLegalMove) {
     ChessMove move{};
