@@ -10,7 +10,6 @@
 #include "movegen/piece_walk.h"
 #include "search/search_state.h"
 
-int8_t reach_table[24][128][128];
 uint32_t reach_bits[128][128];
 uint32_t box_bits[128][128];
 int direction_table[155];
@@ -118,7 +117,6 @@ template <class Mark> void walk_ray(int s, int step, Mark &&mark) {
 }
 
 void set_reach(int code, int from, int to) {
-    reach_table[code][from][to] = 1;
     reach_bits[from][to] |= 1u << code;
 }
 
@@ -150,7 +148,6 @@ int black_reaches_king() {
 } // namespace
 
 void build_attack_tables() {
-    std::memset(reach_table, 0, sizeof reach_table);
     std::memset(reach_bits, 0, sizeof reach_bits);
     static constexpr int knight_offsets[8] = {21, 12, -8, -19, -21, -12, 8, 19};
     static constexpr int straight_steps[4] = {10, -10, -1, 1};
@@ -237,7 +234,6 @@ int castling_is_legal(int code) {
 }
 
 void reset_attack_state() {
-    std::memset(reach_table, 0, sizeof reach_table);
     std::memset(reach_bits, 0, sizeof reach_bits);
     std::memset(box_bits, 0, sizeof box_bits);
     std::memset(direction_table, 0, sizeof direction_table);

@@ -6,13 +6,13 @@
 
 #include "core/side.h"
 
-extern int8_t reach_table[24][128][128]; // 1 when code on from reaches to on an empty board
-extern uint32_t reach_bits[128][128]; // bit code set when code on from reaches to (as reach_table)
+extern uint32_t reach_bits[128][128]; // [from][to]: bit code set when code on from reaches to on an
+                                      // empty board (start-up)
 extern uint32_t box_bits[128][128]; // [from][centre]: reach_bits of the 3x3 box around centre, ORed
 extern int direction_table[155];    // unit step by (to - from) + 77, 0 off a line
 extern int last_attacker[64];       // square of the last attacker found, by ply
 
-// Fills reach_table and direction_table; needs the board frame set up.
+// Fills reach_bits, box_bits and direction_table; needs the board frame set up.
 void build_attack_tables();
 // 1 when a piece of that colour attacks the square.
 int white_attacks(int square);

@@ -15,7 +15,6 @@ int move_to[MOVE_STACK_SIZE + 1];
 int move_score[MOVE_STACK_SIZE + 1];
 int white_move_end;
 int black_move_end;
-int square_done[144];
 int gen_from;
 int white_captures_king;
 int black_captures_king;
@@ -90,7 +89,6 @@ void reset_movestack_state() {
     std::memset(move_to, 0, sizeof move_to);
     std::memset(move_score, 0, sizeof move_score);
     white_move_end = black_move_end = 0;
-    std::memset(square_done, 0, sizeof square_done);
     gen_from = 0;
     white_captures_king = black_captures_king = 0;
     std::memset(capture_score, 0, sizeof capture_score);

@@ -1,4 +1,5 @@
-// The move stack, the side cursors, the per-square marker and the piece-list updates.
+// The move stack, the side cursors, the generator flags, the capture scores and the
+// piece-list updates.
 #pragma once
 
 #include "core/side.h"
@@ -13,9 +14,6 @@ extern int move_to[MOVE_STACK_SIZE + 1];    // to-square or castling code (gener
 extern int move_score[MOVE_STACK_SIZE + 1]; // ordering score, larger first (generators, picker)
 extern int white_move_end;      // White's cursor into the move stack (generators, counts)
 extern int black_move_end;      // Black's cursor into the move stack (generators, counts)
-// Per-square marker of the walk protocol; the walks keep their marks in local flags
-// (movegen/piece_walk.h), so it stays all zero and tells tests nothing was left marked.
-extern int square_done[144];
 extern int gen_from;            // square of the piece being expanded (generators)
 extern int white_captures_king; // 1 when a White generator found a capture of Black's king
 extern int black_captures_king; // 1 when a Black generator found a capture of White's king

@@ -31,7 +31,7 @@ struct SquareSet {
 
 // Calls handle(square) once for every distinct square of the side's list, in list order,
 // until it returns false. The squares already handled are kept in a local SquareSet, so
-// square_done stays untouched and nothing needs clearing.
+// nothing needs clearing afterwards.
 template <Side S, class Handle> inline void walk_pieces(Handle &&handle) {
     const int *list = pieces<S>();
     const int n = listed_count<S>();
