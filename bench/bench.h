@@ -9,6 +9,7 @@
 
 #include "book/book.h"
 #include "core/board.h"
+#include "core/print.h"
 #include "core/state.h"
 #include "eval/tables.h"
 #include "movegen/attacks.h"
@@ -21,7 +22,6 @@
 #include "search/timecontrol.h"
 #include "ui/display.h"
 #include "ui/game.h"
-#include "ui/output.h"
 
 namespace bench {
 

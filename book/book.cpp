@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "core/game_moves.h"
+#include "core/print.h"
 #include "platform/calendar.h"
 #include "search/keys.h"
 #include "search/root.h"
 #include "ui/move_entry.h"
-#include "ui/output.h"
 
 int book_misses_left = 2;
 Move book_candidates[BOOK_CANDIDATES_SIZE];

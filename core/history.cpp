@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "core/board.h"
+#include "core/print.h"
 #include "search/timecontrol.h"
 #include "ui/display.h"
 #include "ui/move_entry.h"
-#include "ui/output.h"
 
 char position_history[POSITION_HISTORY_ENTRIES][POSITION_TEXT_SIZE];
 int position_history_count = 0;

@@ -4,6 +4,7 @@
 #include "book/book.h"
 #include "core/board.h"
 #include "core/history.h"
+#include "core/print.h"
 #include "eval/endgame.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
@@ -20,8 +21,6 @@
 #include "ui/move_entry.h"
 #include "ui/poll.h"
 #include "ui/record.h"
-
-extern int quiet;
 
 void reset_program_state() {
     reset_board_state();
@@ -43,5 +42,5 @@ void reset_program_state() {
     reset_move_entry_state();
     reset_poll_state();
     reset_game_state();
-    quiet = 0;
+    reset_print_state();
 }

@@ -2,11 +2,11 @@
 #include "eval/endgame.h"
 
 #include "core/board.h"
+#include "core/print.h"
 #include "core/side.h"
 #include "eval/tables.h"
 #include "movegen/piece_walk.h"
 #include "search/search_state.h"
-#include "ui/output.h"
 
 int endgame_mode = 0;
 

@@ -9,6 +9,7 @@
 #include "book/book.h"
 #include "core/game_moves.h"
 #include "core/history.h"
+#include "core/print.h"
 #include "eval/endgame.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
@@ -25,7 +26,6 @@
 #include "ui/display.h"
 #include "ui/input.h"
 #include "ui/move_entry.h"
-#include "ui/output.h"
 
 int root_material;
 int root_score;

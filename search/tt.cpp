@@ -3,10 +3,10 @@
 
 #include <cstring>
 
+#include "core/print.h"
 #include "core/side.h"
 #include "platform/program_end.h"
 #include "search/search_state.h"
-#include "ui/output.h"
 
 TTSlot hash_table[TT_BUCKETS][2];
 static_assert(sizeof hash_table == 16 * 1024 * 1024, "two 16-byte slots per bucket");

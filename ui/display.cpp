@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/board.h"
-#include "ui/output.h"
+#include "core/print.h"
 
 namespace {
 

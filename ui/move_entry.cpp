@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "core/game_moves.h"
+#include "core/print.h"
 #include "movegen/movegen.h"
 #include "movegen/movestack.h"
 #include "search/search_state.h"
-#include "ui/output.h"
 #include "ui/record.h"
 
 Move human_move;

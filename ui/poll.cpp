@@ -5,6 +5,7 @@
 
 #include "book/book.h"
 #include "core/game_moves.h"
+#include "core/print.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
 #include "platform/clock.h"
@@ -17,7 +18,6 @@
 #include "ui/display.h"
 #include "ui/input.h"
 #include "ui/move_entry.h"
-#include "ui/output.h"
 #include "ui/record.h"
 
 Move assumed_move;

@@ -1,10 +1,10 @@
 // Looking the board up in the compiled book and choosing one of its moves.
 #include <string>
 
+#include "core/print.h"
 #include "search/root.h"
 #include "search/timecontrol.h"
 #include "tests/book/book_fixture.h"
-#include "ui/output.h"
 
 namespace book_test {
 namespace {

@@ -8,11 +8,11 @@
 #include "core/board.h"
 #include "core/game_moves.h"
 #include "core/history.h"
+#include "core/print.h"
 #include "core/state.h"
 #include "platform/doubles.h"
 #include "search/timecontrol.h"
 #include "ui/move_entry.h"
-#include "ui/output.h"
 
 namespace {
 

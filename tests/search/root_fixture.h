@@ -8,6 +8,7 @@
 
 #include "book/book.h"
 #include "core/board.h"
+#include "core/print.h"
 #include "core/state.h"
 #include "eval/endgame.h"
 #include "eval/tables.h"
@@ -20,7 +21,6 @@
 #include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "ui/game.h"
-#include "ui/output.h"
 
 namespace root_test {
 

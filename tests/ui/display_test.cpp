@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/board.h"
+#include "core/print.h"
 #include "core/state.h"
 #include "platform/doubles.h"
 #include "ui/display.h"
-#include "ui/output.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "binary_runner.h"
 #include "core/board.h"
+#include "core/print.h"
 #include "core/state.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
@@ -19,7 +20,6 @@
 #include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "ui/game.h"
-#include "ui/output.h"
 #include "ui/poll.h"
 #include "ui/record.h"
 

@@ -6,12 +6,12 @@
 
 #include "core/board.h"
 #include "core/game_moves.h"
+#include "core/print.h"
 #include "core/state.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "tests/ui/scratch_directory.h"
 #include "ui/move_entry.h"
-#include "ui/output.h"
 #include "ui/record.h"
 
 namespace {

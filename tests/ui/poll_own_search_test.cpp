@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "core/print.h"
 #include "core/state.h"
 #include "platform/doubles.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
-#include "ui/output.h"
 #include "ui/poll.h"
 
 namespace {
