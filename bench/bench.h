@@ -9,6 +9,7 @@
 
 #include "book/book.h"
 #include "core/board.h"
+#include "core/move_text.h"
 #include "core/print.h"
 #include "core/state.h"
 #include "eval/tables.h"
@@ -20,7 +21,6 @@
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
-#include "ui/display.h"
 #include "ui/game.h"
 
 namespace bench {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/game_moves.h"
+#include "core/move_text.h"
 #include "core/print.h"
 #include "platform/calendar.h"
 #include "search/keys.h"

@@ -4,6 +4,7 @@
 #include "book/book.h"
 #include "core/board.h"
 #include "core/history.h"
+#include "core/move_text.h"
 #include "core/print.h"
 #include "eval/endgame.h"
 #include "eval/evaluate.h"
@@ -16,10 +17,10 @@
 #include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "search/tt.h"
-#include "ui/display.h"
 #include "ui/game.h"
 #include "ui/move_entry.h"
 #include "ui/poll.h"
+#include "ui/program_state.h"
 #include "ui/record.h"
 
 void reset_program_state() {
@@ -37,10 +38,11 @@ void reset_program_state() {
     reset_time_state();
     reset_root_state();
     reset_book_state();
-    reset_display_state();
+    reset_move_text_state();
     reset_record_state();
     reset_move_entry_state();
     reset_poll_state();
     reset_game_state();
     reset_print_state();
+    install_console_hooks();
 }

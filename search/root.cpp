@@ -9,6 +9,7 @@
 #include "book/book.h"
 #include "core/game_moves.h"
 #include "core/history.h"
+#include "core/move_text.h"
 #include "core/print.h"
 #include "eval/endgame.h"
 #include "eval/evaluate.h"

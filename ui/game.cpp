@@ -7,6 +7,7 @@
 #include "core/board.h"
 #include "core/game_moves.h"
 #include "core/history.h"
+#include "core/move_text.h"
 #include "core/print.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
@@ -25,6 +26,7 @@
 #include "ui/input.h"
 #include "ui/move_entry.h"
 #include "ui/poll.h"
+#include "ui/program_state.h"
 #include "ui/record.h"
 #include "ui/setup.h"
 
@@ -305,6 +307,7 @@ void game_loop(TimeControl control) {
 
 int run_program(int argc, char **argv, TimeControl control) {
     console->start_input();
+    install_console_hooks();
     start_up(argc, argv, control);
     game_loop(control);
     return 0;

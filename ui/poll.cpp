@@ -5,6 +5,7 @@
 
 #include "book/book.h"
 #include "core/game_moves.h"
+#include "core/move_text.h"
 #include "core/print.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
@@ -15,7 +16,6 @@
 #include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "search/tt.h"
-#include "ui/display.h"
 #include "ui/input.h"
 #include "ui/move_entry.h"
 #include "ui/record.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/move_text.h"
 #include "movegen/movegen.h"
 #include "search/root.h"
 #include "search/search_state.h"

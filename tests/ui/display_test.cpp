@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/board.h"
+#include "core/move_text.h"
 #include "core/print.h"
 #include "core/state.h"
 #include "platform/doubles.h"

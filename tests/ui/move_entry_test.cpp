@@ -6,6 +6,7 @@
 
 #include "core/board.h"
 #include "core/game_moves.h"
+#include "core/move_text.h"
 #include "core/print.h"
 #include "core/state.h"
 #include "platform/doubles.h"
