@@ -4,6 +4,7 @@
 #include "book/book.h"
 #include "core/board.h"
 #include "core/history.h"
+#include "core/material.h"
 #include "core/move_text.h"
 #include "core/print.h"
 #include "eval/endgame.h"
@@ -25,6 +26,7 @@
 
 void reset_program_state() {
     reset_board_state();
+    reset_material_state();
     reset_history_state();
     reset_movestack_state();
     reset_attack_state();

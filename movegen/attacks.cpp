@@ -116,9 +116,7 @@ template <class Mark> void walk_ray(int s, int step, Mark &&mark) {
     }
 }
 
-void set_reach(int code, int from, int to) {
-    reach_bits[from][to] |= 1u << code;
-}
+void set_reach(int code, int from, int to) { reach_bits[from][to] |= 1u << code; }
 
 // What each castling code needs: king and rook squares, the squares that must be empty,
 // and the two squares after the king's own that must not be attacked.

@@ -8,6 +8,7 @@
 
 #include "core/board.h"
 #include "core/game_moves.h"
+#include "core/piece_list.h"
 #include "eval/endgame.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
@@ -64,10 +65,7 @@ template <Side S> int make_move(int from, int to, int material, MoveUndo &undo) 
     undo.moving = moving;
     undo.captured = captured;
     // 2. The piece list (and the king square).
-    if constexpr (S == Side::White)
-        move_white_piece(from, to);
-    else
-        move_black_piece(from, to);
+    move_piece<S>(from, to);
     // 3. The board.
     board[from] = 0;
     board[to] = moving;
@@ -95,16 +93,10 @@ template <Side S> int make_move(int from, int to, int material, MoveUndo &undo) 
 }
 
 template <Side S> void unmake_move(const MoveUndo &undo) {
-    if constexpr (S == Side::White) {
-        if (undo.from > 128) {
-            unmake_castling(undo.from);
-        } else {
-            move_white_piece(undo.to, undo.from);
-            board[undo.to] = undo.captured;
-            board[undo.from] = undo.moving;
-        }
+    if (S == Side::White && undo.from > 128) {
+        unmake_castling(undo.from);
     } else {
-        move_black_piece(undo.to, undo.from);
+        move_piece<S>(undo.to, undo.from);
         board[undo.to] = undo.captured;
         board[undo.from] = undo.moving;
     }

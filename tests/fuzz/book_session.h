@@ -24,6 +24,7 @@ namespace book_run {
 // What a compilation or a lookup changes, put back before every run; the fixed tables stay.
 inline void reset_book_run() {
     reset_board_state();
+    reset_material_state();
     reset_table_state();
     reset_key_state();
     reset_book_state();

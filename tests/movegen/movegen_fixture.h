@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/board.h"
+#include "core/piece_list.h"
 #include "core/state.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
