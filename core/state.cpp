@@ -11,7 +11,9 @@
 #include "eval/evaluate.h"
 #include "eval/tables.h"
 #include "movegen/attacks.h"
+#include "movegen/history_table.h"
 #include "movegen/movestack.h"
+#include "movegen/ply_state.h"
 #include "search/keys.h"
 #include "search/ordering.h"
 #include "search/root.h"
@@ -28,6 +30,8 @@ void reset_program_state() {
     reset_board_state();
     reset_material_state();
     reset_history_state();
+    reset_ply_state();
+    reset_history_table_state();
     reset_movestack_state();
     reset_attack_state();
     reset_table_state();

@@ -6,7 +6,7 @@
 #include "core/side.h"
 #include "eval/tables.h"
 #include "movegen/piece_walk.h"
-#include "search/search_state.h"
+#include "movegen/ply_state.h"
 
 int endgame_mode = 0;
 

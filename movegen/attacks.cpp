@@ -8,7 +8,7 @@
 #include "movegen/movegen.h"
 #include "movegen/movestack.h"
 #include "movegen/piece_walk.h"
-#include "search/search_state.h"
+#include "movegen/ply_state.h"
 
 uint32_t reach_bits[128][128];
 uint32_t box_bits[128][128];
