@@ -12,11 +12,13 @@
 #include "eval/tables.h"
 #include "movegen/attacks.h"
 #include "movegen/history_table.h"
+#include "movegen/movegen.h"
 #include "movegen/movestack.h"
 #include "movegen/ply_state.h"
 #include "search/keys.h"
 #include "search/ordering.h"
 #include "search/root.h"
+#include "search/search.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "search/tt.h"
@@ -33,6 +35,7 @@ void reset_program_state() {
     reset_ply_state();
     reset_history_table_state();
     reset_movestack_state();
+    reset_generator_state();
     reset_attack_state();
     reset_table_state();
     reset_eval_state();
@@ -41,6 +44,7 @@ void reset_program_state() {
     reset_tt_state();
     reset_ordering_state();
     reset_search_state();
+    reset_capture_search_state();
     reset_time_state();
     reset_root_state();
     reset_book_state();

@@ -3,7 +3,8 @@
 
 #include "movegen/expand.h"
 #include "movegen/piece_walk.h"
-#include "ui/poll.h"
+
+void (*search_poll_hook)() = nullptr;
 
 namespace {
 
@@ -33,6 +34,8 @@ void generate_black_captures() { generate_side<Side::Black, Family::Captures>();
 
 void generate_white_quiet() {
     generate_side<Side::White, Family::Quiet>();
-    search_poll();
+    if (search_poll_hook != nullptr) search_poll_hook();
 }
 void generate_black_quiet() { generate_side<Side::Black, Family::Quiet>(); }
+
+void reset_generator_state() { search_poll_hook = nullptr; }

@@ -9,6 +9,10 @@ void generate_black_captures();
 void generate_white_quiet(); // ends with the search poll
 void generate_black_quiet();
 
+// The front end's search poll, called at the end of every generate_white_quiet: the console
+// reads the clock and the keyboard there and may set search_stop. Null: no poll.
+extern void (*search_poll_hook)(); // installed by the front end
+
 // Single-move tests: 1 when the side's piece on from generates the move.
 int white_move_is_valid(int from, int to);
 int black_move_is_valid(int from, int to);
@@ -20,3 +24,6 @@ void count_white_rook_mobility();
 void count_black_rook_mobility();
 void count_white_bishop_mobility();
 void count_black_bishop_mobility();
+
+// Removes the poll hook.
+void reset_generator_state();

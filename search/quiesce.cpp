@@ -4,7 +4,6 @@
 #include "search/keys.h"
 #include "search/ordering.h"
 #include "search/search_side.h"
-#include "ui/poll.h"
 
 namespace {
 
@@ -62,7 +61,7 @@ template <Side S> int quiesce(int own_bound, int other_bound, int material) {
             if (capture_nodes_left == 0) {
                 capture_nodes_left = -1; // once per capture search
                 budget_overran = true;
-                capture_search_overran();
+                if (capture_search_overran_hook != nullptr) capture_search_overran_hook();
             }
             return leave(own_bound);
         }
@@ -93,6 +92,14 @@ void start_budget() {
 }
 
 } // namespace
+
+void (*capture_search_overran_hook)() = nullptr;
+
+void reset_capture_search_state() {
+    capture_nodes_left = 0;
+    budget_overran = false;
+    capture_search_overran_hook = nullptr;
+}
 
 // The entry points, called from outside the capture search.
 int quiesce_white(int alpha, int beta, int material) {

@@ -28,6 +28,12 @@ int search_black(int beta, int alpha, int material);
 // Capture-search nodes.
 int quiesce_white(int alpha, int beta, int material);
 int quiesce_black(int beta, int alpha, int material);
+// The front end's answer to a capture search that used up its node budget (set-up positions
+// with many pieces facing each other): the console polls there as the search would, so that
+// time is kept in such searches too. Null: nothing.
+extern void (*capture_search_overran_hook)(); // installed by the front end
+// Puts the capture search's budget back and removes its hook.
+void reset_capture_search_state();
 // Transposition-table look-ahead after a move, without searching it.
 int lookahead_white(int alpha, int beta);
 int lookahead_black(int beta, int alpha);
