@@ -29,6 +29,7 @@
 #include "ui/program_state.h"
 #include "ui/record.h"
 #include "ui/setup.h"
+#include "ui/take_back.h"
 
 int operator_delay = 30;
 

@@ -13,6 +13,7 @@
 #include "platform/doubles.h"
 #include "search/timecontrol.h"
 #include "ui/move_entry.h"
+#include "ui/take_back.h"
 
 namespace {
 
