@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "book/book.h"
+#include "book/engine.h"
 #include "core/board.h"
 #include "core/game_moves.h"
 #include "core/history.h"
@@ -112,15 +113,6 @@ void ask_time_control(TimeControl control) {
         ask_operator_delay();
     else
         ask_seconds_per_move();
-}
-
-void build_start_up_tables() {
-    build_distance_tables();
-    fill_capture_scores();
-    fill_history_increments();
-    set_up_initial_position();
-    build_attack_tables(); // needs the board's frame
-    fill_key_table();
 }
 
 void start_up(int argc, char **argv, TimeControl control) {

@@ -205,6 +205,18 @@ void capture_search_overran() {
         search_poll();
 }
 
+void end_quiet_search_at_depth_limit() {
+    print_always("Erk! Max search depth reached...\n");
+    human_move = {0, 0};
+}
+
+void prompt_after_quiet_search() {
+    print_always("\nPlease enter your move\n");
+    char line[LINE_BUFFER_SIZE];
+    read_input_line(line, LINE_BUFFER_SIZE);
+    human_move = parse_move_text(line);
+}
+
 void restore_assumed_move() {
     if (assumed_move.from == 0) return;
     board[assumed_move.from] = assumed_from_piece;

@@ -18,4 +18,10 @@ void restore_assumed_move();
 // small searches of choose_assumed_move too.
 void capture_search_overran();
 
+// The console's hooks of the root search on the human's time: at its deepest iteration it
+// says so and forgets the human's move; stopped in the iteration of DMAX 25 it asks for the
+// move.
+void end_quiet_search_at_depth_limit();
+void prompt_after_quiet_search();
+
 void reset_poll_state();

@@ -9,10 +9,10 @@
 #include "core/game_moves.h"
 #include "core/history.h"
 #include "core/print.h"
-#include "core/state.h"
 #include "platform/doubles.h"
 #include "search/timecontrol.h"
 #include "ui/move_entry.h"
+#include "ui/program_state.h"
 #include "ui/take_back.h"
 
 namespace {

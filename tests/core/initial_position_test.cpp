@@ -5,7 +5,7 @@
 
 #include "core/board.h"
 #include "core/move_text.h"
-#include "core/state.h"
+#include "ui/program_state.h"
 
 namespace {
 

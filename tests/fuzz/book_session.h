@@ -58,7 +58,8 @@ inline bool look_up() {
     for (int i = 0; i < 3 && book_misses_left != 0; ++i) {
         int before[BOARD_SIZE];
         std::memcpy(before, board, sizeof board);
-        book_lookup();
+        Move chosen{0, 0};
+        book_lookup(chosen);
         if (std::memcmp(before, board, sizeof board) != 0) unchanged = false;
     }
     return unchanged;

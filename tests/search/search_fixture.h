@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "book/engine.h"
 #include "core/board.h"
-#include "core/state.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
 #include "movegen/attacks.h"
@@ -24,6 +24,7 @@
 #include "search/tt.h"
 #include "tests/support/diagram.h"
 #include "ui/game.h"
+#include "ui/program_state.h"
 
 namespace search_test {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "core/print.h"
-#include "core/state.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "search/search_state.h"
 #include "search/tt.h"
+#include "ui/program_state.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "core/board.h"
 #include "core/move_text.h"
 #include "core/print.h"
-#include "core/state.h"
 #include "platform/doubles.h"
 #include "ui/display.h"
+#include "ui/program_state.h"
 
 namespace {
 

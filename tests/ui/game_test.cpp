@@ -13,7 +13,6 @@
 #include "binary_runner.h"
 #include "core/board.h"
 #include "core/print.h"
-#include "core/state.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "search/root.h"
@@ -21,6 +20,7 @@
 #include "search/timecontrol.h"
 #include "ui/game.h"
 #include "ui/poll.h"
+#include "ui/program_state.h"
 #include "ui/record.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "core/game_moves.h"
 #include "core/move_text.h"
 #include "core/print.h"
-#include "core/state.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "tests/ui/scratch_directory.h"
 #include "ui/move_entry.h"
+#include "ui/program_state.h"
 #include "ui/record.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "core/print.h"
-#include "core/state.h"
 #include "platform/doubles.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "ui/poll.h"
+#include "ui/program_state.h"
 
 namespace {
 

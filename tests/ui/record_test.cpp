@@ -7,10 +7,10 @@
 
 #include "core/board.h"
 #include "core/print.h"
-#include "core/state.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "tests/ui/scratch_directory.h"
+#include "ui/program_state.h"
 #include "ui/record.h"
 
 namespace {

@@ -1,5 +1,6 @@
-// Resets every subsystem's globals, for the tests, the fuzzers and the benchmark.
-#include "core/state.h"
+// The engine as a whole: the reset of every engine subsystem, the start-up tables and the
+// book as the root search asks it.
+#include "book/engine.h"
 
 #include "book/book.h"
 #include "core/board.h"
@@ -22,16 +23,13 @@
 #include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "search/tt.h"
-#include "ui/game.h"
-#include "ui/move_entry.h"
-#include "ui/poll.h"
-#include "ui/program_state.h"
-#include "ui/record.h"
 
-void reset_program_state() {
+void reset_engine_state() {
     reset_board_state();
     reset_material_state();
     reset_history_state();
+    reset_move_text_state();
+    reset_print_state();
     reset_ply_state();
     reset_history_table_state();
     reset_movestack_state();
@@ -48,11 +46,15 @@ void reset_program_state() {
     reset_time_state();
     reset_root_state();
     reset_book_state();
-    reset_move_text_state();
-    reset_record_state();
-    reset_move_entry_state();
-    reset_poll_state();
-    reset_game_state();
-    reset_print_state();
-    install_console_hooks();
 }
+
+void build_start_up_tables() {
+    build_distance_tables();
+    fill_capture_scores();
+    fill_history_increments();
+    set_up_initial_position();
+    build_attack_tables(); // needs the board's frame
+    fill_key_table();
+}
+
+int probe_book(Move &chosen) { return book_misses_left != 0 && book_lookup(chosen); }
