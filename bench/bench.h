@@ -8,8 +8,10 @@
 #include <cstring>
 
 #include "book/book.h"
+#include "book/engine.h"
 #include "core/board.h"
-#include "core/state.h"
+#include "core/move_text.h"
+#include "core/print.h"
 #include "eval/tables.h"
 #include "movegen/attacks.h"
 #include "movegen/movestack.h"
@@ -19,9 +21,6 @@
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
-#include "ui/display.h"
-#include "ui/game.h"
-#include "ui/output.h"
 
 namespace bench {
 
@@ -151,7 +150,7 @@ inline bool read_fen(const char *text, Fen &fen, const char *&why) {
 
 // Puts the program into its start-up state and the FEN's position on the board.
 inline void set_up_fen(const Fen &fen) {
-    reset_program_state();
+    reset_engine_state();
     computer_colour = fen.colour;
     build_start_up_tables();
     for (int s = 21; s <= 98; ++s) {

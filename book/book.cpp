@@ -8,11 +8,10 @@
 #include <cstring>
 
 #include "core/game_moves.h"
+#include "core/move_text.h"
+#include "core/print.h"
 #include "platform/calendar.h"
 #include "search/keys.h"
-#include "search/root.h"
-#include "ui/move_entry.h"
-#include "ui/output.h"
 
 int book_misses_left = 2;
 Move book_candidates[BOOK_CANDIDATES_SIZE];
@@ -166,7 +165,7 @@ void compile_book_line(const char *line, std::FILE *out) {
     }
 }
 
-int book_lookup() {
+int book_lookup(Move &chosen) {
     // 1. Seed from the calendar; empty the candidate list.
     seed_random(static_cast<unsigned>(calendar_seconds() % 32761));
     book_candidate_count = 0;
@@ -213,6 +212,6 @@ int book_lookup() {
     }
     // 9. Choose one candidate at random.
     print("Choosing one move from %d\n", book_candidate_count);
-    best_move = book_candidates[next_random() % book_candidate_count];
+    chosen = book_candidates[next_random() % book_candidate_count];
     return 1;
 }

@@ -16,7 +16,8 @@ extern int book_candidate_count;                   // entries in book_candidates
 
 void compile_book();
 void compile_book_line(const char *line, std::FILE *out);
-// 1 when a book move was chosen into best_move.
-int book_lookup();
+// Looks the board's position up in the compiled book: 1 with the chosen move in chosen, 0 when
+// the search must compute the move (chosen is then left as it was).
+int book_lookup(Move &chosen);
 
 void reset_book_state();

@@ -1,7 +1,7 @@
 // Position state: the board, the piece lists and the game-state variables.
 #include "core/board.h"
 
-#include "eval/tables.h"
+#include "core/material.h"
 
 int board[BOARD_SIZE];
 int white_pieces[PIECE_LIST_SIZE];
@@ -28,8 +28,8 @@ void reset_board_state() {
 
 void set_up_initial_position() {
     for (int &e : board) e = OFF_BOARD;
-    static constexpr int back_rank[8] = {WHITE_ROOK,  WHITE_KNIGHT, WHITE_BISHOP, WHITE_QUEEN,
-                                         WHITE_KING,  WHITE_BISHOP, WHITE_KNIGHT, WHITE_ROOK};
+    static constexpr int back_rank[8] = {WHITE_ROOK, WHITE_KNIGHT, WHITE_BISHOP, WHITE_QUEEN,
+                                         WHITE_KING, WHITE_BISHOP, WHITE_KNIGHT, WHITE_ROOK};
     for (int c = 0; c < 8; ++c) {
         board[21 + c] = back_rank[c];
         board[91 + c] = back_rank[c] + (BLACK_ROOK - WHITE_ROOK);

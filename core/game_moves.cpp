@@ -2,7 +2,7 @@
 #include "core/game_moves.h"
 
 #include "core/board.h"
-#include "movegen/movestack.h"
+#include "core/piece_list.h"
 
 namespace {
 

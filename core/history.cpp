@@ -4,10 +4,6 @@
 #include <cstring>
 
 #include "core/board.h"
-#include "search/timecontrol.h"
-#include "ui/display.h"
-#include "ui/move_entry.h"
-#include "ui/output.h"
 
 char position_history[POSITION_HISTORY_ENTRIES][POSITION_TEXT_SIZE];
 int position_history_count = 0;
@@ -106,32 +102,19 @@ int position_repeated() {
     return 0;
 }
 
-void take_back_moves() {
+int restore_previous_position() {
     // 1. The newest snapshot is the current position: the one before it is restored.
     --position_history_count;
     if (position_history_count <= 0) {
         ++position_history_count;
-        print_always("couldn't undo a move - at start of game\n");
-        return;
+        return 0;
     }
     if (position_history_count >= POSITION_HISTORY_ENTRIES)
         position_history_count = POSITION_HISTORY_ENTRIES - 1;
 
-    // 2. The spare time is forfeited.
-    time_pot = 0;
-
-    // 3. Empty the playing squares, 4. then decode the snapshot onto them.
+    // 2. Empty the playing squares, 3. then decode the snapshot onto them.
     for (int s = 21; s <= 98; ++s)
         if (board[s] != OFF_BOARD) board[s] = 0;
     decode_snapshot(position_history[position_history_count]);
-
-    // 5. The board is shown even while the program thinks on the human's time.
-    int was_quiet = quiet;
-    quiet = 0;
-    print_board();
-    quiet = was_quiet;
-
-    // 6. One program move fewer; 7. the human moves next.
-    --move_number;
-    build_human_legal_moves();
+    return 1;
 }

@@ -16,6 +16,8 @@ extern int position_history_cut[POSITION_HISTORY_ENTRIES];
 int build_position_string(char *text, int size);
 void record_position();
 int position_repeated();
-void take_back_moves();
+// The board half of a take-back: drops the newest snapshot and puts the one before it on the
+// playing squares; 0, changing nothing, when there is no snapshot before it.
+int restore_previous_position();
 
 void reset_history_state();

@@ -21,14 +21,20 @@ template <Side S> constexpr int king_code = S == Side::White ? WHITE_KING : BLAC
 
 // The side's piece list, its end and its king square.
 template <Side S> constexpr int *pieces() {
-    if constexpr (S == Side::White) return white_pieces;
-    else return black_pieces;
+    if constexpr (S == Side::White)
+        return white_pieces;
+    else
+        return black_pieces;
 }
 template <Side S> constexpr int &pieces_end() {
-    if constexpr (S == Side::White) return white_pieces_end;
-    else return black_pieces_end;
+    if constexpr (S == Side::White)
+        return white_pieces_end;
+    else
+        return black_pieces_end;
 }
 template <Side S> constexpr int &king_square() {
-    if constexpr (S == Side::White) return white_king_square;
-    else return black_king_square;
+    if constexpr (S == Side::White)
+        return white_king_square;
+    else
+        return black_king_square;
 }

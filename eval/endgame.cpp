@@ -2,11 +2,11 @@
 #include "eval/endgame.h"
 
 #include "core/board.h"
+#include "core/print.h"
 #include "core/side.h"
 #include "eval/tables.h"
 #include "movegen/piece_walk.h"
-#include "search/search_state.h"
-#include "ui/output.h"
+#include "movegen/ply_state.h"
 
 int endgame_mode = 0;
 
@@ -30,8 +30,6 @@ void update_endgame_mode() {
     if (endgame_mode) print("Using endgame heuristics\n");
 }
 
-namespace {
-
 // The side may try its null move: it has a piece other than pawns and king, and either those
 // pieces outweigh its rook or little depth remains. A square listed twice counts twice.
 template <Side S> int endgame_null_move_ok() {
@@ -53,9 +51,7 @@ template <Side S> int endgame_null_move_ok() {
     return sum > piece_value[rook_code<S>] || DMAX - ply <= 6;
 }
 
-} // namespace
-
-int white_endgame_null_move_ok() { return endgame_null_move_ok<Side::White>(); }
-int black_endgame_null_move_ok() { return endgame_null_move_ok<Side::Black>(); }
+template int endgame_null_move_ok<Side::White>();
+template int endgame_null_move_ok<Side::Black>();
 
 void reset_endgame_state() { endgame_mode = 0; }

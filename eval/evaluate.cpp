@@ -10,7 +10,7 @@
 #include "movegen/movegen.h"
 #include "movegen/movestack.h"
 #include "movegen/piece_walk.h"
-#include "search/search_state.h"
+#include "movegen/ply_state.h"
 
 EvalCacheEntry eval_cache[EVAL_CACHE_SIZE];
 EvalCacheEntry pawn_cache[EVAL_CACHE_SIZE];

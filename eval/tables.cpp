@@ -1,11 +1,9 @@
-// The evaluation's fixed tables, the material values and the square-distance tables.
+// The evaluation's fixed tables and the square-distance tables.
 #include "eval/tables.h"
 
 #include <cstring>
 
 #include "core/board.h"
-
-int piece_value[23];
 
 // Indexed by the number of squares a rook reaches; only 0..14 can occur.
 const int rook_mobility_bonus[32] = {-90, -50, -20, 0,  10, 20, 30, 40, 40, 40, 40,
@@ -76,17 +74,6 @@ int file_distance[99][99];
 int rank_distance[99][99];
 int knight_tropism[99][99];
 
-void set_piece_values() {
-    // Indexed by piece code; codes that are no piece stay 0. The program's king is worth more.
-    static constexpr int values[23] = {
-        0,   0,   0,   0,   0,     0,     0, 0, 0, // 0..8: no piece
-        500, 325, 330, 950, 20000, 100,   // 9..14: White rook, knight, bishop, queen, king, pawn
-        0,   0,                           // 15, 16: no piece
-        100, 500, 325, 330, 950,   10000, // 17..22: Black pawn, rook, knight, bishop, queen, king
-    };
-    std::memcpy(piece_value, values, sizeof piece_value);
-}
-
 void build_distance_tables() {
     for (int a = 21; a <= 98; ++a) {
         for (int b = 21; b <= 98; ++b) {
@@ -100,7 +87,6 @@ void build_distance_tables() {
 }
 
 void reset_table_state() {
-    std::memset(piece_value, 0, sizeof piece_value);
     std::memset(file_distance, 0, sizeof file_distance);
     std::memset(rank_distance, 0, sizeof rank_distance);
     std::memset(knight_tropism, 0, sizeof knight_tropism);

@@ -1,7 +1,9 @@
-// Material values, mobility bonuses, outpost and knight tables, distance tables.
+// Mobility bonuses, outpost and knight tables, distance tables; the material values, which
+// the initial position sets, are core's (core/material.h).
 #pragma once
 
-extern int piece_value[23]; // material by piece code, pawn 100 (set-up; root rescales Black)
+#include "core/material.h"
+
 extern const int rook_mobility_bonus[32];   // tenths, by squares a rook reaches
 extern const int bishop_mobility_bonus[32]; // tenths, by squares a bishop reaches
 extern const int white_outpost[99];         // outpost grade 0..2 by square
@@ -12,8 +14,6 @@ extern int file_distance[99][99];           // |file a - file b| for playing squ
 extern int rank_distance[99][99];           // |rank a - rank b| for playing squares (start-up)
 extern int knight_tropism[99][99];          // 12 * (5 - file and rank distance) (start-up)
 
-// Writes the twelve material values (and zeros) into piece_value.
-void set_piece_values();
 // Fills file_distance, rank_distance and knight_tropism.
 void build_distance_tables();
 // Puts the tables of this file back to their start-of-program contents.

@@ -8,9 +8,8 @@
 #include "movegen/movegen.h"
 #include "movegen/movestack.h"
 #include "movegen/piece_walk.h"
-#include "search/search_state.h"
+#include "movegen/ply_state.h"
 
-int8_t reach_table[24][128][128];
 uint32_t reach_bits[128][128];
 uint32_t box_bits[128][128];
 int direction_table[155];
@@ -39,6 +38,8 @@ template <Side S> inline bool piece_attacks(int a, int target) {
     return code_attacks<S>(board[a], a, target);
 }
 
+} // namespace
+
 template <Side S> int attacks(int target) {
     if (target < 0 || target >= 128) return 0;
     int &cached = last_attacker[ply];
@@ -54,6 +55,8 @@ template <Side S> int attacks(int target) {
     }
     return 0;
 }
+
+namespace {
 
 // Attackers of N targets, all within 0..127: each distinct listed square counted once per
 // target it reaches; the last one found is kept as the attack tests' hint. The reach bits of
@@ -93,6 +96,8 @@ inline bool in_box(int square, int c) {
 
 // Sum of the attacker counts of the n targets; those outside 0..127 count nothing. Five
 // targets around centre (a king zone) are counted in one walk, other sets target by target.
+} // namespace
+
 template <Side S> int count_attackers_around(int centre, const int *targets, int n) {
     bool zone = n == 5;
     for (int i = 0; i < n && zone; ++i) zone = in_box(targets[i], centre);
@@ -108,6 +113,8 @@ template <Side S> int count_attackers(int target) {
     return count_in_range<S, 1>(&target);
 }
 
+namespace {
+
 // Calls mark(t, first) for each square of the ray from s up to the border, within 21..98.
 template <class Mark> void walk_ray(int s, int step, Mark &&mark) {
     bool first = true;
@@ -117,10 +124,7 @@ template <class Mark> void walk_ray(int s, int step, Mark &&mark) {
     }
 }
 
-void set_reach(int code, int from, int to) {
-    reach_table[code][from][to] = 1;
-    reach_bits[from][to] |= 1u << code;
-}
+void set_reach(int code, int from, int to) { reach_bits[from][to] |= 1u << code; }
 
 // What each castling code needs: king and rook squares, the squares that must be empty,
 // and the two squares after the king's own that must not be attacked.
@@ -150,7 +154,6 @@ int black_reaches_king() {
 } // namespace
 
 void build_attack_tables() {
-    std::memset(reach_table, 0, sizeof reach_table);
     std::memset(reach_bits, 0, sizeof reach_bits);
     static constexpr int knight_offsets[8] = {21, 12, -8, -19, -21, -12, 8, 19};
     static constexpr int straight_steps[4] = {10, -10, -1, 1};
@@ -199,16 +202,12 @@ void build_attack_tables() {
     }
 }
 
-int white_attacks(int square) { return attacks<Side::White>(square); }
-int black_attacks(int square) { return attacks<Side::Black>(square); }
-int count_white_attackers(int square) { return count_attackers<Side::White>(square); }
-int count_black_attackers(int square) { return count_attackers<Side::Black>(square); }
-int count_white_attackers_around(int centre, const int *targets, int n) {
-    return count_attackers_around<Side::White>(centre, targets, n);
-}
-int count_black_attackers_around(int centre, const int *targets, int n) {
-    return count_attackers_around<Side::Black>(centre, targets, n);
-}
+template int attacks<Side::White>(int target);
+template int attacks<Side::Black>(int target);
+template int count_attackers<Side::White>(int target);
+template int count_attackers<Side::Black>(int target);
+template int count_attackers_around<Side::White>(int centre, const int *targets, int n);
+template int count_attackers_around<Side::Black>(int centre, const int *targets, int n);
 
 int castling_is_legal(int code) {
     const CastlingRule *rule = nullptr;
@@ -237,7 +236,6 @@ int castling_is_legal(int code) {
 }
 
 void reset_attack_state() {
-    std::memset(reach_table, 0, sizeof reach_table);
     std::memset(reach_bits, 0, sizeof reach_bits);
     std::memset(box_bits, 0, sizeof box_bits);
     std::memset(direction_table, 0, sizeof direction_table);

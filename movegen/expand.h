@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "core/side.h"
+#include "movegen/history_table.h"
 #include "movegen/movestack.h"
-#include "search/ordering.h"
-#include "search/search_state.h"
+#include "movegen/ply_state.h"
 
 // What a routine lists: every move, captures with last-rank pushes, or the other moves.
 enum class Family { Full, Captures, Quiet };

@@ -3,7 +3,8 @@
 
 #include "movegen/expand.h"
 #include "movegen/piece_walk.h"
-#include "ui/poll.h"
+
+void (*search_poll_hook)() = nullptr;
 
 namespace {
 
@@ -26,13 +27,19 @@ template <Side S, Family F> void generate_side() {
 
 } // namespace
 
-void generate_white_moves() { generate_side<Side::White, Family::Full>(); }
-void generate_black_moves() { generate_side<Side::Black, Family::Full>(); }
-void generate_white_captures() { generate_side<Side::White, Family::Captures>(); }
-void generate_black_captures() { generate_side<Side::Black, Family::Captures>(); }
-
-void generate_white_quiet() {
-    generate_side<Side::White, Family::Quiet>();
-    search_poll();
+template <Side S> void generate_moves() { generate_side<S, Family::Full>(); }
+template <Side S> void generate_captures() { generate_side<S, Family::Captures>(); }
+template <Side S> void generate_quiet() {
+    generate_side<S, Family::Quiet>();
+    if constexpr (S == Side::White)
+        if (search_poll_hook != nullptr) search_poll_hook();
 }
-void generate_black_quiet() { generate_side<Side::Black, Family::Quiet>(); }
+
+template void generate_moves<Side::White>();
+template void generate_moves<Side::Black>();
+template void generate_captures<Side::White>();
+template void generate_captures<Side::Black>();
+template void generate_quiet<Side::White>();
+template void generate_quiet<Side::Black>();
+
+void reset_generator_state() { search_poll_hook = nullptr; }

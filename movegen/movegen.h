@@ -1,22 +1,46 @@
 // Move generators: full, captures, quiet, for each side, and the move tests and counts.
+// Each routine is written once as a template on the side; the white_ and black_ names are
+// its two entry points for callers that are not templates themselves.
 #pragma once
 
-// Whole-side generators into row ply of the move stack; the list ends at the side's cursor.
-void generate_white_moves();
-void generate_black_moves();
-void generate_white_captures();
-void generate_black_captures();
-void generate_white_quiet(); // ends with the search poll
-void generate_black_quiet();
+#include "core/side.h"
 
-// Single-move tests: 1 when the side's piece on from generates the move.
-int white_move_is_valid(int from, int to);
-int black_move_is_valid(int from, int to);
-int white_quiet_move_is_valid(int from, int to);
-int black_quiet_move_is_valid(int from, int to);
+// Whole-side generators into row ply of the move stack; the list ends at the side's cursor.
+template <Side S> void generate_moves();
+template <Side S> void generate_captures();
+template <Side S> void generate_quiet(); // White's ends with the search poll
+
+// The front end's search poll, called at the end of every White quiet generation: the
+// console reads the clock and the keyboard there and may set search_stop. Null: no poll.
+extern void (*search_poll_hook)(); // installed by the front end
+
+// Single-move tests: 1 when the side's piece on from generates the move (the full routine
+// below DMAX, the capture routine at and beyond it; the quiet routine for the quiet test).
+template <Side S> int move_is_valid(int from, int to);
+template <Side S> int quiet_move_is_valid(int from, int to);
 
 // Mobility counts from gen_from: advance the side's cursor by the squares reached.
-void count_white_rook_mobility();
-void count_black_rook_mobility();
-void count_white_bishop_mobility();
-void count_black_bishop_mobility();
+template <Side S> void count_rook_mobility();
+template <Side S> void count_bishop_mobility();
+
+inline void generate_white_moves() { generate_moves<Side::White>(); }
+inline void generate_black_moves() { generate_moves<Side::Black>(); }
+inline void generate_white_captures() { generate_captures<Side::White>(); }
+inline void generate_black_captures() { generate_captures<Side::Black>(); }
+inline void generate_white_quiet() { generate_quiet<Side::White>(); }
+inline void generate_black_quiet() { generate_quiet<Side::Black>(); }
+inline int white_move_is_valid(int from, int to) { return move_is_valid<Side::White>(from, to); }
+inline int black_move_is_valid(int from, int to) { return move_is_valid<Side::Black>(from, to); }
+inline int white_quiet_move_is_valid(int from, int to) {
+    return quiet_move_is_valid<Side::White>(from, to);
+}
+inline int black_quiet_move_is_valid(int from, int to) {
+    return quiet_move_is_valid<Side::Black>(from, to);
+}
+inline void count_white_rook_mobility() { count_rook_mobility<Side::White>(); }
+inline void count_black_rook_mobility() { count_rook_mobility<Side::Black>(); }
+inline void count_white_bishop_mobility() { count_bishop_mobility<Side::White>(); }
+inline void count_black_bishop_mobility() { count_bishop_mobility<Side::Black>(); }
+
+// Removes the poll hook.
+void reset_generator_state();

@@ -1,4 +1,4 @@
-// The move stack, the side cursors, the per-square marker and the piece-list updates.
+// The move stack, the side cursors, the generator flags and the capture scores.
 #pragma once
 
 #include "core/side.h"
@@ -11,30 +11,27 @@ constexpr int MOVE_STACK_SIZE = MOVE_STACK_ROWS * MOVE_ROW_SIZE;
 extern int move_from[MOVE_STACK_SIZE + 1];  // from-square or castling code (generators)
 extern int move_to[MOVE_STACK_SIZE + 1];    // to-square or castling code (generators)
 extern int move_score[MOVE_STACK_SIZE + 1]; // ordering score, larger first (generators, picker)
-extern int white_move_end;      // White's cursor into the move stack (generators, counts)
-extern int black_move_end;      // Black's cursor into the move stack (generators, counts)
-// Per-square marker of the walk protocol; the walks keep their marks in local flags
-// (movegen/piece_walk.h), so it stays all zero and tells tests nothing was left marked.
-extern int square_done[144];
-extern int gen_from;            // square of the piece being expanded (generators)
-extern int white_captures_king; // 1 when a White generator found a capture of Black's king
-extern int black_captures_king; // 1 when a Black generator found a capture of White's king
+extern int white_move_end;        // White's cursor into the move stack (generators, counts)
+extern int black_move_end;        // Black's cursor into the move stack (generators, counts)
+extern int gen_from;              // square of the piece being expanded (generators)
+extern int white_captures_king;   // 1 when a White generator found a capture of Black's king
+extern int black_captures_king;   // 1 when a Black generator found a capture of White's king
 extern int capture_score[32][32]; // ordering score by attacker code and captured code (start-up)
 
 // Fills the 72 capture_score entries.
 void fill_capture_scores();
 
-// Replace the first list entry equal to from by to, moving the king square with it.
-void move_white_piece(int from, int to);
-void move_black_piece(int from, int to);
-
 template <Side S> constexpr int &move_end() {
-    if constexpr (S == Side::White) return white_move_end;
-    else return black_move_end;
+    if constexpr (S == Side::White)
+        return white_move_end;
+    else
+        return black_move_end;
 }
 template <Side S> constexpr int &captures_king() {
-    if constexpr (S == Side::White) return white_captures_king;
-    else return black_captures_king;
+    if constexpr (S == Side::White)
+        return white_captures_king;
+    else
+        return black_captures_king;
 }
 
 // Puts every variable of this file back to its start-of-program value.

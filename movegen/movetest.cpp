@@ -13,6 +13,8 @@ template <Side S> void begin_single(int from) {
     gen_from = from;
 }
 
+} // namespace
+
 template <Side S> int move_is_valid(int from, int to) {
     if (!is_playing_square(from) || to < 0 || to >= BOARD_SIZE) return 0;
     if (!(board[from] & own_bit<S>) || (board[to] & own_bit<S>)) return 0;
@@ -37,6 +39,8 @@ template <Side S> int quiet_move_is_valid(int from, int to) {
     return 0;
 }
 
+namespace {
+
 // Empty squares on the line from from, plus one when it ends on an enemy piece.
 template <Side S> inline int count_ray(int from, int step) {
     int n = 0;
@@ -57,16 +61,14 @@ template <Side S> void count_mobility(const int (&steps)[4]) {
 
 } // namespace
 
-int white_move_is_valid(int from, int to) { return move_is_valid<Side::White>(from, to); }
-int black_move_is_valid(int from, int to) { return move_is_valid<Side::Black>(from, to); }
-int white_quiet_move_is_valid(int from, int to) {
-    return quiet_move_is_valid<Side::White>(from, to);
-}
-int black_quiet_move_is_valid(int from, int to) {
-    return quiet_move_is_valid<Side::Black>(from, to);
-}
+template <Side S> void count_rook_mobility() { count_mobility<S>(rook_steps); }
+template <Side S> void count_bishop_mobility() { count_mobility<S>(bishop_steps); }
 
-void count_white_rook_mobility() { count_mobility<Side::White>(rook_steps); }
-void count_black_rook_mobility() { count_mobility<Side::Black>(rook_steps); }
-void count_white_bishop_mobility() { count_mobility<Side::White>(bishop_steps); }
-void count_black_bishop_mobility() { count_mobility<Side::Black>(bishop_steps); }
+template int move_is_valid<Side::White>(int from, int to);
+template int move_is_valid<Side::Black>(int from, int to);
+template int quiet_move_is_valid<Side::White>(int from, int to);
+template int quiet_move_is_valid<Side::Black>(int from, int to);
+template void count_rook_mobility<Side::White>();
+template void count_rook_mobility<Side::Black>();
+template void count_bishop_mobility<Side::White>();
+template void count_bishop_mobility<Side::Black>();

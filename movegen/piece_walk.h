@@ -1,20 +1,10 @@
-// Walking a side's piece list: its bounded length and each distinct square once.
+// Walking a side's piece list: each distinct square once.
 #pragma once
 
 #include <cstdint>
 
+#include "core/piece_list.h"
 #include "core/side.h"
-#include "movegen/movestack.h"
-
-// Number of entries before the list's -1, kept within the list's 31 squares.
-template <Side S> inline int listed_count() {
-    const int n = pieces_end<S>();
-    if (n < 0) return 0;
-    return n < PIECE_LIST_SIZE - 1 ? n : PIECE_LIST_SIZE - 1;
-}
-
-// True for a list entry that can stand for a piece (a square from 21 to 98).
-constexpr bool is_list_square(int s) { return s >= 21 && s <= 98; }
 
 // A set of list squares (21..98) as one flag byte per square on the walk's stack frame;
 // clearing the 128 flags takes a few wide stores, and each test and insert one load.
@@ -31,7 +21,7 @@ struct SquareSet {
 
 // Calls handle(square) once for every distinct square of the side's list, in list order,
 // until it returns false. The squares already handled are kept in a local SquareSet, so
-// square_done stays untouched and nothing needs clearing.
+// nothing needs clearing afterwards.
 template <Side S, class Handle> inline void walk_pieces(Handle &&handle) {
     const int *list = pieces<S>();
     const int n = listed_count<S>();

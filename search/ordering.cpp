@@ -8,7 +8,6 @@
 
 int killer_from[64];
 int killer_to[64];
-int history_table[128][128];
 int history_increment[64];
 
 namespace {
@@ -25,7 +24,6 @@ constexpr int clamp_int(int v, int low, int high) { return v < low ? low : v > h
 void reset_ordering_state() {
     std::memset(killer_from, 0, sizeof killer_from);
     std::memset(killer_to, 0, sizeof killer_to);
-    std::memset(history_table, 0, sizeof history_table);
     std::memset(history_increment, 0, sizeof history_increment);
 }
 

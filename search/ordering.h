@@ -1,10 +1,11 @@
 // Move ordering: the picker, killer slots, history table and its increments.
 #pragma once
 
-extern int killer_from[64];          // killer move's from-square by ply, 0 none (search, root)
-extern int killer_to[64];            // killer move's to-square by ply (search, root)
-extern int history_table[128][128];  // quiet-move counters by from and to (raise, age)
-extern int history_increment[64];    // counter increment by remaining depth (start-up)
+#include "movegen/history_table.h" // the counters that raise_history and age_history change
+
+extern int killer_from[64];       // killer move's from-square by ply, 0 none (search, root)
+extern int killer_to[64];         // killer move's to-square by ply (search, root)
+extern int history_increment[64]; // counter increment by remaining depth (start-up)
 
 // Fills history_increment.
 void fill_history_increments();

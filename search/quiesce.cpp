@@ -1,10 +1,13 @@
 // The capture search at and beyond the horizon: stand pat, table cut-offs, and captures and
 // promotion pushes only; it never stores, tests repetitions or extends.
 #include "eval/evaluate.h"
+#include "movegen/movegen.h"
+#include "movegen/movestack.h"
 #include "search/keys.h"
 #include "search/ordering.h"
+#include "search/search.h"
 #include "search/search_side.h"
-#include "ui/poll.h"
+#include "search/search_state.h"
 
 namespace {
 
@@ -43,7 +46,7 @@ template <Side S> int quiesce(int own_bound, int other_bound, int material) {
     if (at_least<S>(material - sign<S> * 150, other_bound)) return leave(material);
     // 7. Table probe for a cut-off or a narrower window; its move is not used.
     int score = 0, from = 0, to = 0;
-    const int bound = tt_probe<S>(position_key, score, from, to);
+    const Bound bound = tt_probe<S>(position_key, score, from, to);
     if (probe_answers(bound, score, alpha, beta)) return leave(score);
     // 8. Stand pat on the evaluation, skipped when material is far short of the window.
     if (better<S>(material + sign<S> * 150, own_bound)) {
@@ -62,7 +65,7 @@ template <Side S> int quiesce(int own_bound, int other_bound, int material) {
             if (capture_nodes_left == 0) {
                 capture_nodes_left = -1; // once per capture search
                 budget_overran = true;
-                capture_search_overran();
+                if (capture_search_overran_hook != nullptr) capture_search_overran_hook();
             }
             return leave(own_bound);
         }
@@ -94,12 +97,18 @@ void start_budget() {
 
 } // namespace
 
-// The entry points, called from outside the capture search.
-int quiesce_white(int alpha, int beta, int material) {
-    start_budget();
-    return quiesce<Side::White>(alpha, beta, material);
+void (*capture_search_overran_hook)() = nullptr;
+
+void reset_capture_search_state() {
+    capture_nodes_left = 0;
+    budget_overran = false;
+    capture_search_overran_hook = nullptr;
 }
-int quiesce_black(int beta, int alpha, int material) {
+
+template <Side S> int quiesce_node(int own_bound, int other_bound, int material) {
     start_budget();
-    return quiesce<Side::Black>(beta, alpha, material);
+    return quiesce<S>(own_bound, other_bound, material);
 }
+
+template int quiesce_node<Side::White>(int own_bound, int other_bound, int material);
+template int quiesce_node<Side::Black>(int own_bound, int other_bound, int material);

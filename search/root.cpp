@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "book/book.h"
 #include "core/game_moves.h"
 #include "core/history.h"
+#include "core/move_text.h"
+#include "core/print.h"
 #include "eval/endgame.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
@@ -22,10 +23,6 @@
 #include "search/search.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
-#include "ui/display.h"
-#include "ui/input.h"
-#include "ui/move_entry.h"
-#include "ui/output.h"
 
 int root_material;
 int root_score;
@@ -33,6 +30,10 @@ Move best_move;
 int root_last = ROOT_FIRST - 1;
 int max_search_depth;
 void (*iteration_done)() = nullptr;
+int (*book_probe)(Move &chosen) = nullptr;
+void (*show_root_position)() = nullptr;
+void (*quiet_depth_limit_reached)() = nullptr;
+void (*quiet_search_prompt)() = nullptr;
 
 namespace {
 
@@ -128,7 +129,9 @@ void print_principal_variation() {
 
 // Asks the book; 1 when its move is a root move and should be played.
 int book_move_accepted() {
-    if (quiet || book_misses_left == 0 || !book_lookup()) return 0;
+    Move book{0, 0};
+    if (quiet || book_probe == nullptr || !book_probe(book)) return 0;
+    best_move = book;
     time_pot += think_seconds - 3;
     for (int i = ROOT_FIRST; i <= root_last; ++i)
         if (move_from[i] == best_move.from && move_to[i] == best_move.to) return 1;
@@ -149,8 +152,7 @@ void deepen() {
     for (;;) {
         // 12. Depth limit while thinking on the human's time.
         if (quiet && DMAX > QUIET_LAST_DMAX) {
-            print_always("Erk! Max search depth reached...\n");
-            human_move = {0, 0};
+            if (quiet_depth_limit_reached != nullptr) quiet_depth_limit_reached();
             return;
         }
         // 13. Prepare the iteration.
@@ -208,6 +210,10 @@ void reset_root_state() {
     root_last = ROOT_FIRST - 1;
     max_search_depth = 0;
     iteration_done = nullptr;
+    book_probe = nullptr;
+    show_root_position = nullptr;
+    quiet_depth_limit_reached = nullptr;
+    quiet_search_prompt = nullptr;
 }
 
 int prepare_material() {
@@ -331,7 +337,7 @@ void compute_move() {
     }
     // 9. Count the search's nodes from here; show the board.
     node_count = 0;
-    print_board();
+    if (show_root_position != nullptr) show_root_position();
     // 10. The book.
     if (book_move_accepted()) return;
     // 11. The clock for the search.
@@ -341,12 +347,7 @@ void compute_move() {
     // 12. to 15. Iterations.
     deepen();
     // 16. A quiet search stopped at this depth asks for the move.
-    if (quiet && DMAX == PROMPT_DMAX) {
-        print_always("\nPlease enter your move\n");
-        char line[LINE_BUFFER_SIZE];
-        read_input_line(line, LINE_BUFFER_SIZE);
-        human_move = parse_move_text(line);
-    }
+    if (quiet && DMAX == PROMPT_DMAX && quiet_search_prompt != nullptr) quiet_search_prompt();
 }
 
 int search_root_static(int alpha) {

@@ -12,8 +12,20 @@ constexpr int ROOT_FIRST = 128;
 
 extern int root_last;        // index of the root list's last entry, 127 when empty (compute_move)
 extern int max_search_depth; // deepening ends after this printed depth; 0 no limit (bench, tests)
-// Called after every completed iteration, before the next window is set; null for none.
+// Hooks of the search's front end and of the book, each null for nothing.
+// After every completed iteration, before the next window is set.
 extern void (*iteration_done)();
+// Asks the opening book: 1 with its move in chosen, 0 when the search must find the move
+// (the console installs the book's lookup, probe_book of book/engine.h).
+extern int (*book_probe)(Move &chosen);
+// Once the root moves are known and no forced move was played: the console shows the board.
+extern void (*show_root_position)();
+// A search on the human's time reached its deepest iteration and ends: the console says so
+// and forgets the move read so far.
+extern void (*quiet_depth_limit_reached)();
+// A search on the human's time ended in the iteration of DMAX 25: the console asks for the
+// human's move.
+extern void (*quiet_search_prompt)();
 
 // Finds the program's move into best_move.
 void compute_move();

@@ -8,12 +8,17 @@
 
 #include "core/board.h"
 #include "core/game_moves.h"
+#include "core/piece_list.h"
 #include "eval/endgame.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
+#include "movegen/movegen.h"
+#include "movegen/movestack.h"
 #include "search/keys.h"
 #include "search/ordering.h"
 #include "search/search_side.h"
+#include "search/search_state.h"
+#include "search/tt.h"
 
 namespace {
 
@@ -33,9 +38,14 @@ int board_material() {
 }
 #endif
 
+// Remaining-depth margins of the near-horizon cut-offs, indexed by DMAX - ply (0 to 3).
+constexpr int horizon_margin[4] = {150, 50, 500, 900};
+
+} // namespace
+
 // ---- Playing moves ----------------------------------------------------------------------
 
-template <Side S> int make_move(int from, int to, int material, MoveUndo &undo) {
+template <Side S> int make_search_move(int from, int to, int material, MoveUndo &undo) {
     undo.from = from;
     undo.to = to;
     undo.saved_key = position_key;
@@ -64,10 +74,7 @@ template <Side S> int make_move(int from, int to, int material, MoveUndo &undo) 
     undo.moving = moving;
     undo.captured = captured;
     // 2. The piece list (and the king square).
-    if constexpr (S == Side::White)
-        move_white_piece(from, to);
-    else
-        move_black_piece(from, to);
+    move_piece<S>(from, to);
     // 3. The board.
     board[from] = 0;
     board[to] = moving;
@@ -94,17 +101,11 @@ template <Side S> int make_move(int from, int to, int material, MoveUndo &undo) 
     return material;
 }
 
-template <Side S> void unmake_move(const MoveUndo &undo) {
-    if constexpr (S == Side::White) {
-        if (undo.from > 128) {
-            unmake_castling(undo.from);
-        } else {
-            move_white_piece(undo.to, undo.from);
-            board[undo.to] = undo.captured;
-            board[undo.from] = undo.moving;
-        }
+template <Side S> void unmake_search_move(const MoveUndo &undo) {
+    if (S == Side::White && undo.from > 128) {
+        unmake_castling(undo.from);
     } else {
-        move_black_piece(undo.to, undo.from);
+        move_piece<S>(undo.to, undo.from);
         board[undo.to] = undo.captured;
         board[undo.from] = undo.moving;
     }
@@ -117,10 +118,7 @@ template <Side S> void unmake_move(const MoveUndo &undo) {
 
 // ---- The full-width node ----------------------------------------------------------------
 
-// Remaining-depth margins of the near-horizon cut-offs, indexed by DMAX - ply (0 to 3).
-constexpr int horizon_margin[4] = {150, 50, 500, 900};
-
-template <Side S> int search(int own_bound, int other_bound, int material) {
+template <Side S> int search_node(int own_bound, int other_bound, int material) {
     constexpr Side O = other<S>;
     // 1. Ply limit: hand back the second argument, count nothing.
     if (ply > 60) return other_bound;
@@ -157,8 +155,8 @@ template <Side S> int search(int own_bound, int other_bound, int material) {
     // 5. Repetition: erase this position's and the parent's entries, score a draw.
     for (int i = ply - 4; i > 0; i -= 2) {
         if (key_history[i] == key) {
-            tt_remove(key, tt_side<S>);
-            tt_remove(key_history[ply - 1], tt_side<O>);
+            tt_remove(key, S);
+            tt_remove(key_history[ply - 1], O);
             return leave(0);
         }
     }
@@ -180,12 +178,12 @@ template <Side S> int search(int own_bound, int other_bound, int material) {
     // 8. Table probe; its move is the hash move whatever the bound.
     Move hash{0, 0};
     int score = 0;
-    const int bound = tt_probe<S>(key, score, hash.from, hash.to);
+    const Bound bound = tt_probe<S>(key, score, hash.from, hash.to);
     if (hash.from == 0) hash = {0, 0};
     if (probe_answers(bound, score, alpha, beta)) return leave(score);
     // 9. Transposition look-ahead over all children when more than four plies remain.
     if (ply < DMAX - 4) {
-        generate_all<S>();
+        generate_moves<S>();
         if (captures_king<S>()) return leave(king_capture_score<S>());
         const int last = move_end<S>();
         for (int i = ply * MOVE_ROW_SIZE; i <= last; ++i) {
@@ -208,12 +206,7 @@ template <Side S> int search(int own_bound, int other_bound, int material) {
     // 11. Null move, searched two plies shallower.
     bool null_ok = !null_move_made[ply - 1] && !in_check[ply] && ply <= DMAX - 1 &&
                    better<S>(material + sign<S> * 150, own_bound);
-    if (null_ok && endgame_mode) {
-        if constexpr (S == Side::White)
-            null_ok = white_endgame_null_move_ok() != 0;
-        else
-            null_ok = black_endgame_null_move_ok() != 0;
-    }
+    if (null_ok && endgame_mode) null_ok = endgame_null_move_ok<S>() != 0;
     if (null_ok) {
         const int d = DMAX;
         DMAX = d - 2;
@@ -369,7 +362,7 @@ template <Side S> int search(int own_bound, int other_bound, int material) {
 
 // ---- The transposition look-ahead -------------------------------------------------------
 
-template <Side S> int lookahead(int own_bound, int other_bound) {
+template <Side S> int lookahead_node(int own_bound, int other_bound) {
     // 1. Enter the node.
     white_captures_king = black_captures_king = 0;
     ++ply;
@@ -403,33 +396,23 @@ template <Side S> int lookahead(int own_bound, int other_bound) {
     }
     // 6. The table's answer if it is usable, else a value that never cuts.
     int score = 0, from = 0, to = 0;
-    const int bound = tt_probe<S>(key, score, from, to);
-    if (bound == 1 || (bound == 2 && score <= alpha) || (bound == 3 && score >= beta))
+    const Bound bound = tt_probe<S>(key, score, from, to);
+    if (bound == Bound::Exact || (bound == Bound::Upper && score <= alpha) ||
+        (bound == Bound::Lower && score >= beta))
         return leave(score);
     return leave(sign<S> * 32000);
 }
 
-} // namespace
+template int make_search_move<Side::White>(int from, int to, int material, MoveUndo &undo);
+template int make_search_move<Side::Black>(int from, int to, int material, MoveUndo &undo);
+template void unmake_search_move<Side::White>(const MoveUndo &undo);
+template void unmake_search_move<Side::Black>(const MoveUndo &undo);
+template int search_node<Side::White>(int own_bound, int other_bound, int material);
+template int search_node<Side::Black>(int own_bound, int other_bound, int material);
+template int lookahead_node<Side::White>(int own_bound, int other_bound);
+template int lookahead_node<Side::Black>(int own_bound, int other_bound);
 
-// ---- Entry points -----------------------------------------------------------------------
-
-int make_search_move_white(int from, int to, int material, MoveUndo &undo) {
-    return make_move<Side::White>(from, to, material, undo);
-}
-int make_search_move_black(int from, int to, int material, MoveUndo &undo) {
-    return make_move<Side::Black>(from, to, material, undo);
-}
-void unmake_search_move_white(const MoveUndo &undo) { unmake_move<Side::White>(undo); }
-void unmake_search_move_black(const MoveUndo &undo) { unmake_move<Side::Black>(undo); }
-
-int search_white(int alpha, int beta, int material) {
-    return search<Side::White>(alpha, beta, material);
-}
-int search_black(int beta, int alpha, int material) {
-    return search<Side::Black>(beta, alpha, material);
-}
-int lookahead_white(int alpha, int beta) { return lookahead<Side::White>(alpha, beta); }
-int lookahead_black(int beta, int alpha) { return lookahead<Side::Black>(beta, alpha); }
+// ---- The principal variation -------------------------------------------------------------
 
 void update_pv(int from, int to) {
     // Row ply + 1 must exist (rows 0 to 62), and a row holds 65 entries.

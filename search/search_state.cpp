@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-int ply;
-int DMAX;
 int node_count;
 int in_check[64];
 int null_move_made[64];
@@ -16,8 +14,6 @@ int search_stop;
 int sel_depth;
 
 void reset_search_state() {
-    ply = 0;
-    DMAX = 0;
     node_count = 0;
     std::memset(in_check, 0, sizeof in_check);
     std::memset(null_move_made, 0, sizeof null_move_made);

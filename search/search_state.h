@@ -1,18 +1,18 @@
-// Global state of the search, shared with the generators, the evaluation and the poll.
+// Global state of the search, shared with the root, the poll and the time control.
 #pragma once
 
 #include <cstdint>
 
-extern int ply;                 // ply of the current node; the root is ply 1 (search routines)
-extern int DMAX;                // ply where full-width search ends (root, extensions, null move)
-extern int node_count;          // nodes entered in the current search (search routines)
-extern int in_check[64];        // 1 if the side to move at that ply is in check (search)
-extern int null_move_made[64];  // 1 while the node at that ply searches its null move (search)
+#include "movegen/ply_state.h" // ply and DMAX, which the generators read too
+
+extern int node_count;           // nodes entered in the current search (search routines)
+extern int in_check[64];         // 1 if the side to move at that ply is in check (search)
+extern int null_move_made[64];   // 1 while the node at that ply searches its null move (search)
 extern uint64_t key_history[64]; // position key at entry of the node at that ply (search)
-extern int pv_from[63][65];     // principal variation from-squares, one row per ply (update_pv)
-extern int pv_to[63][65];       // principal variation to-squares, one row per ply (update_pv)
-extern int pv_limit;            // bound of the PV copy, DMAX + 1 per iteration (root)
-extern int search_stop;         // 0 go on, 1 stop and play, 2 stop and take back (poll, time)
-extern int sel_depth;           // deepest capture-search ply of the iteration (capture search)
+extern int pv_from[63][65];      // principal variation from-squares, one row per ply (update_pv)
+extern int pv_to[63][65];        // principal variation to-squares, one row per ply (update_pv)
+extern int pv_limit;             // bound of the PV copy, DMAX + 1 per iteration (root)
+extern int search_stop;          // 0 go on, 1 stop and play, 2 stop and take back (poll, time)
+extern int sel_depth;            // deepest capture-search ply of the iteration (capture search)
 
 void reset_search_state();

@@ -3,20 +3,16 @@
 
 #include <cstring>
 
+#include "core/print.h"
 #include "core/side.h"
 #include "platform/program_end.h"
+#include "search/score.h"
 #include "search/search_state.h"
-#include "ui/output.h"
 
 TTSlot hash_table[TT_BUCKETS][2];
 static_assert(sizeof hash_table == 16 * 1024 * 1024, "two 16-byte slots per bucket");
 
 namespace {
-
-constexpr uint8_t BOUND_EXACT = 1, BOUND_UPPER = 2, BOUND_LOWER = 3;
-
-// The side byte of a slot: 1 White to move, 2 Black to move.
-template <Side S> constexpr uint8_t side_code = S == Side::White ? 1 : 2;
 
 // Bucket of a key with the given side to move: (low half + side) masked, wrapping at 32 bits.
 inline uint32_t bucket_of(uint64_t key, uint32_t side) {
@@ -27,54 +23,10 @@ inline bool holds(const TTSlot &slot, uint64_t key, uint8_t side) {
     return slot.key == key && slot.side == side;
 }
 
-// Stores a node's result. White passes its window as (alpha, beta), Black as (upper, lower).
-template <Side S> void tt_store(uint64_t key, int from, int to, int first, int second, int score) {
-    // 1. Nothing is written while the search is being stopped.
-    if (search_stop != 0) return;
-    // 2. The side's bucket and the remaining depth.
-    TTSlot *bucket = hash_table[bucket_of(key, side_code<S>)];
-    int d = DMAX - ply;
-    // 3. A shallower entry goes to slot 1; otherwise slot 0 moves down, whatever it holds.
-    TTSlot *slot = &bucket[1];
-    if (d >= bucket[0].draft) {
-        bucket[1] = bucket[0];
-        slot = &bucket[0];
-    }
-    // 4. Key, draft, side; a store without a move keeps the slot's old move fields.
-    slot->key = key;
-    slot->draft = static_cast<int8_t>(d);
-    slot->side = side_code<S>;
-    if (from != 0) {
-        slot->from = static_cast<int8_t>(from);
-        slot->to = static_cast<int8_t>(to);
-    }
-    // 5. Bound kind and stored score, testing the edge the side's search reaches first.
-    if constexpr (S == Side::White) {
-        int alpha = first, beta = second;
-        if (score >= beta) {
-            slot->bound = BOUND_LOWER;
-            slot->score = static_cast<int16_t>(beta);
-        } else if (score <= alpha) {
-            slot->bound = BOUND_UPPER;
-            slot->score = static_cast<int16_t>(alpha);
-        } else {
-            slot->bound = BOUND_EXACT;
-            slot->score = static_cast<int16_t>(score);
-        }
-    } else {
-        int upper = first, lower = second;
-        if (score <= lower) {
-            slot->bound = BOUND_UPPER;
-            slot->score = static_cast<int16_t>(lower);
-        } else if (score >= upper) {
-            slot->bound = BOUND_LOWER;
-            slot->score = static_cast<int16_t>(upper);
-        } else {
-            slot->bound = BOUND_EXACT;
-            slot->score = static_cast<int16_t>(score);
-        }
-    }
-}
+// The bound a score makes that reaches the side's other bound (White's beta, Black's alpha):
+// a lower bound for White, an upper bound for Black; the own bound makes the other kind.
+template <Side S> constexpr Bound cut_bound = S == Side::White ? Bound::Lower : Bound::Upper;
+template <Side S> constexpr Bound fail_bound = S == Side::White ? Bound::Upper : Bound::Lower;
 
 // A slot that passed the key, side and draft tests holds no bound: report it and end.
 template <Side S>
@@ -88,62 +40,85 @@ template <Side S>
         print("ERROR #4\npos:%ld\nindex:%d\nhash_table_draft[index][0]:%d\n"
               "hash_table_score[index][0]:%d\nhash_table_bound[index][0]:%d\nply:%d\nDMAX:%d\n",
               static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(key))),
-              static_cast<int>(index), slot0.draft, slot0.score, slot0.bound, ply, DMAX);
+              static_cast<int>(index), slot0.draft, slot0.score, static_cast<int>(slot0.bound), ply,
+              DMAX);
     }
     end_program(0);
 }
 
-// Looks the key up for the side to move; returns the bound code or 0, handing back a move.
-template <Side S> int tt_probe(uint64_t key, int &score, int &from, int &to) {
+} // namespace
+
+template <Side S>
+void tt_store(uint64_t key, int from, int to, int own_at_entry, int other_bound, int score) {
+    // 1. Nothing is written while the search is being stopped.
+    if (search_stop != 0) return;
+    // 2. The side's bucket and the remaining depth.
+    TTSlot *bucket = hash_table[bucket_of(key, tt_side_code(S))];
+    int d = DMAX - ply;
+    // 3. A shallower entry goes to slot 1; otherwise slot 0 moves down, whatever it holds.
+    TTSlot *slot = &bucket[1];
+    if (d >= bucket[0].draft) {
+        bucket[1] = bucket[0];
+        slot = &bucket[0];
+    }
+    // 4. Key, draft, side; a store without a move keeps the slot's old move fields.
+    slot->key = key;
+    slot->draft = static_cast<int8_t>(d);
+    slot->side = tt_side_code(S);
+    if (from != 0) {
+        slot->from = static_cast<int8_t>(from);
+        slot->to = static_cast<int8_t>(to);
+    }
+    // 5. Bound kind and stored score; the edge the side's search reaches for is tested first.
+    if (at_least<S>(score, other_bound)) {
+        slot->bound = cut_bound<S>;
+        slot->score = static_cast<int16_t>(other_bound);
+    } else if (at_least<other<S>>(score, own_at_entry)) {
+        slot->bound = fail_bound<S>;
+        slot->score = static_cast<int16_t>(own_at_entry);
+    } else {
+        slot->bound = Bound::Exact;
+        slot->score = static_cast<int16_t>(score);
+    }
+}
+
+template <Side S> Bound tt_probe(uint64_t key, int &score, int &from, int &to) {
     // 1. The side's bucket and the remaining depth.
-    uint32_t index = bucket_of(key, side_code<S>);
+    uint32_t index = bucket_of(key, tt_side_code(S));
     const TTSlot *bucket = hash_table[index];
     int d = DMAX - ply;
     // 2. and 3. The first slot with the key, the side and enough draft answers.
     for (int i = 0; i < 2; ++i) {
         const TTSlot &slot = bucket[i];
-        if (!holds(slot, key, side_code<S>) || slot.draft < d) continue;
+        if (!holds(slot, key, tt_side_code(S)) || slot.draft < d) continue;
         from = slot.from;
         to = slot.to;
-        if (slot.bound < BOUND_EXACT || slot.bound > BOUND_LOWER)
+        if (slot.bound < Bound::Exact || slot.bound > Bound::Lower)
             report_broken_table<S>(i, key, index);
         score = slot.score;
         return slot.bound;
     }
     // 4. Too shallow: only the move comes back, from slot 0 first.
-    if (holds(bucket[0], key, side_code<S>)) {
+    if (holds(bucket[0], key, tt_side_code(S))) {
         from = bucket[0].from;
         to = bucket[0].to;
-        if (from != 0) return 0;
+        if (from != 0) return Bound::None;
     }
-    if (holds(bucket[1], key, side_code<S>)) {
+    if (holds(bucket[1], key, tt_side_code(S))) {
         from = bucket[1].from;
         to = bucket[1].to;
     }
-    return 0;
+    return Bound::None;
 }
 
-} // namespace
+template void tt_store<Side::White>(uint64_t, int, int, int, int, int);
+template void tt_store<Side::Black>(uint64_t, int, int, int, int, int);
+template Bound tt_probe<Side::White>(uint64_t, int &, int &, int &);
+template Bound tt_probe<Side::Black>(uint64_t, int &, int &, int &);
 
-void tt_store_white(uint64_t key, int from, int to, int alpha, int beta, int score) {
-    tt_store<Side::White>(key, from, to, alpha, beta, score);
-}
-
-void tt_store_black(uint64_t key, int from, int to, int upper, int lower, int score) {
-    tt_store<Side::Black>(key, from, to, upper, lower, score);
-}
-
-int tt_probe_white(uint64_t key, int &score, int &from, int &to) {
-    return tt_probe<Side::White>(key, score, from, to);
-}
-
-int tt_probe_black(uint64_t key, int &score, int &from, int &to) {
-    return tt_probe<Side::Black>(key, score, from, to);
-}
-
-void tt_remove(uint64_t key, int side) {
+void tt_remove(uint64_t key, Side side) {
     // The side only picks the bucket; the slots' side bytes are not compared.
-    TTSlot *bucket = hash_table[bucket_of(key, static_cast<uint32_t>(side))];
+    TTSlot *bucket = hash_table[bucket_of(key, tt_side_code(side))];
     if (bucket[1].key == key) bucket[1] = TTSlot{};
     if (bucket[0].key == key) bucket[0] = TTSlot{};
 }

@@ -4,9 +4,12 @@
 #include <cstdio>
 
 #include "book/book.h"
+#include "book/engine.h"
 #include "core/board.h"
 #include "core/game_moves.h"
 #include "core/history.h"
+#include "core/move_text.h"
+#include "core/print.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
 #include "movegen/attacks.h"
@@ -23,10 +26,11 @@
 #include "ui/display.h"
 #include "ui/input.h"
 #include "ui/move_entry.h"
-#include "ui/output.h"
 #include "ui/poll.h"
+#include "ui/program_state.h"
 #include "ui/record.h"
 #include "ui/setup.h"
+#include "ui/take_back.h"
 
 int operator_delay = 30;
 
@@ -109,15 +113,6 @@ void ask_time_control(TimeControl control) {
         ask_operator_delay();
     else
         ask_seconds_per_move();
-}
-
-void build_start_up_tables() {
-    build_distance_tables();
-    fill_capture_scores();
-    fill_history_increments();
-    set_up_initial_position();
-    build_attack_tables(); // needs the board's frame
-    fill_key_table();
 }
 
 void start_up(int argc, char **argv, TimeControl control) {
@@ -305,6 +300,7 @@ void game_loop(TimeControl control) {
 
 int run_program(int argc, char **argv, TimeControl control) {
     console->start_input();
+    install_console_hooks();
     start_up(argc, argv, control);
     game_loop(control);
     return 0;

@@ -9,9 +9,6 @@ extern int operator_delay; // tournament build: seconds per move for the operato
 int run_program(int argc, char **argv, TimeControl control);
 
 void show_banner();
-// The tables start-up builds before the book, in their order, and the initial position for
-// computer_colour: distances, capture scores, history increments, board, attacks, keys.
-void build_start_up_tables();
 // Start-up steps 1 to 6: command line, banner, tables, book, set-up, time control.
 void start_up(int argc, char **argv, TimeControl control);
 void ask_time_control(TimeControl control);

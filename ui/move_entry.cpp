@@ -1,13 +1,13 @@
-// Move entry: typed and book lines into moves of the internal board, and the human's moves.
+// Move entry: the console's command words and the human's acceptable moves.
 #include "ui/move_entry.h"
 
 #include <cstring>
 
 #include "core/game_moves.h"
+#include "core/print.h"
 #include "movegen/movegen.h"
 #include "movegen/movestack.h"
 #include "search/search_state.h"
-#include "ui/output.h"
 #include "ui/record.h"
 
 Move human_move;
@@ -21,25 +21,6 @@ bool starts_with(const char *text, const char *word) {
 }
 
 bool equals(const char *text, const char *word) { return std::strcmp(text, word) == 0; }
-
-// Castling answers with the human's code for the colour the program plays.
-Move castling(int code_as_black, int code_as_white) {
-    int code = computer_colour == 2 ? code_as_white : code_as_black;
-    return {code, code};
-}
-
-// The promotion piece named by the letter after the squares; a queen for anything else.
-int promotion_for(char letter) {
-    switch (letter) {
-    case 'r':
-    case 'R': return BLACK_ROOK;
-    case 'b':
-    case 'B': return BLACK_BISHOP;
-    case 'n':
-    case 'N': return BLACK_KNIGHT;
-    default: return BLACK_QUEEN;
-    }
-}
 
 // A human castling code in both halves, or two playing squares.
 bool names_human_squares(Move m) {
@@ -74,51 +55,16 @@ void reset_move_entry_state() {
     human_legal_count = 0;
 }
 
-Move parse_move_text(const char *text) {
-    if (text == nullptr) text = "";
-    // 1. Leading spaces are skipped.
-    while (*text == ' ') ++text;
-
-    // 2. exit and quit, whatever follows them, write the record and end the program.
+bool handle_command(const char *text) {
+    // exit and quit, whatever follows them, write the record and end the program.
     if (starts_with(text, "exit") || starts_with(text, "quit")) write_game_record();
-
-    // 3. help.
-    if (starts_with(text, "help")) {
-        print_always("\nEnter moves in algebraic notation, e.g e2e4\n");
-        print_always("For kingside castling, enter O-O\n");
-        print_always("For queenside castling, enter O-O-O\n\n");
-        print_always("To quit game, enter exit. Corvida will then write the\n");
-        print_always("current game into a file, \"chess.txt\", then exit\n");
-        return {0, 0};
-    }
-
-    // 4. Long castling is tested first, so "ooo" is never read as short castling.
-    if (starts_with(text, "ooo") || starts_with(text, "OOO") || starts_with(text, "o-o-o") ||
-        starts_with(text, "O-O-O"))
-        return castling(CASTLE_E8_C8, CASTLE_D8_F8);
-
-    // 5. Short castling: "oo" and "OO" take anything after them, "o-o" and "O-O" nothing.
-    if (starts_with(text, "oo") || starts_with(text, "OO") || equals(text, "o-o") ||
-        equals(text, "O-O"))
-        return castling(CASTLE_E8_G8, CASTLE_D8_B8);
-
-    // 6. Coordinates from the first four characters, unchecked: the legality test refuses
-    // what names no listed move. A shorter line names no squares at all.
-    promotion_piece = BLACK_QUEEN;
-    if (std::strlen(text) < 4) return UNREADABLE_MOVE;
-    const auto *c = reinterpret_cast<const unsigned char *>(text);
-    Move move;
-    if (computer_colour == 1) {
-        move.from = c[0] + 10 * c[1] - 566;
-        move.to = c[2] + 10 * c[3] - 566;
-    } else {
-        move.from = 685 - c[0] - 10 * c[1];
-        move.to = 685 - c[2] - 10 * c[3];
-    }
-
-    // 7. The promotion letter, if any.
-    promotion_piece = promotion_for(text[4]);
-    return move;
+    if (!starts_with(text, "help")) return false;
+    print_always("\nEnter moves in algebraic notation, e.g e2e4\n");
+    print_always("For kingside castling, enter O-O\n");
+    print_always("For queenside castling, enter O-O-O\n\n");
+    print_always("To quit game, enter exit. Corvida will then write the\n");
+    print_always("current game into a file, \"chess.txt\", then exit\n");
+    return true;
 }
 
 void build_human_legal_moves() {

@@ -1,19 +1,19 @@
-// Move entry: the line parser with its commands, and the human's acceptable moves.
+// Move entry: the console's command words and the human's acceptable moves.
 #pragma once
 
 #include "core/board.h"
+#include "core/move_text.h"
 
 constexpr int HUMAN_LEGAL_MOVES_SIZE = 132; // 128 generated moves and 4 castlings
-
-// What a line too short to name two squares parses to: refused, but not silently.
-constexpr Move UNREADABLE_MOVE = {-1, -1};
 
 extern Move human_move;                                // last parsed move (game loop, poll)
 extern Move human_legal_moves[HUMAN_LEGAL_MOVES_SIZE]; // moves accepted from the human
 extern int human_legal_count;                          // entries in human_legal_moves
 
-// Parses a typed or book line; exit and quit end the program, help prints the help.
-Move parse_move_text(const char *text);
+// The console's command words at the start of a typed or book line (the hook of
+// parse_move_text): exit and quit write the record and end the program; help prints the help
+// and answers true; anything else answers false.
+bool handle_command(const char *text);
 void build_human_legal_moves();
 int is_legal_human_move();
 // True for the exact take-back words "undo", "UNDO", "remove", "REMOVE".

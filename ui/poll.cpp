@@ -5,6 +5,8 @@
 
 #include "book/book.h"
 #include "core/game_moves.h"
+#include "core/move_text.h"
+#include "core/print.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
 #include "platform/clock.h"
@@ -14,10 +16,8 @@
 #include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "search/tt.h"
-#include "ui/display.h"
 #include "ui/input.h"
 #include "ui/move_entry.h"
-#include "ui/output.h"
 #include "ui/record.h"
 
 Move assumed_move;
@@ -203,6 +203,18 @@ void capture_search_overran() {
         measure_time();
     else
         search_poll();
+}
+
+void end_quiet_search_at_depth_limit() {
+    print_always("Erk! Max search depth reached...\n");
+    human_move = {0, 0};
+}
+
+void prompt_after_quiet_search() {
+    print_always("\nPlease enter your move\n");
+    char line[LINE_BUFFER_SIZE];
+    read_input_line(line, LINE_BUFFER_SIZE);
+    human_move = parse_move_text(line);
 }
 
 void restore_assumed_move() {

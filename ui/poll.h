@@ -3,18 +3,25 @@
 
 #include "core/board.h"
 
-extern Move assumed_move;          // the human move the program expects; 0/0 none
-extern int assumed_from_piece;     // board entry of the assumed move's from-square before it
-extern int assumed_to_piece;       // board entry of the assumed move's to-square before it
-extern unsigned char poll_count;   // +16 per poll of the program's own search
-extern int choosing_assumed_move;  // 1 while choose_assumed_move runs (game loop)
+extern Move assumed_move;         // the human move the program expects; 0/0 none
+extern int assumed_from_piece;    // board entry of the assumed move's from-square before it
+extern int assumed_to_piece;      // board entry of the assumed move's to-square before it
+extern unsigned char poll_count;  // +16 per poll of the program's own search
+extern int choosing_assumed_move; // 1 while choose_assumed_move runs (game loop)
 
 void choose_assumed_move();
-// Called at the end of every generate_white_quiet.
+// The console's search poll: the generators' poll hook, called at the end of every
+// generate_white_quiet.
 void search_poll();
 void restore_assumed_move();
-// Called by a capture search that used up its node budget (set-up positions with many pieces
-// facing each other): polls as the search would, and keeps time in the small searches too.
+// The console's capture-search overrun hook: polls as the search would, and keeps time in the
+// small searches of choose_assumed_move too.
 void capture_search_overran();
+
+// The console's hooks of the root search on the human's time: at its deepest iteration it
+// says so and forgets the human's move; stopped in the iteration of DMAX 25 it asks for the
+// move.
+void end_quiet_search_at_depth_limit();
+void prompt_after_quiet_search();
 
 void reset_poll_state();

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "core/board.h"
+#include "core/print.h"
 #include "platform/program_end.h"
-#include "ui/output.h"
 
 char computer_move_text[513][RECORD_TEXT_SIZE];
 char human_move_text[514][RECORD_TEXT_SIZE];

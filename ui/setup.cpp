@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "core/board.h"
+#include "core/move_text.h"
+#include "core/print.h"
 #include "platform/console.h"
 #include "platform/program_end.h"
 #include "platform/text.h"
-#include "ui/display.h"
 #include "ui/input.h"
-#include "ui/output.h"
 
 namespace {
 

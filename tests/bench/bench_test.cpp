@@ -6,6 +6,7 @@
 
 #include "bench/bench.h"
 #include "core/game_moves.h"
+#include "ui/program_state.h"
 
 namespace {
 

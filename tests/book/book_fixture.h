@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "book/book.h"
+#include "book/engine.h"
 #include "core/board.h"
 #include "core/game_moves.h"
-#include "core/state.h"
 #include "eval/tables.h"
 #include "movegen/attacks.h"
 #include "movegen/movestack.h"
@@ -25,6 +25,7 @@
 #include "search/keys.h"
 #include "search/ordering.h"
 #include "ui/game.h"
+#include "ui/program_state.h"
 
 namespace book_test {
 

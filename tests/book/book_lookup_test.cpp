@@ -1,10 +1,10 @@
 // Looking the board up in the compiled book and choosing one of its moves.
 #include <string>
 
+#include "core/print.h"
 #include "search/root.h"
 #include "search/timecontrol.h"
 #include "tests/book/book_fixture.h"
-#include "ui/output.h"
 
 namespace book_test {
 namespace {
@@ -34,7 +34,7 @@ class BookLookup : public BookFixture {
 TEST_F(BookLookup, TwoVariationsThroughAPositionGiveTwoCandidates) {
     compile_source(1, "e2e4 e7e5\n!\ne2e4 c7c5\n");
     best_move = Move{0, 0};
-    EXPECT_EQ(book_lookup(), 1);
+    EXPECT_EQ(book_lookup(best_move), 1);
     ASSERT_EQ(book_candidate_count, 2);
     EXPECT_EQ(book_candidates[0], (Move{35, 55}));
     EXPECT_EQ(book_candidates[1], (Move{35, 55}));
@@ -46,7 +46,7 @@ TEST_F(BookLookup, TwoVariationsThroughAPositionGiveTwoCandidates) {
 TEST_F(BookLookup, MissesCountDown) {
     compile_source(1, "e2e4 e7e5\ng1f3 b8c6\n");
     // One line through the position: found, but the program searches instead.
-    EXPECT_EQ(book_lookup(), 0);
+    EXPECT_EQ(book_lookup(best_move), 0);
     EXPECT_EQ(book_misses_left, 1);
     EXPECT_EQ(output(), "hash is 384677552\nOPENED\nFOUND IN BOOK....\n"
                         "- only one line found. searching instead..\n");
@@ -54,7 +54,7 @@ TEST_F(BookLookup, MissesCountDown) {
     clear_output();
     play_human_move(34, 44);
     const std::string key = board_key();
-    EXPECT_EQ(book_lookup(), 0);
+    EXPECT_EQ(book_lookup(best_move), 0);
     EXPECT_EQ(book_misses_left, 0);
     EXPECT_EQ(output(), "hash is " + key + "\nOPENED\nNOT found in book!\n");
 }
@@ -62,7 +62,7 @@ TEST_F(BookLookup, MissesCountDown) {
 TEST_F(BookLookup, MissingCompiledBookLeavesTheBook) {
     set_up_tables(1);
     write("book.b", pair(board_key(), "e2e4") + pair(board_key(), "d2d4")); // the other colour's
-    EXPECT_EQ(book_lookup(), 0);
+    EXPECT_EQ(book_lookup(best_move), 0);
     EXPECT_EQ(book_misses_left, 0);
     EXPECT_EQ(output(), "\n NO BOOK!\n");
 }
@@ -70,7 +70,7 @@ TEST_F(BookLookup, MissingCompiledBookLeavesTheBook) {
 TEST_F(BookLookup, MessagesFollowQuiet) {
     compile_source(1, "e2e4 e7e5\n!\nd2d4 d7d5\n");
     quiet = 1;
-    EXPECT_EQ(book_lookup(), 1);
+    EXPECT_EQ(book_lookup(best_move), 1);
     EXPECT_EQ(output(), "");
 }
 
@@ -83,13 +83,13 @@ TEST_F(BookLookup, CandidatesInFileOrderAndTheSameSecondGivesTheSameChoice) {
     for (long now : seconds) {
         SCOPED_TRACE(now);
         set_fixed_calendar(now);
-        ASSERT_EQ(book_lookup(), 1);
+        ASSERT_EQ(book_lookup(best_move), 1);
         ASSERT_EQ(book_candidate_count, 3);
         EXPECT_EQ(book_candidates[0], (Move{35, 55}));
         EXPECT_EQ(book_candidates[1], (Move{34, 54}));
         EXPECT_EQ(book_candidates[2], (Move{33, 53}));
         const Move first = best_move;
-        ASSERT_EQ(book_lookup(), 1);
+        ASSERT_EQ(book_lookup(best_move), 1);
         EXPECT_EQ(best_move, first);
         // The generator is seeded from the calendar modulo 32761.
         seed_random(static_cast<unsigned>(now % 32761));
@@ -99,7 +99,7 @@ TEST_F(BookLookup, CandidatesInFileOrderAndTheSameSecondGivesTheSameChoice) {
     bool chosen[3] = {false, false, false};
     for (long now = 100; now < 160; ++now) {
         set_fixed_calendar(now);
-        book_lookup();
+        book_lookup(best_move);
         for (int i = 0; i < 3; ++i)
             if (best_move == book_candidates[i]) chosen[i] = true;
     }
@@ -123,7 +123,7 @@ TEST_F(BookLookup, CastlingMoveLinesGiveTheProgramsCodes) {
         set_up_tables(c.colour);
         const std::string key = board_key();
         write_compiled(c.colour, pair(key, c.text) + pair(key, c.text));
-        ASSERT_EQ(book_lookup(), 1);
+        ASSERT_EQ(book_lookup(best_move), 1);
         EXPECT_EQ(best_move, c.expected);
     }
 }
@@ -131,7 +131,7 @@ TEST_F(BookLookup, CastlingMoveLinesGiveTheProgramsCodes) {
 TEST_F(BookLookup, BlackBookMoveLineIsReadUpToItsFirstBlank) {
     compile_source(2, "e2e4 e7e5  ; the open game\n!\ne2e4 e7e5\n");
     play_human_move(84, 64); // the human's 1. e2e4 on the turned board
-    ASSERT_EQ(book_lookup(), 1);
+    ASSERT_EQ(book_lookup(best_move), 1);
     ASSERT_EQ(book_candidate_count, 2);
     EXPECT_EQ(book_candidates[0], (Move{34, 54}));
     EXPECT_EQ(book_candidates[1], (Move{34, 54}));
@@ -149,13 +149,13 @@ TEST_F(BookLookup, DamagedCompiledBookIsReadWithoutHarm) {
                              key + "\n";                                // no move line
     write_compiled(1, text);
     // The long move line is read in pieces, so the pairs after it shift by one line each.
-    EXPECT_EQ(book_lookup(), 1);
+    EXPECT_EQ(book_lookup(best_move), 1);
     ASSERT_EQ(book_candidate_count, 2);
     EXPECT_EQ(book_candidates[0], (Move{27, 46}));
 
     // Nothing but empty lines and NUL bytes.
     write_compiled(1, std::string("\n\n\0\0\n", 5));
-    EXPECT_EQ(book_lookup(), 0);
+    EXPECT_EQ(book_lookup(best_move), 0);
 }
 
 TEST_F(BookLookup, CandidateListIsBounded) {
@@ -165,7 +165,7 @@ TEST_F(BookLookup, CandidateListIsBounded) {
     for (int i = 0; i < BOOK_CANDIDATES_SIZE + 100; ++i) text += pair(key, "e2e4");
     text += pair(key, "d2d4");
     write_compiled(1, text);
-    ASSERT_EQ(book_lookup(), 1);
+    ASSERT_EQ(book_lookup(best_move), 1);
     EXPECT_EQ(book_candidate_count, BOOK_CANDIDATES_SIZE);
     EXPECT_EQ(best_move, (Move{35, 55}));
     EXPECT_NE(output().find("Choosing one move from 256\n"), std::string::npos);

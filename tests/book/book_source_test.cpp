@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/move_text.h"
 #include "movegen/movegen.h"
 #include "search/root.h"
 #include "search/search_state.h"
@@ -219,7 +220,7 @@ TEST_F(BookSource, CompiledBookAnswersAsWhiteAndAsBlack) {
             play_human_move(m.from, m.to);
         }
 
-        ASSERT_EQ(book_lookup(), 1);
+        ASSERT_EQ(book_lookup(best_move), 1);
         EXPECT_GE(book_candidate_count, 2);
         // Every candidate is a move of the program's side; none is a castling here.
         rebuild_piece_lists();

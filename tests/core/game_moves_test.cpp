@@ -7,7 +7,7 @@
 
 #include "core/board.h"
 #include "core/game_moves.h"
-#include "core/state.h"
+#include "ui/program_state.h"
 
 namespace {
 

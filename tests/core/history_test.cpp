@@ -8,11 +8,12 @@
 #include "core/board.h"
 #include "core/game_moves.h"
 #include "core/history.h"
-#include "core/state.h"
+#include "core/print.h"
 #include "platform/doubles.h"
 #include "search/timecontrol.h"
 #include "ui/move_entry.h"
-#include "ui/output.h"
+#include "ui/program_state.h"
+#include "ui/take_back.h"
 
 namespace {
 

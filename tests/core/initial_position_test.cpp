@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/board.h"
-#include "core/state.h"
-#include "ui/display.h"
+#include "core/move_text.h"
+#include "ui/program_state.h"
 
 namespace {
 

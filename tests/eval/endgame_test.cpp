@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/print.h"
 #include "eval/endgame.h"
 #include "eval_positions.h"
 #include "platform/doubles.h"
 #include "search/search_state.h"
-#include "ui/output.h"
 
 namespace {
 

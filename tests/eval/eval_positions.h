@@ -6,9 +6,9 @@
 #include <initializer_list>
 
 #include "core/board.h"
-#include "core/state.h"
 #include "eval/tables.h"
 #include "movegen/attacks.h"
+#include "ui/program_state.h"
 
 struct Placed {
     int square;

@@ -95,6 +95,7 @@ TEST_F(EvalTables, DistancesBetweenSquares) {
 
 TEST_F(EvalTables, ResetEmptiesTheComputedTables) {
     reset_table_state();
+    reset_material_state();
     EXPECT_EQ(piece_value[9], 0);
     EXPECT_EQ(knight_tropism[65][65], 0);
     EXPECT_EQ(file_distance[21][28], 0);

@@ -24,6 +24,7 @@ namespace book_run {
 // What a compilation or a lookup changes, put back before every run; the fixed tables stay.
 inline void reset_book_run() {
     reset_board_state();
+    reset_material_state();
     reset_table_state();
     reset_key_state();
     reset_book_state();
@@ -57,7 +58,8 @@ inline bool look_up() {
     for (int i = 0; i < 3 && book_misses_left != 0; ++i) {
         int before[BOARD_SIZE];
         std::memcpy(before, board, sizeof board);
-        book_lookup();
+        Move chosen{0, 0};
+        book_lookup(chosen);
         if (std::memcmp(before, board, sizeof board) != 0) unchanged = false;
     }
     return unchanged;

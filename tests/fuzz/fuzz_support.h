@@ -10,12 +10,12 @@
 #include <initializer_list>
 
 #include "core/board.h"
-#include "core/state.h"
 #include "eval/tables.h"
 #include "movegen/attacks.h"
 #include "movegen/movestack.h"
 #include "search/keys.h"
 #include "search/ordering.h"
+#include "ui/program_state.h"
 
 namespace fuzz {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "core/board.h"
-#include "core/state.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "search/timecontrol.h"
 #include "ui/game.h"
+#include "ui/program_state.h"
 
 namespace fuzz {
 

@@ -18,7 +18,7 @@ TEST_F(MovegenReach, TableDescribesTheEmptyBoardWhateverStandsOnIt) {
             for (int t = 0; t < 128; ++t) {
                 if (!is_playing_square(a)) continue;
                 const bool expected = is_playing_square(t) && reaches_on_empty_board(code, a, t);
-                ASSERT_EQ(reach_table[code][a][t], expected ? 1 : 0)
+                ASSERT_EQ((reach_bits[a][t] >> code) & 1u, expected ? 1u : 0u)
                     << code << " " << square_name(a) << " " << t;
             }
 }
@@ -26,7 +26,7 @@ TEST_F(MovegenReach, TableDescribesTheEmptyBoardWhateverStandsOnIt) {
 TEST_F(MovegenReach, DirectionLeadsAlongEveryLine) {
     for (int a = 21; a <= 98; ++a)
         for (int t = 21; t <= 98; ++t) {
-            if (!is_playing_square(a) || !reach_table[WHITE_QUEEN][a][t]) continue;
+            if (!is_playing_square(a) || !((reach_bits[a][t] >> WHITE_QUEEN) & 1u)) continue;
             const int d = direction_table[t - a + 77];
             ASSERT_NE(d, 0);
             int s = a + d;
@@ -78,7 +78,6 @@ TEST_P(MovegenAttacks, TestAndCount) {
     set_up_diagram(c.diagram);
     EXPECT_EQ(c.white ? white_attacks(c.target) : black_attacks(c.target), c.count > 0 ? 1 : 0);
     EXPECT_EQ(c.white ? count_white_attackers(c.target) : count_black_attackers(c.target), c.count);
-    for (int s = 0; s < BOARD_SIZE; ++s) EXPECT_EQ(square_done[s], 0) << s;
 }
 
 INSTANTIATE_TEST_SUITE_P(Movegen, MovegenAttacks, ::testing::ValuesIn(attack_cases));

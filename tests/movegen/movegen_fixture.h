@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "core/board.h"
-#include "core/state.h"
+#include "core/piece_list.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
 #include "movegen/movestack.h"
 #include "search/ordering.h"
 #include "search/search_state.h"
 #include "tests/support/diagram.h"
+#include "ui/program_state.h"
 
 namespace movegen_test {
 

@@ -247,7 +247,6 @@ TEST_P(MovegenKingCapture, FlagAndEarlyStop) {
     const std::vector<Entry> list = generate(c.gen);
     EXPECT_EQ(is_white(c.gen) ? white_captures_king : black_captures_king, c.flag);
     EXPECT_EQ(texts(list), c.list);
-    for (int s = 0; s < BOARD_SIZE; ++s) EXPECT_EQ(square_done[s], 0) << s;
 }
 
 INSTANTIATE_TEST_SUITE_P(Movegen, MovegenKingCapture, ::testing::ValuesIn(king_capture_cases));
@@ -305,7 +304,6 @@ TEST_F(MovegenListShape, SquareListedTwiceIsExpandedOnce) {
     const std::vector<Entry> list = generate(Gen::WhiteFull);
     EXPECT_EQ(targets_from(list, sq("d4")).size(), 14u);
     EXPECT_EQ(targets_from(list, sq("a1")).size(), 3u);
-    for (int s = 0; s < BOARD_SIZE; ++s) EXPECT_EQ(square_done[s], 0) << s;
 }
 
 TEST_F(MovegenListShape, StaleEntriesProduceNothing) {

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/state.h"
 #include "platform/calendar.h"
 #include "platform/clock.h"
+#include "ui/program_state.h"
 
 namespace {
 

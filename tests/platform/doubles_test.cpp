@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
+#include "ui/program_state.h"
 
 namespace {
 

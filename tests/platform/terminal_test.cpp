@@ -14,7 +14,7 @@
 #include <string>
 
 #include "../ui/binary_runner.h"
-#include "core/state.h"
+#include "ui/program_state.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <climits>
 
-#include "core/state.h"
 #include "platform/text.h"
+#include "ui/program_state.h"
 
 namespace {
 

@@ -46,7 +46,8 @@ TEST_P(RobustBookFiles, MeanNoBook) {
     EXPECT_EQ(scratch.read(c.compiled), is_directory(c.compiled) ? "" : "<missing>");
 
     doubles->console_double.out.clear();
-    EXPECT_EQ(book_lookup(), 0);
+    Move chosen{0, 0};
+    EXPECT_EQ(book_lookup(chosen), 0);
     EXPECT_EQ(out(), "\n NO BOOK!\n");
     EXPECT_EQ(book_misses_left, 0);
 }
@@ -72,7 +73,8 @@ TEST_F(RobustBookFiles, UnreadableSourceLeavesNothingThatBlocksTheNextRun) {
     set_up_initial_position();
     castling_allowed = 1;
     EXPECT_NE(scratch.read("book.w"), "");
-    EXPECT_EQ(book_lookup(), 1);
+    Move chosen{0, 0};
+    EXPECT_EQ(book_lookup(chosen), 1);
     EXPECT_EQ(book_candidate_count, 3); // the three variations all start here
 }
 

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "core/state.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "tests/ui/scratch_directory.h"
 #include "ui/game.h"
+#include "ui/program_state.h"
 
 namespace robust_test {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "core/board.h"
-#include "core/state.h"
 #include "search/keys.h"
+#include "ui/program_state.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "core/state.h"
 #include "movegen/movestack.h"
 #include "search/ordering.h"
 #include "search/search_state.h"
+#include "ui/program_state.h"
 
 namespace {
 

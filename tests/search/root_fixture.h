@@ -7,8 +7,9 @@
 #include <string>
 
 #include "book/book.h"
+#include "book/engine.h"
 #include "core/board.h"
-#include "core/state.h"
+#include "core/print.h"
 #include "eval/endgame.h"
 #include "eval/tables.h"
 #include "movegen/attacks.h"
@@ -20,7 +21,7 @@
 #include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "ui/game.h"
-#include "ui/output.h"
+#include "ui/program_state.h"
 
 namespace root_test {
 

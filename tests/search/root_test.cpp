@@ -12,9 +12,9 @@
 
 #include "core/game_moves.h"
 #include "core/history.h"
+#include "core/move_text.h"
 #include "search/search.h"
 #include "tests/search/root_fixture.h"
-#include "ui/display.h"
 #include "ui/move_entry.h"
 
 using namespace root_test;

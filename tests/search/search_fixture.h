@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "book/engine.h"
 #include "core/board.h"
-#include "core/state.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
 #include "movegen/attacks.h"
@@ -24,6 +24,7 @@
 #include "search/tt.h"
 #include "tests/support/diagram.h"
 #include "ui/game.h"
+#include "ui/program_state.h"
 
 namespace search_test {
 
@@ -73,8 +74,8 @@ inline Probe probe(int side, uint64_t key) {
     ply = 0;
     DMAX = 0;
     Probe p{0, UNSET, UNSET, UNSET};
-    p.bound = side == WHITE_TO_MOVE ? tt_probe_white(key, p.score, p.from, p.to)
-                                    : tt_probe_black(key, p.score, p.from, p.to);
+    p.bound = static_cast<int>(side == WHITE_TO_MOVE ? tt_probe_white(key, p.score, p.from, p.to)
+                                                     : tt_probe_black(key, p.score, p.from, p.to));
     ply = saved_ply;
     DMAX = saved_dmax;
     return p;

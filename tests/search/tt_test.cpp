@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "core/state.h"
+#include "core/print.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "search/search_state.h"
 #include "search/tt.h"
-#include "ui/output.h"
+#include "ui/program_state.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ struct Probe {
 
 Probe probe(int side, uint64_t key) {
     Probe p{0, UNSET, UNSET, UNSET};
-    p.bound = side == 1 ? tt_probe_white(key, p.score, p.from, p.to)
-                        : tt_probe_black(key, p.score, p.from, p.to);
+    p.bound = static_cast<int>(side == 1 ? tt_probe_white(key, p.score, p.from, p.to)
+                                         : tt_probe_black(key, p.score, p.from, p.to));
     return p;
 }
 
@@ -118,8 +118,9 @@ TEST_F(TTTest, ShallowProbePrefersSlotZerosMoveUnlessItHasNone) {
     for (const Case &c : cases) {
         reset_program_state();
         ply = 3;
-        hash_table[4097][0] = TTSlot{KEY, 7, 1, 1, 1, static_cast<int8_t>(c.slot0_from), 52};
-        hash_table[4097][1] = TTSlot{KEY, 7, 1, 1, 1, 61, 71};
+        hash_table[4097][0] =
+            TTSlot{KEY, 7, 1, 1, Bound::Exact, static_cast<int8_t>(c.slot0_from), 52};
+        hash_table[4097][1] = TTSlot{KEY, 7, 1, 1, Bound::Exact, 61, 71};
         DMAX = ply + 4;
         Probe p = probe(1, KEY);
         EXPECT_EQ(p.bound, 0);
@@ -173,7 +174,7 @@ TEST_F(TTTest, DeepEnoughStorePushesSlotZeroWhateverItHolds) {
         EXPECT_EQ(slot1.key, other);
         EXPECT_EQ(slot1.side, 2);
         EXPECT_EQ(slot1.draft, c.old_draft);
-        EXPECT_EQ(slot1.bound, 1);
+        EXPECT_EQ(slot1.bound, Bound::Exact);
         EXPECT_EQ(slot1.score, -7);
         EXPECT_EQ(slot1.from, 85);
         EXPECT_EQ(slot1.to, 65);
@@ -233,9 +234,9 @@ TEST_F(TTTest, RemoveErasesBothSlotsHoldingTheKey) {
     const uint64_t stranger = KEY + 0x100000000ull;
     store(1, KEY, 2, 35, 55, -10, 10, 5);
     store(1, KEY, 4, 36, 56, -10, 10, 6); // pushes the first entry into slot 1
-    tt_remove(KEY, 1);
+    tt_remove(KEY, Side::White);
     EXPECT_EQ(hash_table[4097][0].key, 0u);
-    EXPECT_EQ(hash_table[4097][0].bound, 0);
+    EXPECT_EQ(hash_table[4097][0].bound, Bound::None);
     EXPECT_EQ(hash_table[4097][1].key, 0u);
     EXPECT_EQ(hash_table[4097][1].from, 0);
     EXPECT_EQ(probe(1, KEY).from, UNSET);
@@ -243,14 +244,14 @@ TEST_F(TTTest, RemoveErasesBothSlotsHoldingTheKey) {
     store(1, stranger, 4, 36, 56, -10, 10, 6);
     store(1, KEY, 4, 35, 55, -10, 10, 5);
     hash_table[4097][0].side = 2;
-    tt_remove(KEY, 1);
+    tt_remove(KEY, Side::White);
     EXPECT_EQ(hash_table[4097][0].key, 0u);
     EXPECT_EQ(hash_table[4097][1].key, stranger);
     // The side picks the bucket: the Black entry is untouched by a White removal.
     store(2, KEY, 2, 85, 65, 10, -10, -7);
-    tt_remove(KEY, 1);
+    tt_remove(KEY, Side::White);
     EXPECT_EQ(probe(2, KEY).score, -7);
-    tt_remove(KEY, 2);
+    tt_remove(KEY, Side::Black);
     EXPECT_EQ(probe(2, KEY).from, UNSET);
 }
 
@@ -299,13 +300,12 @@ TEST_F(TTBrokenTest, MessagesBySideAndSlot) {
                                           -321,
                                           static_cast<uint8_t>(c.side),
                                           draft0,
-                                          static_cast<uint8_t>(c.slot == 0 ? c.bound : 1),
+                                          static_cast<Bound>(c.slot == 0 ? c.bound : 1),
                                           35,
                                           55};
             if (c.slot == 1)
-                hash_table[index][1] =
-                    TTSlot{key, 12, static_cast<uint8_t>(c.side), 5, static_cast<uint8_t>(c.bound),
-                           36,  56};
+                hash_table[index][1] = TTSlot{
+                    key, 12, static_cast<uint8_t>(c.side), 5, static_cast<Bound>(c.bound), 36, 56};
             quiet = quiet_flag;
             int status = -1;
             try {

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "core/board.h"
-#include "core/state.h"
+#include "core/move_text.h"
+#include "core/print.h"
 #include "platform/doubles.h"
 #include "ui/display.h"
-#include "ui/output.h"
+#include "ui/program_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "binary_runner.h"
-#include "core/state.h"
+#include "ui/program_state.h"
 
 namespace {
 

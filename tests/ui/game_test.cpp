@@ -12,15 +12,15 @@
 
 #include "binary_runner.h"
 #include "core/board.h"
-#include "core/state.h"
+#include "core/print.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "ui/game.h"
-#include "ui/output.h"
 #include "ui/poll.h"
+#include "ui/program_state.h"
 #include "ui/record.h"
 
 namespace {

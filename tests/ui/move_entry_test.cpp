@@ -6,12 +6,13 @@
 
 #include "core/board.h"
 #include "core/game_moves.h"
-#include "core/state.h"
+#include "core/move_text.h"
+#include "core/print.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "tests/ui/scratch_directory.h"
 #include "ui/move_entry.h"
-#include "ui/output.h"
+#include "ui/program_state.h"
 #include "ui/record.h"
 
 namespace {

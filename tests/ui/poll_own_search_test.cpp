@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "core/state.h"
+#include "core/print.h"
 #include "platform/doubles.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
-#include "ui/output.h"
 #include "ui/poll.h"
+#include "ui/program_state.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "core/board.h"
-#include "core/state.h"
+#include "core/print.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "tests/ui/scratch_directory.h"
-#include "ui/output.h"
+#include "ui/program_state.h"
 #include "ui/record.h"
 
 namespace {

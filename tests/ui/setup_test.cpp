@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/board.h"
-#include "core/state.h"
 #include "platform/doubles.h"
+#include "ui/program_state.h"
 #include "ui/setup.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "binary_runner.h"
-#include "core/state.h"
+#include "ui/program_state.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 
 #include "binary_runner.h"
 #include "core/board.h"
-#include "core/state.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "search/keys.h"
 #include "search/timecontrol.h"
 #include "ui/game.h"
+#include "ui/program_state.h"
 
 namespace {
 

@@ -9,3 +9,6 @@ void print(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void print_always(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // printf-style output to standard error.
 void print_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Puts quiet back to 0.
+void reset_print_state();

@@ -1,5 +1,5 @@
 // The print routines, written through the console in use.
-#include "ui/output.h"
+#include "core/print.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -16,11 +16,15 @@ void emit(bool to_error, const char *format, va_list args) {
     int n = std::vsnprintf(text, sizeof text, format, args);
     if (n < 0) return;
     std::size_t length = static_cast<std::size_t>(n) < sizeof text ? n : sizeof text - 1;
-    if (to_error) console->write_err(text, length);
-    else console->write_out(text, length);
+    if (to_error)
+        console->write_err(text, length);
+    else
+        console->write_out(text, length);
 }
 
 } // namespace
+
+void reset_print_state() { quiet = 0; }
 
 void print(const char *format, ...) {
     if (quiet) return;
