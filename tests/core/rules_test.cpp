@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/board.h"
-#include "core/state.h"
+#include "ui/program_state.h"
 #include "tests/core/rules_fixture.h"
 
 namespace rules_test {
