@@ -2,6 +2,7 @@
 #include "search/tt.h"
 
 #include <cstring>
+#include <new>
 
 #include "core/print.h"
 #include "core/side.h"
@@ -9,14 +10,18 @@
 #include "search/score.h"
 #include "search/search_state.h"
 
-TTSlot hash_table[TT_BUCKETS][2];
-static_assert(sizeof hash_table == 16 * 1024 * 1024, "two 16-byte slots per bucket");
-
 namespace {
+
+TTBucket default_table[TT_BUCKETS];
+static_assert(sizeof default_table == TT_DEFAULT_MEGABYTES * 1024 * 1024,
+              "two 16-byte slots per bucket");
+constexpr int BUCKETS_PER_MEGABYTE = 1024 * 1024 / sizeof(TTBucket);
+
+TTBucket *allocated_table = nullptr; // a table larger than the default one, or null (tt_resize)
 
 // Bucket of a key with the given side to move: (low half + side) masked, wrapping at 32 bits.
 inline uint32_t bucket_of(uint64_t key, uint32_t side) {
-    return (static_cast<uint32_t>(key) + side) & TT_MASK;
+    return (static_cast<uint32_t>(key) + side) & tt_mask;
 }
 
 inline bool holds(const TTSlot &slot, uint64_t key, uint8_t side) {
@@ -47,6 +52,9 @@ template <Side S>
 }
 
 } // namespace
+
+TTBucket *hash_table = default_table;
+uint32_t tt_mask = TT_BUCKETS - 1;
 
 template <Side S>
 void tt_store(uint64_t key, int from, int to, int own_at_entry, int other_bound, int score) {
@@ -123,6 +131,44 @@ void tt_remove(uint64_t key, Side side) {
     if (bucket[0].key == key) bucket[0] = TTSlot{};
 }
 
-void tt_clear() { std::memset(hash_table, 0, sizeof hash_table); }
+void tt_clear() {
+    std::memset(hash_table, 0, (static_cast<std::size_t>(tt_mask) + 1) * sizeof(TTBucket));
+}
+
+int tt_megabytes() {
+    return static_cast<int>((static_cast<std::size_t>(tt_mask) + 1) / BUCKETS_PER_MEGABYTE);
+}
+
+int tt_resize(int megabytes) {
+    // 1. A power of two within the accepted sizes.
+    int size = TT_MIN_MEGABYTES;
+    while (size < TT_MAX_MEGABYTES && size * 2 <= megabytes) size *= 2;
+    const std::size_t buckets = static_cast<std::size_t>(size) * BUCKETS_PER_MEGABYTE;
+    // 2. Up to the default size the program's own array serves; a larger table is allocated
+    // before the old one goes, so that a failure leaves the table as it was.
+    if (size <= TT_DEFAULT_MEGABYTES) {
+        delete[] allocated_table;
+        allocated_table = nullptr;
+        hash_table = default_table;
+    } else if (size != tt_megabytes() || allocated_table == nullptr) {
+        TTBucket *table = new (std::nothrow) TTBucket[buckets];
+        if (table == nullptr) return tt_megabytes();
+        delete[] allocated_table;
+        allocated_table = table;
+        hash_table = table;
+    }
+    tt_mask = static_cast<uint32_t>(buckets - 1);
+    // 3. An empty table.
+    tt_clear();
+    return size;
+}
+
+int tt_permille_used() {
+    constexpr int SAMPLED_BUCKETS = 500;
+    int used = 0;
+    for (int b = 0; b < SAMPLED_BUCKETS; ++b)
+        for (const TTSlot &slot : hash_table[b]) used += slot.side != 0;
+    return used;
+}
 
 void reset_tt_state() { tt_clear(); }

@@ -1,12 +1,16 @@
-// The transposition table: 2^19 buckets of two slots.
+// The transposition table: a power of two of buckets of two slots, 2^19 (16 MB) unless a
+// front end chooses another size.
 #pragma once
 
 #include <cstdint>
 
 #include "core/side.h"
 
+// The program's own table: 2^19 buckets, 16 MB, a static array that is never freed.
 constexpr int TT_BUCKETS = 524288;
-constexpr uint32_t TT_MASK = TT_BUCKETS - 1;
+constexpr int TT_DEFAULT_MEGABYTES = 16;
+// The sizes tt_resize accepts, in megabytes.
+constexpr int TT_MIN_MEGABYTES = 1, TT_MAX_MEGABYTES = 1024;
 
 // What a slot's score says about the position's value.
 enum class Bound : uint8_t {
@@ -27,7 +31,11 @@ struct TTSlot {
     int8_t to;     // to-square of the best move
 };
 
-extern TTSlot hash_table[TT_BUCKETS][2]; // slot 0 depth-preferred, slot 1 the rest (stores)
+// One bucket: slot 0 depth-preferred, slot 1 the rest.
+using TTBucket = TTSlot[2];
+
+extern TTBucket *hash_table; // the table in use, buckets 0..tt_mask (stores; tt_resize)
+extern uint32_t tt_mask;     // number of buckets in use - 1 (tt_resize)
 
 // The side byte of a slot, which also picks the bucket: 1 White to move, 2 Black to move.
 constexpr uint8_t tt_side_code(Side side) { return side == Side::White ? 1 : 2; }
@@ -56,4 +64,15 @@ inline Bound tt_probe_black(uint64_t key, int &score, int &from, int &to) {
 void tt_remove(uint64_t key, Side side);
 void tt_clear();
 
+// Gives the table megabytes of room, rounded down to a power of two within the accepted
+// sizes, and clears it. Up to 16 MB the program's own array is used (its first buckets);
+// a larger table is allocated here, so this must run outside any search. Returns the size
+// in use, which stays as it was when the allocation fails.
+int tt_resize(int megabytes);
+// Size of the table in use, in megabytes.
+int tt_megabytes();
+// Share of the first 1000 slots that hold an entry, in thousandths.
+int tt_permille_used();
+
+// Clears the table in use; its size is a setting of the front end and stays.
 void reset_tt_state();

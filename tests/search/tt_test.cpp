@@ -293,7 +293,7 @@ TEST_F(TTBrokenTest, MessagesBySideAndSlot) {
             ply = 4;
             DMAX = 9;
             PlatformDoubles doubles;
-            uint32_t index = (0xFFFFFFF0u + c.side) & TT_MASK;
+            uint32_t index = (0xFFFFFFF0u + c.side) & tt_mask;
             // Slot 0 is too shallow when slot 1 is the broken one.
             int8_t draft0 = c.slot == 0 ? 6 : 2;
             hash_table[index][0] = TTSlot{key,
@@ -320,3 +320,49 @@ TEST_F(TTBrokenTest, MessagesBySideAndSlot) {
 }
 
 } // namespace
+
+// The size chosen: a power of two from 1 to 1024 MB, others rounded down; 16 MB and less
+// keep the program's own array, which the bench and the console programs use.
+TEST_F(TTTest, ResizeRoundsDownToAPowerOfTwoWithinTheAcceptedSizes) {
+    struct Case {
+        int asked;
+        int megabytes;
+    };
+    const Case cases[] = {{16, 16},     {1, 1},       {0, 1},       {-5, 1},
+                          {3, 2},       {15, 8},      {32, 32},     {33, 32},
+                          {1024, 1024}, {1025, 1024}, {4096, 1024}, {2147483647, 1024},
+                          {16, 16}};
+    TTBucket *own_table = hash_table;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.asked);
+        EXPECT_EQ(tt_resize(c.asked), c.megabytes);
+        EXPECT_EQ(tt_megabytes(), c.megabytes);
+        EXPECT_EQ(tt_mask + 1, static_cast<uint32_t>(c.megabytes) * 32768u);
+        if (c.megabytes <= 16) {
+            EXPECT_EQ(hash_table, own_table);
+        }
+    }
+}
+
+// A store and a probe in the last bucket of a larger table, and a resize that empties it.
+TEST_F(TTTest, LargerTableHoldsEntriesPastTheDefaultBucketsAndResizingEmptiesIt) {
+    ASSERT_EQ(tt_resize(32), 32);
+    const uint64_t key = 0xABCDEF0000000000ull | (2u * TT_BUCKETS - 2); // bucket 2^20 - 1 for White
+    store(1, key, 3, 35, 55, -100, 100, 7);
+    EXPECT_EQ(hash_table[2 * TT_BUCKETS - 1][0].key, key);
+    Probe p = probe(1, key);
+    EXPECT_EQ(p.bound, static_cast<int>(Bound::Exact));
+    EXPECT_EQ(p.score, 7);
+    ASSERT_EQ(tt_resize(32), 32);
+    EXPECT_EQ(probe(1, key).bound, static_cast<int>(Bound::None));
+    EXPECT_EQ(tt_resize(16), 16);
+}
+
+TEST_F(TTTest, PermilleUsedCountsTheFirstThousandSlots) {
+    EXPECT_EQ(tt_permille_used(), 0);
+    hash_table[0][0].side = 1;
+    hash_table[0][1].side = 2;
+    hash_table[499][1].side = 1;
+    hash_table[500][0].side = 1; // past the sample
+    EXPECT_EQ(tt_permille_used(), 3);
+}
