@@ -13,6 +13,7 @@
 #include "platform/calendar.h"
 #include "search/keys.h"
 
+char compiled_book_path[2][BOOK_PATH_SIZE] = {"book.w", "book.b"};
 int book_misses_left = 2;
 Move book_candidates[BOOK_CANDIDATES_SIZE];
 int book_candidate_count = 0;
@@ -48,7 +49,7 @@ std::FILE *open_for_reading(const char *name) {
 }
 
 // The compiled book of the program's colour.
-const char *compiled_book_name() { return computer_colour == 1 ? "book.w" : "book.b"; }
+const char *compiled_book_name() { return compiled_book_path[computer_colour == 1 ? 0 : 1]; }
 
 bool ends_move_text(char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -83,6 +84,8 @@ long long leading_number(const char *line) { return std::strtoll(line, nullptr, 
 } // namespace
 
 void reset_book_state() {
+    std::snprintf(compiled_book_path[0], BOOK_PATH_SIZE, "%s", "book.w");
+    std::snprintf(compiled_book_path[1], BOOK_PATH_SIZE, "%s", "book.b");
     book_misses_left = 2;
     for (Move &m : book_candidates) m = Move{0, 0};
     book_candidate_count = 0;
@@ -101,17 +104,21 @@ void compile_book() {
     // 3. The compiled file cannot be created: no book for this run.
     OpenFile out(std::fopen(name, "w"));
     if (!out.file) return;
-    // 4. Replay the source: "!" restarts from the initial position, any other line is a move.
-    char line[BOOK_LINE_SIZE];
-    while (std::fgets(line, sizeof line, source.file)) {
-        if (line[0] == '!')
-            set_up_initial_position();
-        else
-            compile_book_line(line, out.file);
-    }
+    // 4. Replay the source.
+    compile_book_source(source.file, out.file);
     // 5. Close both files.
     out.close();
     source.close();
+}
+
+void compile_book_source(std::FILE *source, std::FILE *out) {
+    char line[BOOK_LINE_SIZE];
+    while (std::fgets(line, sizeof line, source)) {
+        if (line[0] == '!')
+            set_up_initial_position();
+        else
+            compile_book_line(line, out);
+    }
 }
 
 void compile_book_line(const char *line, std::FILE *out) {

@@ -10,11 +10,21 @@ constexpr int BOOK_LINE_SIZE = 999;
 // Most candidates one lookup collects; further matching entries are ignored.
 constexpr int BOOK_CANDIDATES_SIZE = 256;
 
+// Room for a compiled book's path, with its terminating zero.
+constexpr int BOOK_PATH_SIZE = 4096;
+
+// The compiled books that lookups read, by colour: [0] the program playing White, [1] Black.
+// "book.w" and "book.b" in the current directory unless a front end compiled its book
+// elsewhere (written by reset_book_state and the front end).
+extern char compiled_book_path[2][BOOK_PATH_SIZE];
 extern int book_misses_left; // lookups that may still fail before the book is left (lookup)
 extern Move book_candidates[BOOK_CANDIDATES_SIZE]; // moves of the matching entries (lookup)
 extern int book_candidate_count;                   // entries in book_candidates (lookup)
 
 void compile_book();
+// Replays a book source into out for computer_colour: a line starting with "!" goes back to
+// the initial position, any other line is a move pair (compile_book_line).
+void compile_book_source(std::FILE *source, std::FILE *out);
 void compile_book_line(const char *line, std::FILE *out);
 // Looks the board's position up in the compiled book: 1 with the chosen move in chosen, 0 when
 // the search must compute the move (chosen is then left as it was).
