@@ -5,11 +5,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 
 #include "book/book.h"
 #include "book/engine.h"
 #include "core/board.h"
+#include "core/engine_position.h"
+#include "core/fen.h"
 #include "core/move_text.h"
 #include "core/print.h"
 #include "eval/tables.h"
@@ -76,89 +77,13 @@ struct PositionResult {
 // Where the iteration lines go; null prints nothing.
 inline std::FILE *report = nullptr;
 
-// Piece code of a FEN letter for the program's colour: its own pieces get the White codes.
-inline int piece_code(char letter, int colour) {
-    static constexpr char letters[] = "rnbqkp";
-    static constexpr int white_codes[6] = {WHITE_ROOK,  WHITE_KNIGHT, WHITE_BISHOP,
-                                           WHITE_QUEEN, WHITE_KING,   WHITE_PAWN};
-    static constexpr int black_codes[6] = {BLACK_ROOK,  BLACK_KNIGHT, BLACK_BISHOP,
-                                           BLACK_QUEEN, BLACK_KING,   BLACK_PAWN};
-    bool upper = letter >= 'A' && letter <= 'Z';
-    char lower = upper ? static_cast<char>(letter - 'A' + 'a') : letter;
-    const char *at = std::strchr(letters, lower);
-    if (lower == '\0' || at == nullptr) return 0;
-    int kind = static_cast<int>(at - letters);
-    // The real White pieces are the program's when it plays White, and the reverse.
-    bool programs = upper == (colour == 1);
-    return programs ? white_codes[kind] : black_codes[kind];
-}
-
-// A FEN read into real squares: piece letters by real square, the side and castling.
-struct Fen {
-    char letter[120]; // piece letter by real square, 0 for empty
-    int colour;       // 1 when White is to move (the program plays White), 2 for Black
-    int castling;     // 1 when the program's side may castle
-};
-
-// Gives the reason for a refused FEN.
-inline bool fail(const char *&why, const char *reason) {
-    why = reason;
-    return false;
-}
-
-// Reads the placement, side and castling fields; false with a reason for malformed text.
-inline bool read_fen(const char *text, Fen &fen, const char *&why) {
-    std::memset(&fen, 0, sizeof fen);
-    int rank = 8, file = 1, kings[2] = {0, 0};
-    const char *p = text;
-    for (; *p && *p != ' '; ++p) {
-        char c = *p;
-        if (c == '/') {
-            if (file != 9 || rank == 1) return fail(why, "bad rank length");
-            --rank;
-            file = 1;
-        } else if (c >= '1' && c <= '8') {
-            file += c - '0';
-            if (file > 9) return fail(why, "rank too long");
-        } else {
-            if (file > 8 || piece_code(c, 1) == 0) return fail(why, "bad piece or rank");
-            if ((c == 'p' || c == 'P') && (rank == 1 || rank == 8))
-                return fail(why, "pawn on a back rank");
-            if (c == 'K') ++kings[0];
-            if (c == 'k') ++kings[1];
-            fen.letter[10 * (rank + 1) + file] = c;
-            ++file;
-        }
-    }
-    if (rank != 1 || file != 9) return fail(why, "board incomplete");
-    if (kings[0] != 1 || kings[1] != 1) return fail(why, "each side needs one king");
-    while (*p == ' ') ++p;
-    if (*p == 'w')
-        fen.colour = 1;
-    else if (*p == 'b')
-        fen.colour = 2;
-    else
-        return fail(why, "side to move must be w or b");
-    ++p;
-    while (*p == ' ') ++p;
-    for (; *p && *p != ' '; ++p) {
-        bool own = fen.colour == 1 ? (*p == 'K' || *p == 'Q') : (*p == 'k' || *p == 'q');
-        if (own) fen.castling = 1;
-    }
-    return true;
-}
-
-// Puts the program into its start-up state and the FEN's position on the board.
-inline void set_up_fen(const Fen &fen) {
+// Puts the program into its start-up state and the position on the board, for the side to
+// move as the program's colour.
+inline void set_up_fen(const ChessPosition &position) {
     reset_engine_state();
-    computer_colour = fen.colour;
+    computer_colour = engine_colour_of(position);
     build_start_up_tables();
-    for (int s = 21; s <= 98; ++s) {
-        if (!is_playing_square(s)) continue;
-        int real = fen.colour == 1 ? s : 119 - s;
-        board[s] = fen.letter[real] ? piece_code(fen.letter[real], fen.colour) : 0;
-    }
-    castling_allowed = fen.castling;
+    load_engine_position(position);
     book_misses_left = 0;
     quiet = 0;
     think_seconds = 1000000000;
@@ -177,8 +102,8 @@ inline void report_iteration() {
 }
 
 // Searches one position to the depth with the program's output silenced.
-inline PositionResult search_position(const Fen &fen, int depth) {
-    set_up_fen(fen);
+inline PositionResult search_position(const ChessPosition &position, int depth) {
+    set_up_fen(position);
     max_search_depth = depth;
     iteration_done = report_iteration;
     SilentConsole silent;
@@ -202,14 +127,13 @@ inline long long run(const char *const *fens, int count, int depth, double *seco
     long long total = 0;
     double time = 0;
     for (int i = 0; i < count; ++i) {
-        Fen fen;
-        const char *why = "";
-        if (!read_fen(fens[i], fen, why)) {
+        ChessPosition position;
+        if (const char *why = read_fen(fens[i], position)) {
             std::fprintf(stderr, "corvbench: %s: %s\n", fens[i], why);
             return -1;
         }
         if (report) std::fprintf(report, "position %d %s\n", i + 1, fens[i]);
-        PositionResult result = search_position(fen, depth);
+        PositionResult result = search_position(position, depth);
         total += result.nodes;
         time += result.seconds;
     }

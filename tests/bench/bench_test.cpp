@@ -6,9 +6,12 @@
 
 #include "bench/bench.h"
 #include "core/game_moves.h"
+#include "tests/core/rules_fixture.h"
 #include "ui/program_state.h"
 
 namespace {
+
+using rules_test::position_of;
 
 constexpr int SUITE_SIZE = sizeof bench::DEFAULT_SUITE / sizeof *bench::DEFAULT_SUITE;
 
@@ -26,39 +29,16 @@ TEST_F(BenchTest, SuiteNodeCountIsTheSearchSignature) {
     EXPECT_EQ(bench::run(bench::DEFAULT_SUITE, SUITE_SIZE, 6), SUITE_NODES_AT_DEPTH_6);
 }
 
-TEST_F(BenchTest, MalformedFensAreRefused) {
-    struct Case {
-        const char *fen;
-        const char *why;
-    };
-    const Case cases[] = {
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq -", "board incomplete"},
-        {"rnbqkbnr/ppp6/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "rank too long"},
-        {"rnbqkbnr/ppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "bad rank length"},
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRR w KQkq -", "bad piece or rank"},
-        {"rnbqkbnr/ppppxppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "bad piece or rank"},
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/8 w KQkq -", "bad rank length"},
-        {"rnbq1bnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "each side needs one king"},
-        {"rnbqkbnP/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "pawn on a back rank"},
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq -", "side to move must be w or b"},
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "side to move must be w or b"},
-        {"", "board incomplete"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.fen);
-        bench::Fen fen;
-        const char *why = "";
-        EXPECT_FALSE(bench::read_fen(c.fen, fen, why));
-        EXPECT_STREQ(why, c.why);
-    }
+// The bench reads its FENs with the rules' reader: a refused one ends the run.
+TEST_F(BenchTest, RefusedFenEndsTheRun) {
+    const char *fens[] = {"8/8/8/8/8/8/8/8 w - - 0 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"};
+    EXPECT_EQ(bench::run(fens, 2, 2), -1);
 }
 
 TEST_F(BenchTest, BlackToMoveTurnsTheBoardAndGivesTheProgramTheWhiteCodes) {
-    const char *start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1";
-    bench::Fen fen;
-    const char *why = "";
-    ASSERT_TRUE(bench::read_fen(start, fen, why)) << why;
-    bench::set_up_fen(fen);
+    const ChessPosition start =
+        position_of("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
+    bench::set_up_fen(start);
     EXPECT_EQ(computer_colour, 2);
     int from_fen[BOARD_SIZE];
     std::memcpy(from_fen, board, sizeof board);
@@ -69,36 +49,40 @@ TEST_F(BenchTest, BlackToMoveTurnsTheBoardAndGivesTheProgramTheWhiteCodes) {
     EXPECT_EQ(from_fen[131], 0);
 }
 
-TEST_F(BenchTest, CastlingFieldCountsOnlyForTheProgramsSide) {
+// Only the rights of the side to move count, each for its own wing; a right whose rook has
+// left its square is gone.
+TEST_F(BenchTest, CastlingRightsOfTheProgramsSideBecomeItsWings) {
     struct Case {
         const char *fen;
         int colour;
-        int castling;
+        int allowed;
+        int wings;
     };
     const Case cases[] = {
-        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", 1, 1},   {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", 1, 1},
-        {"4k2r/8/8/8/8/8/8/4K3 w k - 0 1", 1, 0},   {"4k2r/8/8/8/8/8/8/4K3 b k - 0 1", 2, 1},
-        {"r3k3/8/8/8/8/8/8/4K2R b Kq - 0 1", 2, 1}, {"4k3/8/8/8/8/8/8/4K2R b K - 0 1", 2, 0},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 1, 0},
+        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", 1, 1, CASTLE_SHORT_WING},
+        {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", 1, 1, CASTLE_LONG_WING},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 1, 1, BOTH_CASTLING_WINGS},
+        {"4k2r/8/8/8/8/8/8/4K3 w k - 0 1", 1, 0, 0},
+        {"4k2r/8/8/8/8/8/8/4K3 b k - 0 1", 2, 1, CASTLE_SHORT_WING},
+        {"r3k3/8/8/8/8/8/8/4K2R b Kq - 0 1", 2, 1, CASTLE_LONG_WING},
+        {"4k3/8/8/8/8/8/8/4K2R b K - 0 1", 2, 0, 0},
+        {"4k3/8/8/8/8/8/8/4K1R1 w K - 0 1", 1, 0, 0},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 1, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fen);
-        bench::Fen fen;
-        const char *why = "";
-        ASSERT_TRUE(bench::read_fen(c.fen, fen, why)) << why;
-        EXPECT_EQ(fen.colour, c.colour);
-        EXPECT_EQ(fen.castling, c.castling);
+        bench::set_up_fen(position_of(c.fen));
+        EXPECT_EQ(computer_colour, c.colour);
+        EXPECT_EQ(castling_allowed, c.allowed);
+        EXPECT_EQ(castling_wings, c.wings);
     }
 }
 
 TEST_F(BenchTest, ProgramPlayingBlackCastlesWithItsOwnCodes) {
     // Black to move with its king and rooks at home: the root list holds 131 and 132.
-    bench::Fen fen;
-    const char *why = "";
-    ASSERT_TRUE(bench::read_fen("r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", fen, why)) << why;
     Move castlings[2] = {};
     int found = 0;
-    bench::search_position(fen, 1);
+    bench::search_position(position_of("r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1"), 1);
     for (int i = ROOT_FIRST; i <= root_last; ++i)
         if (move_from[i] > OFF_BOARD && found < 2) castlings[found++] = {move_from[i], move_to[i]};
     ASSERT_EQ(found, 2);
