@@ -31,6 +31,7 @@ int root_last = ROOT_FIRST - 1;
 int max_search_depth;
 void (*iteration_done)() = nullptr;
 int (*book_probe)(Move &chosen) = nullptr;
+int (*root_moves_filter)(int last) = nullptr;
 void (*show_root_position)() = nullptr;
 void (*quiet_depth_limit_reached)() = nullptr;
 void (*quiet_search_prompt)() = nullptr;
@@ -211,6 +212,7 @@ void reset_root_state() {
     max_search_depth = 0;
     iteration_done = nullptr;
     book_probe = nullptr;
+    root_moves_filter = nullptr;
     show_root_position = nullptr;
     quiet_depth_limit_reached = nullptr;
     quiet_search_prompt = nullptr;
@@ -328,6 +330,7 @@ void compute_move() {
     print("root score is %d\n", e + root_material);
     // 5. to 7. The legal root moves, sorted.
     root_last = build_root_moves();
+    if (root_moves_filter != nullptr) root_last = root_moves_filter(root_last);
     // 8. A forced move is played at once.
     if (!quiet && root_last == ROOT_FIRST) {
         print("Only one move..making it straight away..\n");

@@ -18,6 +18,9 @@ extern void (*iteration_done)();
 // Asks the opening book: 1 with its move in chosen, 0 when the search must find the move
 // (the console installs the book's lookup, probe_book of book/engine.h).
 extern int (*book_probe)(Move &chosen);
+// Once the legal root moves are listed and sorted (entries ROOT_FIRST..last): may keep only
+// some of them, in their order, and returns the new last index (a GUI's searchmoves).
+extern int (*root_moves_filter)(int last);
 // Once the root moves are known and no forced move was played: the console shows the board.
 extern void (*show_root_position)();
 // A search on the human's time reached its deepest iteration and ends: the console says so
