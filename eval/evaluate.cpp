@@ -76,24 +76,24 @@ template <Side P> bool pawn_on_walk(int q, int step) {
 template <Side S, bool Rook> int mobility(int s) {
     gen_from = s;
     move_end<S>() = ply * MOVE_ROW_SIZE;
-    if constexpr (S == Side::White) {
-        if constexpr (Rook)
-            count_white_rook_mobility();
-        else
-            count_white_bishop_mobility();
-    } else {
-        if constexpr (Rook)
-            count_black_rook_mobility();
-        else
-            count_black_bishop_mobility();
-    }
+    if constexpr (Rook)
+        count_rook_mobility<S>();
+    else
+        count_bishop_mobility<S>();
     int n = move_end<S>() - ply * MOVE_ROW_SIZE;
     return n < 0 ? 0 : n > 31 ? 31 : n;
 }
 
+// The side's by-square tables: outpost grades and knight placement.
+template <Side S>
+constexpr const int (&outpost_grade)[99] = S == Side::White ? white_outpost : black_outpost;
+template <Side S>
+constexpr const int (&knight_placement)[99] = S == Side::White ? white_knight_square
+                                                               : black_knight_square;
+
 // Outpost bonus of a minor piece on s: weight per grade unless an enemy pawn can chase it.
 template <Side S> int outpost(int s, int weight) {
-    int grade = S == Side::White ? white_outpost[s] : black_outpost[s];
+    int grade = outpost_grade<S>[s];
     if (grade == 0) return 0;
     // The neighbouring files, one to three ranks ahead: where an enemy pawn could chase it.
     static constexpr int chasers[6] = {9, 11, 19, 21, 29, 31};
@@ -154,7 +154,6 @@ struct ZoneCount {
 // The same walk counts the side's attackers on the enemy king's zone into zone.
 template <Side S> int piece_terms(SideTally &tally, ZoneCount &zone) {
     const int enemy_king = king_in_place<other<S>>() ? king_square<other<S>>() : 0;
-    const int *knight_square = S == Side::White ? white_knight_square : black_knight_square;
     const KingZone<other<S>> around(enemy_king);
     zone.counted = enemy_king != 0;
     int v = 0;
@@ -171,7 +170,7 @@ template <Side S> int piece_terms(SideTally &tally, ZoneCount &zone) {
             v += line_piece_terms<S>(s, enemy_king, 80, 40, tally);
         } else if (code == knight_code<S>) {
             tally.units += 1;
-            v += knight_square[s];
+            v += knight_placement<S>[s];
             v += outpost<S>(s, 100);
             if (enemy_king) v += knight_tropism[enemy_king][s];
         } else if (code == bishop_code<S>) {
@@ -230,52 +229,6 @@ int bishop_pair(const SideTally &tally) { return tally.bishops == 2 ? 420 - 10 *
 constexpr int centre_weight[2][10] = {{0, 0, 0, 39, 54, 70, 23, 0, 0, 0},
                                       {0, 0, 0, 23, 70, 54, 39, 0, 0, 0}};
 
-template <Side S> int own_attacks(int square) {
-    if constexpr (S == Side::White)
-        return white_attacks(square);
-    else
-        return black_attacks(square);
-}
-
-// Terms of one pawn of the side on s, own side positive; counts it into its file tally.
-template <Side S> int pawn_terms(int s, FileTally &tally) {
-    int v = 0;
-    const int t = S == Side::White ? rank_of(s) - 2 : 7 - rank_of(s);
-    // Pawns side by side, from the side's fourth rank on.
-    const bool advanced = S == Side::White ? s > 50 : s <= 69;
-    if (advanced) {
-        if (board[s - 1] == pawn_code<S>) v += 60;
-        if (board[s + 1] == pawn_code<S>) v += 60;
-    }
-    ++tally.pawns;
-    if (S == Side::White ? white_pawn_isolated(s) : black_pawn_isolated(s))
-        ++tally.isolated;
-    else if (S == Side::White ? white_pawn_unsupported(s) : black_pawn_unsupported(s))
-        ++tally.unsupported;
-    v += t * centre_weight[computer_colour == 2 ? 1 : 0][file_of(s)];
-    if (S == Side::White ? white_pawn_passed(s) : black_pawn_passed(s)) {
-        const int stop = s + forward<S>;
-        int step = 23;
-        if (board[stop] & enemy_bit<S>)
-            step = 16;
-        else if (own_attacks<other<S>>(stop))
-            step = 19;
-        if (own_attacks<S>(stop)) step += 3;
-        v += 80 + t * t * step;
-    }
-    return v;
-}
-
-// File terms of one colour's pawns, own side positive; enemy_pawns tells whether the file
-// also holds pawns of the other colour.
-int file_terms(const FileTally &tally, bool enemy_pawns) {
-    static constexpr int doubled[5] = {0, 0, 100, 280, 640};
-    int v = tally.pawns <= 4 ? -doubled[tally.pawns] : 0;
-    v -= tally.isolated * (enemy_pawns ? 200 : 220);
-    v -= tally.unsupported * (enemy_pawns ? 80 : 120);
-    return v;
-}
-
 // No pawn of the side on either neighbouring file, ranks 2 to 7.
 template <Side S> int pawn_isolated(int s) {
     const int column = (s % 10 + 10) % 10;
@@ -293,6 +246,45 @@ template <Side S> int pawn_passed(int s) {
     for (int d : starts)
         if (pawn_on_walk<other<S>>(s + ahead<S> * d, forward<S>)) return 0;
     return 1;
+}
+
+// Terms of one pawn of the side on s, own side positive; counts it into its file tally.
+template <Side S> int pawn_terms(int s, FileTally &tally) {
+    int v = 0;
+    const int t = S == Side::White ? rank_of(s) - 2 : 7 - rank_of(s);
+    // Pawns side by side, from the side's fourth rank on.
+    const bool advanced = S == Side::White ? s > 50 : s <= 69;
+    if (advanced) {
+        if (board[s - 1] == pawn_code<S>) v += 60;
+        if (board[s + 1] == pawn_code<S>) v += 60;
+    }
+    ++tally.pawns;
+    if (pawn_isolated<S>(s))
+        ++tally.isolated;
+    else if (pawn_unsupported<S>(s))
+        ++tally.unsupported;
+    v += t * centre_weight[computer_colour == 2 ? 1 : 0][file_of(s)];
+    if (pawn_passed<S>(s)) {
+        const int stop = s + forward<S>;
+        int step = 23;
+        if (board[stop] & enemy_bit<S>)
+            step = 16;
+        else if (attacks<other<S>>(stop))
+            step = 19;
+        if (attacks<S>(stop)) step += 3;
+        v += 80 + t * t * step;
+    }
+    return v;
+}
+
+// File terms of one colour's pawns, own side positive; enemy_pawns tells whether the file
+// also holds pawns of the other colour.
+int file_terms(const FileTally &tally, bool enemy_pawns) {
+    static constexpr int doubled[5] = {0, 0, 100, 280, 640};
+    int v = tally.pawns <= 4 ? -doubled[tally.pawns] : 0;
+    v -= tally.isolated * (enemy_pawns ? 200 : 220);
+    v -= tally.unsupported * (enemy_pawns ? 80 : 120);
+    return v;
 }
 
 } // namespace
