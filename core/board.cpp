@@ -2,6 +2,7 @@
 #include "core/board.h"
 
 #include "core/material.h"
+#include "core/side.h"
 
 int board[BOARD_SIZE];
 int white_pieces[PIECE_LIST_SIZE];
@@ -52,25 +53,29 @@ void set_up_initial_position() {
     set_piece_values();
 }
 
-void rebuild_piece_lists() {
-    // White from the top down, Black from the bottom up: each list starts nearest the
-    // opponent. A side with more than 31 pieces keeps only its first 31 in the list.
+namespace {
+
+// Lists the side's pieces and finds its king: White from the top down, Black from the bottom
+// up, so that each list starts nearest the opponent. A side with more than 31 pieces keeps
+// only its first 31 in the list.
+template <Side S> void rebuild_pieces() {
+    constexpr int first = S == Side::White ? 98 : 21;
+    constexpr int step = S == Side::White ? -1 : 1;
+    int *list = pieces<S>();
     int n = 0;
-    for (int s = 98; s >= 21; --s) {
-        if (board[s] & WHITE_BIT) {
-            if (board[s] == WHITE_KING) white_king_square = s;
-            if (n < PIECE_LIST_SIZE - 1) white_pieces[n++] = s;
+    for (int s = first; s >= 21 && s <= 98; s += step) {
+        if (board[s] & own_bit<S>) {
+            if (board[s] == king_code<S>) king_square<S>() = s;
+            if (n < PIECE_LIST_SIZE - 1) list[n++] = s;
         }
     }
-    white_pieces[n] = -1;
-    white_pieces_end = n;
-    n = 0;
-    for (int s = 21; s <= 98; ++s) {
-        if (board[s] & BLACK_BIT) {
-            if (board[s] == BLACK_KING) black_king_square = s;
-            if (n < PIECE_LIST_SIZE - 1) black_pieces[n++] = s;
-        }
-    }
-    black_pieces[n] = -1;
-    black_pieces_end = n;
+    list[n] = -1;
+    pieces_end<S>() = n;
+}
+
+} // namespace
+
+void rebuild_piece_lists() {
+    rebuild_pieces<Side::White>();
+    rebuild_pieces<Side::Black>();
 }

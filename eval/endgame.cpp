@@ -10,6 +10,17 @@
 
 int endgame_mode = 0;
 
+namespace {
+
+// Each side keeps at most this many rooks and minor pieces in the endgame mode (and not both
+// their queens).
+constexpr int ENDGAME_PIECES = 2;
+// A side whose pieces weigh no more than its rook makes its null move only with at most this
+// many plies left before the horizon.
+constexpr int LIGHT_SIDE_NULL_MOVE_DEPTH = 6;
+
+} // namespace
+
 void update_endgame_mode() {
     // Queens and rooks-plus-minors of each side on the playing squares.
     int white_queens = 0, black_queens = 0, white_pieces_count = 0, black_pieces_count = 0;
@@ -25,7 +36,8 @@ void update_endgame_mode() {
             ++black_pieces_count;
     }
     endgame_mode = 1;
-    if ((white_queens > 0 && black_queens > 0) || white_pieces_count > 2 || black_pieces_count > 2)
+    if ((white_queens > 0 && black_queens > 0) || white_pieces_count > ENDGAME_PIECES ||
+        black_pieces_count > ENDGAME_PIECES)
         endgame_mode = 0;
     if (endgame_mode) print("Using endgame heuristics\n");
 }
@@ -48,7 +60,7 @@ template <Side S> int endgame_null_move_ok() {
         }
     }
     if (!found) return 0;
-    return sum > piece_value[rook_code<S>] || DMAX - ply <= 6;
+    return sum > piece_value[rook_code<S>] || DMAX - ply <= LIGHT_SIDE_NULL_MOVE_DEPTH;
 }
 
 template int endgame_null_move_ok<Side::White>();

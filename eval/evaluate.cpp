@@ -19,6 +19,44 @@ namespace {
 
 constexpr uint64_t CACHE_MASK = EVAL_CACHE_SIZE - 1;
 
+// The terms are weighed in tenths of a point; the result is in whole points.
+constexpr int TENTHS = 10;
+
+// The weights, in tenths. Rooks and queens:
+constexpr int NEAR_ENEMY_KING = 16;     // off per step of the nearer of file and rank distance
+constexpr int ROOK_BEHIND = 120;        // an own rook further up the file, towards rank 8
+constexpr int ROOK_OPEN_FILE = 160;     // no pawn ahead on the file
+constexpr int ROOK_HALF_OPEN_FILE = 80; // an enemy pawn first ahead on the file
+constexpr int QUEEN_OPEN_FILE = 80;
+constexpr int QUEEN_HALF_OPEN_FILE = 40;
+constexpr int ON_SEVENTH = 320;        // the first rook or queen on the side's seventh rank
+constexpr int SECOND_ON_SEVENTH = 640; // the second one
+// Minor pieces:
+constexpr int KNIGHT_OUTPOST = 100; // per outpost grade
+constexpr int BISHOP_OUTPOST = 50;  // per outpost grade
+constexpr int BISHOP_AT_HOME = 110; // off for a bishop on the side's first rank
+constexpr int BISHOP_PAIR = 420;    // two bishops, less the next per unit of the side
+constexpr int BISHOP_PAIR_PER_UNIT = 10;
+// The king:
+constexpr int KING_CENTRE_STEP = 46;    // off per step from the centre lines, few pieces left
+constexpr int KING_OFF_CORNER = 31;     // off outside the corners of its first two ranks
+constexpr int KING_ONE_GUARD = 16;      // off with one own piece in the king zone
+constexpr int KING_NO_GUARD = 31;       // off with none
+constexpr int KING_FILE_OPEN = 41;      // off without an own pawn ahead on the king's file
+constexpr int KING_FILES_OPEN = 36;     // off without one on the two files beside it either
+constexpr int KING_ZONE_ATTACKERS = 12; // off times the square of the zone's enemy attackers
+// Pawns:
+constexpr int PAWNS_SIDE_BY_SIDE = 60;   // each neighbour on the rank, from the fourth rank on
+constexpr int PASSED_PAWN = 80;          // and the ranks advanced squared, times a step:
+constexpr int PASSED_FREE_STEP = 23;     // its stop square free and not attacked,
+constexpr int PASSED_BLOCKED_STEP = 16;  // an enemy piece on it,
+constexpr int PASSED_ATTACKED_STEP = 19; // the enemy attacking it;
+constexpr int PASSED_DEFENDED_STEP = 3;  // more when the side attacks it too
+constexpr int ISOLATED_FACING = 200;     // off per isolated pawn, the file holding enemy pawns
+constexpr int ISOLATED_FREE = 220;       // off per isolated pawn, the file without enemy pawns
+constexpr int UNSUPPORTED_FACING = 80;   // off per unsupported pawn, likewise
+constexpr int UNSUPPORTED_FREE = 120;
+
 // What one side's piece walk counted: units (1, +1 per rook or minor, +3 per queen),
 // bishops, and rooks and queens on the side's seventh rank.
 struct SideTally {
@@ -76,24 +114,24 @@ template <Side P> bool pawn_on_walk(int q, int step) {
 template <Side S, bool Rook> int mobility(int s) {
     gen_from = s;
     move_end<S>() = ply * MOVE_ROW_SIZE;
-    if constexpr (S == Side::White) {
-        if constexpr (Rook)
-            count_white_rook_mobility();
-        else
-            count_white_bishop_mobility();
-    } else {
-        if constexpr (Rook)
-            count_black_rook_mobility();
-        else
-            count_black_bishop_mobility();
-    }
+    if constexpr (Rook)
+        count_rook_mobility<S>();
+    else
+        count_bishop_mobility<S>();
     int n = move_end<S>() - ply * MOVE_ROW_SIZE;
     return n < 0 ? 0 : n > 31 ? 31 : n;
 }
 
+// The side's by-square tables: outpost grades and knight placement.
+template <Side S>
+constexpr const int (&outpost_grade)[99] = S == Side::White ? white_outpost : black_outpost;
+template <Side S>
+constexpr const int (&knight_placement)[99] = S == Side::White ? white_knight_square
+                                                               : black_knight_square;
+
 // Outpost bonus of a minor piece on s: weight per grade unless an enemy pawn can chase it.
 template <Side S> int outpost(int s, int weight) {
-    int grade = S == Side::White ? white_outpost[s] : black_outpost[s];
+    int grade = outpost_grade<S>[s];
     if (grade == 0) return 0;
     // The neighbouring files, one to three ranks ahead: where an enemy pawn could chase it.
     static constexpr int chasers[6] = {9, 11, 19, 21, 29, 31};
@@ -109,12 +147,12 @@ int line_piece_terms(int s, int enemy_king, int open, int half_open, SideTally &
     if (enemy_king) {
         int files = file_distance[enemy_king][s];
         int ranks = rank_distance[enemy_king][s];
-        v -= 16 * (files < ranks ? files : ranks);
+        v -= NEAR_ENEMY_KING * (files < ranks ? files : ranks);
     }
     // A rook of the side further up the file, towards rank 8 for both colours.
     for (int q = s + 10; q <= 98; q += 10) {
         if (board[q] == 0) continue;
-        if (board[q] == rook_code<S>) v += 120;
+        if (board[q] == rook_code<S>) v += ROOK_BEHIND;
         break;
     }
     // The first pawn ahead on the file decides: own closes it, enemy makes it half-open.
@@ -131,7 +169,7 @@ int line_piece_terms(int s, int enemy_king, int open, int half_open, SideTally &
         v += half_open;
     if (on_seventh<S>(s)) {
         ++tally.seventh;
-        v += tally.seventh == 2 ? 640 : 320;
+        v += tally.seventh == 2 ? SECOND_ON_SEVENTH : ON_SEVENTH;
     }
     return v;
 }
@@ -154,7 +192,6 @@ struct ZoneCount {
 // The same walk counts the side's attackers on the enemy king's zone into zone.
 template <Side S> int piece_terms(SideTally &tally, ZoneCount &zone) {
     const int enemy_king = king_in_place<other<S>>() ? king_square<other<S>>() : 0;
-    const int *knight_square = S == Side::White ? white_knight_square : black_knight_square;
     const KingZone<other<S>> around(enemy_king);
     zone.counted = enemy_king != 0;
     int v = 0;
@@ -165,21 +202,21 @@ template <Side S> int piece_terms(SideTally &tally, ZoneCount &zone) {
         if (code == rook_code<S>) {
             tally.units += 1;
             v += rook_mobility_bonus[mobility<S, true>(s)];
-            v += line_piece_terms<S>(s, enemy_king, 160, 80, tally);
+            v += line_piece_terms<S>(s, enemy_king, ROOK_OPEN_FILE, ROOK_HALF_OPEN_FILE, tally);
         } else if (code == queen_code<S>) {
             tally.units += 3;
-            v += line_piece_terms<S>(s, enemy_king, 80, 40, tally);
+            v += line_piece_terms<S>(s, enemy_king, QUEEN_OPEN_FILE, QUEEN_HALF_OPEN_FILE, tally);
         } else if (code == knight_code<S>) {
             tally.units += 1;
-            v += knight_square[s];
-            v += outpost<S>(s, 100);
+            v += knight_placement<S>[s];
+            v += outpost<S>(s, KNIGHT_OUTPOST);
             if (enemy_king) v += knight_tropism[enemy_king][s];
         } else if (code == bishop_code<S>) {
             tally.units += 1;
             tally.bishops += 1;
             v += bishop_mobility_bonus[mobility<S, false>(s)];
-            v += outpost<S>(s, 50);
-            if (on_back_rank<S>(s)) v -= 110;
+            v += outpost<S>(s, BISHOP_OUTPOST);
+            if (on_back_rank<S>(s)) v -= BISHOP_AT_HOME;
         }
         return true;
     });
@@ -193,12 +230,12 @@ template <Side S> int king_terms(int enemy_units, const ZoneCount &zone) {
     if (!king_in_place<S>()) return 0;
     const int k = king_square<S>();
     const int w = enemy_units - 2;
-    if (w <= 1) return -46 * (centre_steps(rank_of(k)) + centre_steps(file_of(k)));
+    if (w <= 1) return -KING_CENTRE_STEP * (centre_steps(rank_of(k)) + centre_steps(file_of(k)));
 
     // Corner squares of the side's first two ranks; the set is the same turned round.
     static constexpr int corners[8] = {21, 22, 27, 28, 31, 32, 37, 38};
     const int home = S == Side::White ? k : 119 - k;
-    int h = -31;
+    int h = -KING_OFF_CORNER;
     for (int q : corners)
         if (home == q) h = 0;
 
@@ -208,73 +245,29 @@ template <Side S> int king_terms(int enemy_units, const ZoneCount &zone) {
     for (int q : zone_squares.targets)
         if (board[q] & own_bit<S>) ++guards;
     if (guards == 1)
-        h -= 16;
+        h -= KING_ONE_GUARD;
     else if (guards == 0)
-        h -= 31;
+        h -= KING_NO_GUARD;
 
     if (!pawn_on_walk<S>(k + forward<S>, forward<S>)) {
-        h -= 41;
+        h -= KING_FILE_OPEN;
         if (!pawn_on_walk<S>(around[2], forward<S>) && !pawn_on_walk<S>(around[4], forward<S>))
-            h -= 36;
+            h -= KING_FILES_OPEN;
     }
 
     // The enemy attackers of the zone, with the last one found kept as the attack tests' hint.
     const int attackers = zone.counted ? zone.attackers : 0;
     if (zone.found >= 0) last_attacker[ply] = zone.found;
-    return w * (h - 12 * attackers * attackers);
+    return w * (h - KING_ZONE_ATTACKERS * attackers * attackers);
 }
 
-int bishop_pair(const SideTally &tally) { return tally.bishops == 2 ? 420 - 10 * tally.units : 0; }
+int bishop_pair(const SideTally &tally) {
+    return tally.bishops == 2 ? BISHOP_PAIR - BISHOP_PAIR_PER_UNIT * tally.units : 0;
+}
 
 // Centre-pawn weight by file 0..9, for computer_colour 1 and for the turned board of 2.
 constexpr int centre_weight[2][10] = {{0, 0, 0, 39, 54, 70, 23, 0, 0, 0},
                                       {0, 0, 0, 23, 70, 54, 39, 0, 0, 0}};
-
-template <Side S> int own_attacks(int square) {
-    if constexpr (S == Side::White)
-        return white_attacks(square);
-    else
-        return black_attacks(square);
-}
-
-// Terms of one pawn of the side on s, own side positive; counts it into its file tally.
-template <Side S> int pawn_terms(int s, FileTally &tally) {
-    int v = 0;
-    const int t = S == Side::White ? rank_of(s) - 2 : 7 - rank_of(s);
-    // Pawns side by side, from the side's fourth rank on.
-    const bool advanced = S == Side::White ? s > 50 : s <= 69;
-    if (advanced) {
-        if (board[s - 1] == pawn_code<S>) v += 60;
-        if (board[s + 1] == pawn_code<S>) v += 60;
-    }
-    ++tally.pawns;
-    if (S == Side::White ? white_pawn_isolated(s) : black_pawn_isolated(s))
-        ++tally.isolated;
-    else if (S == Side::White ? white_pawn_unsupported(s) : black_pawn_unsupported(s))
-        ++tally.unsupported;
-    v += t * centre_weight[computer_colour == 2 ? 1 : 0][file_of(s)];
-    if (S == Side::White ? white_pawn_passed(s) : black_pawn_passed(s)) {
-        const int stop = s + forward<S>;
-        int step = 23;
-        if (board[stop] & enemy_bit<S>)
-            step = 16;
-        else if (own_attacks<other<S>>(stop))
-            step = 19;
-        if (own_attacks<S>(stop)) step += 3;
-        v += 80 + t * t * step;
-    }
-    return v;
-}
-
-// File terms of one colour's pawns, own side positive; enemy_pawns tells whether the file
-// also holds pawns of the other colour.
-int file_terms(const FileTally &tally, bool enemy_pawns) {
-    static constexpr int doubled[5] = {0, 0, 100, 280, 640};
-    int v = tally.pawns <= 4 ? -doubled[tally.pawns] : 0;
-    v -= tally.isolated * (enemy_pawns ? 200 : 220);
-    v -= tally.unsupported * (enemy_pawns ? 80 : 120);
-    return v;
-}
 
 // No pawn of the side on either neighbouring file, ranks 2 to 7.
 template <Side S> int pawn_isolated(int s) {
@@ -293,6 +286,45 @@ template <Side S> int pawn_passed(int s) {
     for (int d : starts)
         if (pawn_on_walk<other<S>>(s + ahead<S> * d, forward<S>)) return 0;
     return 1;
+}
+
+// Terms of one pawn of the side on s, own side positive; counts it into its file tally.
+template <Side S> int pawn_terms(int s, FileTally &tally) {
+    int v = 0;
+    const int t = S == Side::White ? rank_of(s) - 2 : 7 - rank_of(s);
+    // Pawns side by side, from the side's fourth rank on.
+    const bool advanced = S == Side::White ? s > 50 : s <= 69;
+    if (advanced) {
+        if (board[s - 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
+        if (board[s + 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
+    }
+    ++tally.pawns;
+    if (pawn_isolated<S>(s))
+        ++tally.isolated;
+    else if (pawn_unsupported<S>(s))
+        ++tally.unsupported;
+    v += t * centre_weight[computer_colour == 2 ? 1 : 0][file_of(s)];
+    if (pawn_passed<S>(s)) {
+        const int stop = s + forward<S>;
+        int step = PASSED_FREE_STEP;
+        if (board[stop] & enemy_bit<S>)
+            step = PASSED_BLOCKED_STEP;
+        else if (attacks<other<S>>(stop))
+            step = PASSED_ATTACKED_STEP;
+        if (attacks<S>(stop)) step += PASSED_DEFENDED_STEP;
+        v += PASSED_PAWN + t * t * step;
+    }
+    return v;
+}
+
+// File terms of one colour's pawns, own side positive; enemy_pawns tells whether the file
+// also holds pawns of the other colour.
+int file_terms(const FileTally &tally, bool enemy_pawns) {
+    static constexpr int doubled[5] = {0, 0, 100, 280, 640};
+    int v = tally.pawns <= 4 ? -doubled[tally.pawns] : 0;
+    v -= tally.isolated * (enemy_pawns ? ISOLATED_FACING : ISOLATED_FREE);
+    v -= tally.unsupported * (enemy_pawns ? UNSUPPORTED_FACING : UNSUPPORTED_FREE);
+    return v;
 }
 
 } // namespace
@@ -332,23 +364,23 @@ int evaluate_pawns(uint64_t key) {
 }
 
 int evaluate_tenths(uint64_t pawn_key) {
-    // 2. The piece and king terms look one ply above the caller.
+    // 1. The piece and king terms look one ply above the caller.
     ++ply;
     white_captures_king = 0;
     black_captures_king = 0;
     SideTally white, black;
     // Attackers on each king's zone, by the other side's pieces.
     ZoneCount on_white_king, on_black_king;
-    // 3. and 4. White's pieces, then Black's.
+    // 2. White's pieces, then Black's.
     int e = piece_terms<Side::White>(white, on_black_king);
     e -= piece_terms<Side::Black>(black, on_white_king);
-    // 5. The kings, each against the other side's units.
+    // 3. The kings, each against the other side's units.
     e += king_terms<Side::White>(black.units, on_white_king);
     e -= king_terms<Side::Black>(white.units, on_black_king);
-    // 6. Bishop pairs.
+    // 4. Bishop pairs.
     e += bishop_pair(white);
     e -= bishop_pair(black);
-    // 7. Back to the caller's ply for the pawn structure.
+    // 5. Back to the caller's ply for the pawn structure.
     --ply;
     e += evaluate_pawns(pawn_key);
     return e;
@@ -358,9 +390,9 @@ int evaluate(uint64_t key, uint64_t pawn_key) {
     // 1. A stored result for exactly this position key.
     EvalCacheEntry &entry = eval_cache[key & CACHE_MASK];
     if (key != 0 && entry.key == key) return entry.score;
-    // 2. to 7.
-    int result = evaluate_tenths(pawn_key) / 10;
-    // 8. Whole units, truncated toward zero, kept for this position key.
+    // 2. The sum of the terms in tenths.
+    int result = evaluate_tenths(pawn_key) / TENTHS;
+    // 3. Whole units, truncated toward zero, kept for this position key.
     if (key != 0) {
         entry.key = key;
         entry.score = static_cast<int16_t>(result);

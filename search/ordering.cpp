@@ -39,7 +39,7 @@ int pick_next_move(int last) {
     last = clamp_int(last, first - 1, MOVE_STACK_SIZE - 1);
     // 1. End mark behind the list.
     move_score[last + 1] = END_MARK;
-    // 2. and 3. Strictly best score up to the first end mark, so the lowest index wins a tie.
+    // 2. Strictly best score up to the first end mark, so the lowest index wins a tie.
     // The mark at last + 1 ends the scan; being the largest score, it is only tested for
     // when a score beats the best so far.
     int best = NEVER_CHOSEN, chosen = -1;
@@ -53,7 +53,7 @@ int pick_next_move(int last) {
     }
     // A caller that asks more often than the list has entries gets the row's first entry.
     if (chosen < 0) return first;
-    // 4. Mark it handed out.
+    // 3. Mark it handed out.
     move_score[chosen] = HANDED_OUT;
     return chosen;
 }

@@ -24,7 +24,7 @@ template <Side S> int quiesce(int own_bound, int other_bound, int material) {
     constexpr Side O = other<S>;
     // 1. Ply limit: hand back the second argument, count nothing. A stopped search does the
     // same: the move it was searching is discarded, and its capture searches may be huge.
-    if (ply > 60 || (search_stop != 0 && budget_overran)) return other_bound;
+    if (ply > PLY_LIMIT || (search_stop != 0 && budget_overran)) return other_bound;
     // 2. Enter the node.
     ++ply;
     pv_from[ply][0] = 0;
@@ -43,13 +43,13 @@ template <Side S> int quiesce(int own_bound, int other_bound, int material) {
     if (capture_nodes_left > 0) --capture_nodes_left;
     in_check[ply] = 0;
     // 6. Far enough beyond the window on material alone.
-    if (at_least<S>(material - sign<S> * 150, other_bound)) return leave(material);
+    if (at_least<S>(material - sign<S> * EVALUATION_MARGIN, other_bound)) return leave(material);
     // 7. Table probe for a cut-off or a narrower window; its move is not used.
     int score = 0, from = 0, to = 0;
     const Bound bound = tt_probe<S>(position_key, score, from, to);
     if (probe_answers(bound, score, alpha, beta)) return leave(score);
     // 8. Stand pat on the evaluation, skipped when material is far short of the window.
-    if (better<S>(material + sign<S> * 150, own_bound)) {
+    if (better<S>(material + sign<S> * EVALUATION_MARGIN, own_bound)) {
         const int e = material + evaluate(position_key, pawn_key);
         if (at_least<S>(e, other_bound)) return leave(e);
         if (better<S>(e, own_bound)) own_bound = e;
@@ -73,7 +73,7 @@ template <Side S> int quiesce(int own_bound, int other_bound, int material) {
         const int mf = move_from[i], mt = move_to[i];
         MoveUndo undo;
         const int m = make_search_move<S>(mf, mt, material, undo);
-        if (!better<S>(m + sign<S> * 150, own_bound)) {
+        if (!better<S>(m + sign<S> * EVALUATION_MARGIN, own_bound)) {
             unmake_search_move<S>(undo);
             return leave(own_bound);
         }

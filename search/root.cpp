@@ -8,6 +8,7 @@
 
 #include "core/game_moves.h"
 #include "core/history.h"
+#include "core/material.h"
 #include "core/move_text.h"
 #include "core/print.h"
 #include "eval/endgame.h"
@@ -20,6 +21,7 @@
 #include "platform/console.h"
 #include "search/keys.h"
 #include "search/ordering.h"
+#include "search/score.h"
 #include "search/search.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
@@ -38,15 +40,21 @@ void (*quiet_search_prompt)() = nullptr;
 
 namespace {
 
-constexpr int ILLEGAL_ROOT_SCORE = -32000; // ordering score of a root move that is not legal
+constexpr int ILLEGAL_ROOT_SCORE = -SCORE_INFINITY; // ordering score of a root move not legal
 constexpr int ROOT_ROW_LAST = ROOT_FIRST + MOVE_ROW_SIZE - 1; // last entry row 1 can hold
 constexpr int WINDOW_HALF = 30;                               // half width of the aspiration window
-constexpr int MATE_SCORE = 8000;    // |score| above this ends the deepening
-constexpr int LAST_DMAX = 50;       // the deepest iteration
-constexpr int QUIET_LAST_DMAX = 49; // the deepest iteration while thinking on the human's time
-constexpr int PROMPT_DMAX = 25;     // a quiet search stopped here asks for the move again
-constexpr int PV_CLEARED = 380;     // pv_from entries cleared per iteration: rows 0..4, 55 of 5
-constexpr int PV_PRINTED = 63;      // moves of the line printed at most
+constexpr int MATE_SCORE = 8000;      // |score| above this ends the deepening
+constexpr int LAST_DMAX = 50;         // the deepest iteration
+constexpr int QUIET_LAST_DMAX = 49;   // the deepest iteration while thinking on the human's time
+constexpr int PROMPT_DMAX = 25;       // a quiet search stopped here asks for the move again
+constexpr int PV_CLEARED = 380;       // pv_from entries cleared per iteration: rows 0..4, 55 of 5
+constexpr int PV_PRINTED = 63;        // moves of the line printed at most
+constexpr int SILENT_UP_TO_DMAX = 7;  // iterations up to here print no progress, score or line
+constexpr int BEST_MOVE_BONUS = 1000; // ordering score that puts the iteration's best move first
+// Seconds of the move's time a forced move and a book move are taken to use; the rest goes
+// into the spare-time pot.
+constexpr int FORCED_MOVE_SECONDS = 5;
+constexpr int BOOK_MOVE_SECONDS = 3;
 
 // Erases the progress line: 32 backspaces, 16 spaces, 32 backspaces.
 constexpr const char *ERASE_LINE =
@@ -133,7 +141,7 @@ int book_move_accepted() {
     Move book{0, 0};
     if (quiet || book_probe == nullptr || !book_probe(book)) return 0;
     best_move = book;
-    time_pot += think_seconds - 3;
+    time_pot += think_seconds - BOOK_MOVE_SECONDS;
     for (int i = ROOT_FIRST; i <= root_last; ++i)
         if (move_from[i] == best_move.from && move_to[i] == best_move.to) return 1;
     char book_text[16];
@@ -147,23 +155,23 @@ int book_move_accepted() {
     return 0;
 }
 
-// Steps 12 to 15 of the deepening; returns when the loop ends.
+// The iterations of the deepening, from DMAX 2 on; returns when the loop ends.
 void deepen() {
-    int window_low = -32000, window_high = 32000; // before any iteration: unused
+    int window_low = -SCORE_INFINITY, window_high = SCORE_INFINITY; // unused before iteration 2
     for (;;) {
-        // 12. Depth limit while thinking on the human's time.
+        // 1. Depth limit while thinking on the human's time.
         if (quiet && DMAX > QUIET_LAST_DMAX) {
             if (quiet_depth_limit_reached != nullptr) quiet_depth_limit_reached();
             return;
         }
-        // 13. Prepare the iteration.
+        // 2. Prepare the iteration.
         pv_limit = DMAX + 1;
         int *pv_flat = &pv_from[0][0];
         for (int k = 0; k < PV_CLEARED; ++k) pv_flat[k] = 0;
         white_move_end = root_last;
-        // 14. Search; from depth 2 on, the soft time limit.
+        // 3. Search; from depth 2 on, the soft time limit.
         if (DMAX == 2) {
-            root_score = search_root_static(-32000);
+            root_score = search_root_static(-SCORE_INFINITY);
         } else {
             root_score = search_root(window_low, window_high);
             if (!quiet && search_stop == 0 && root_score > window_low &&
@@ -174,20 +182,23 @@ void deepen() {
                 return;
             }
         }
-        // 15. An interrupted iteration keeps the last full result.
+        // 4. An interrupted iteration keeps the last full result.
         ply = 1;
         if (search_stop != 0) {
             if (!quiet && DMAX > 3) settle_time_after_interrupt();
             if (pv_from[1][0] != 0) best_move = pv_first_move();
             return;
         }
-        if (DMAX > 7 && !quiet) print(" score %d", root_score);
+        // 5. A complete one: its score and line, the killers of its line, the next window and
+        // the best move.
+        if (DMAX > SILENT_UP_TO_DMAX && !quiet) print(" score %d", root_score);
         seed_killers(pv_limit);
-        if (DMAX > 7 && !quiet) print_principal_variation();
+        if (DMAX > SILENT_UP_TO_DMAX && !quiet) print_principal_variation();
         if (iteration_done) iteration_done();
         window_low = root_score - WINDOW_HALF;
         window_high = root_score + WINDOW_HALF;
         best_move = pv_first_move();
+        // 6. The next iteration, unless a mate score or a depth limit ends the deepening.
         if (!quiet && std::abs(root_score) > MATE_SCORE) return;
         if (max_search_depth != 0 && DMAX - 1 >= max_search_depth) return;
         DMAX += 1;
@@ -220,8 +231,7 @@ void reset_root_state() {
 
 int prepare_material() {
     // 1. Base values of the Black pieces.
-    static constexpr int black_base[6] = {100, 500, 325, 330, 950, 10000}; // codes 17..22
-    for (int p = BLACK_PAWN; p <= BLACK_KING; ++p) piece_value[p] = black_base[p - BLACK_PAWN];
+    for (int p = BLACK_PAWN; p <= BLACK_KING; ++p) piece_value[p] = base_piece_value[p];
     // 2. Material of each side, kings included.
     int w = 0, b = 0;
     for (int s = 21; s <= 99; ++s) {
@@ -231,7 +241,7 @@ int prepare_material() {
         if (code & BLACK_BIT) b += piece_value[code];
     }
     // 3. Without the kings (one point of each is kept, so the ratio below is defined).
-    int w1 = w - 19999, b1 = b - 9999;
+    int w1 = w - (base_piece_value[WHITE_KING] - 1), b1 = b - (base_piece_value[BLACK_KING] - 1);
     // 4. Rescale Black's pieces but its pawns by (3 + W'/B') / 4.
     if (b1 != 0) {
         for (int p = BLACK_ROOK; p <= BLACK_KING; ++p) {
@@ -265,14 +275,14 @@ void sort_root_moves(int left, int right) {
 void bring_best_to_front(int last) {
     for (int i = ROOT_FIRST; i <= last; ++i) {
         if (move_from[i] == killer_from[1] && move_to[i] == killer_to[1]) {
-            move_score[i] = 1000;
+            move_score[i] = BEST_MOVE_BONUS;
             swap_entries(i, ROOT_FIRST);
         }
     }
 }
 
 int build_root_moves() {
-    // 5. White's moves; a king next to Black's or left attacked marks the move illegal.
+    // 1. White's moves; a king next to Black's or left attacked marks the move illegal.
     generate_white_moves();
     int last = white_move_end;
     if (last > ROOT_ROW_LAST) last = ROOT_ROW_LAST;
@@ -286,7 +296,7 @@ int build_root_moves() {
         if (next_to_king || black_attacks(white_king_square)) move_score[i] = ILLEGAL_ROOT_SCORE;
         unmake_search_move_white(undo);
     }
-    // 6. Castling, scored by the root material.
+    // 2. Castling, scored by the root material.
     if (castling_allowed) {
         const int first_code = computer_colour == 1 ? CASTLE_E1_G1 : CASTLE_D1_B1;
         for (int code = first_code; code <= first_code + 1; ++code) {
@@ -299,7 +309,7 @@ int build_root_moves() {
     } else {
         print("** (can't castle) **\n");
     }
-    // 7. Best ordering score first; the list ends before its first illegal move.
+    // 3. Best ordering score first; the list ends before its first illegal move.
     sort_root_moves(ROOT_FIRST, last);
     for (int i = ROOT_FIRST; i <= last; ++i) {
         if (move_score[i] == ILLEGAL_ROOT_SCORE) {
@@ -328,28 +338,28 @@ void compute_move() {
     // 4. The static score of the root.
     int e = evaluate(0, 0);
     print("root score is %d\n", e + root_material);
-    // 5. to 7. The legal root moves, sorted.
+    // 5. The legal root moves, sorted.
     root_last = build_root_moves();
     if (root_moves_filter != nullptr) root_last = root_moves_filter(root_last);
-    // 8. A forced move is played at once.
+    // 6. A forced move is played at once.
     if (!quiet && root_last == ROOT_FIRST) {
         print("Only one move..making it straight away..\n");
-        time_pot += think_seconds - 5;
+        time_pot += think_seconds - FORCED_MOVE_SECONDS;
         best_move = {move_from[ROOT_FIRST], move_to[ROOT_FIRST]};
         return;
     }
-    // 9. Count the search's nodes from here; show the board.
+    // 7. Count the search's nodes from here; show the board.
     node_count = 0;
     if (show_root_position != nullptr) show_root_position();
-    // 10. The book.
+    // 8. The book.
     if (book_move_accepted()) return;
-    // 11. The clock for the search.
+    // 9. The clock for the search.
     last_clock = clock_ticks();
     elapsed_time = 0;
     DMAX = 2;
-    // 12. to 15. Iterations.
+    // 10. The iterations.
     deepen();
-    // 16. A quiet search stopped at this depth asks for the move.
+    // 11. A quiet search stopped at this depth asks for the move.
     if (quiet && DMAX == PROMPT_DMAX && quiet_search_prompt != nullptr) quiet_search_prompt();
 }
 
@@ -381,7 +391,8 @@ int search_root_static(int alpha) {
     if (stalemate && in_check[1] == 0) alpha = 0;
     // 4. The best move leads the ordering.
     for (int i = ROOT_FIRST; i <= root_last; ++i)
-        if (move_from[i] == killer_from[1] && move_to[i] == killer_to[1]) move_score[i] += 1000;
+        if (move_from[i] == killer_from[1] && move_to[i] == killer_to[1])
+            move_score[i] += BEST_MOVE_BONUS;
     // 5. Sort by these scores.
     sort_root_moves(ROOT_FIRST, root_last);
     return alpha;
@@ -402,7 +413,7 @@ int search_root(int alpha, int beta) {
         // 3. Null window after the first move.
         if (fail_high == 0 && i != ROOT_FIRST) beta = alpha + 1;
         // 4. Progress line.
-        if (DMAX > 7) {
+        if (DMAX > SILENT_UP_TO_DMAX) {
             const char *mark = fail_high ? "!" : fail_low ? "?" : "";
             print("%s(%d/%d) %s%s [%d,%d]", ERASE_LINE, i - ROOT_FIRST + 1, count,
                   move_to_text(from, to), mark, alpha, beta);
@@ -425,10 +436,10 @@ int search_root(int alpha, int beta) {
         // 10. A new best move, or a first move that failed low.
         if (r > alpha) {
             alpha = r;
-            if (DMAX > 7 && alpha < beta) {
+            if (DMAX > SILENT_UP_TO_DMAX && alpha < beta) {
                 print("%sTime = %.1f secs Best = %s Score = %d\n", ERASE_LINE, elapsed_time,
                       move_to_text(from, to), alpha);
-            } else if (DMAX > 7) {
+            } else if (DMAX > SILENT_UP_TO_DMAX) {
                 print("%sTime = %.1f secs Best = %s Score >= %d\n", ERASE_LINE, elapsed_time,
                       move_to_text(from, to), alpha);
             }
@@ -437,9 +448,9 @@ int search_root(int alpha, int beta) {
             if (search_stop) break;
             beta = r + 1;
             static constexpr int lowered_by[3] = {28, 175, 0}; // stage 3 opens fully
-            alpha = fail_low < 2 ? r - lowered_by[fail_low] : -32000;
+            alpha = fail_low < 2 ? r - lowered_by[fail_low] : -SCORE_INFINITY;
             ++fail_low;
-            if (DMAX > 7) {
+            if (DMAX > SILENT_UP_TO_DMAX) {
                 print("%sTime = %.1f secs Best = %s Score <= %d\n", ERASE_LINE, elapsed_time,
                       move_to_text(from, to), r);
             }
@@ -448,7 +459,7 @@ int search_root(int alpha, int beta) {
         }
         // 11. A fail-high is searched again with a wider window.
         if (search_stop) break;
-        if (fail_low != 0 || r < beta || r > 31999) {
+        if (fail_low != 0 || r < beta || r >= SCORE_INFINITY) {
             fail_high = fail_low = 0;
             continue;
         }
@@ -457,7 +468,7 @@ int search_root(int alpha, int beta) {
         if (fail_high < 2)
             beta = r + raised_by[fail_high];
         else
-            beta = 32000;
+            beta = SCORE_INFINITY;
         if (fail_high < 3) ++fail_high;
         pv_from[1][1] = pv_to[1][1] = 0;
         --i;
@@ -467,7 +478,7 @@ int search_root(int alpha, int beta) {
     // 13. The best move to the front.
     bring_best_to_front(root_last);
     // 14. Summary of the iteration.
-    if (DMAX > 7) {
+    if (DMAX > SILENT_UP_TO_DMAX) {
         print("%sBest move after search to depth (%d/%d): %s ", BACKSPACES, DMAX - 1, sel_depth,
               move_to_text(killer_from[1], killer_to[1]));
     }

@@ -5,7 +5,7 @@
 
 extern int root_material; // material of the root, White minus Black, kings excluded (root)
 extern int root_score;    // score of the last completed iteration (root)
-extern Move best_move;    // the move chosen; 0/0 when none (root, book)
+extern Move best_move;    // the move chosen; 0/0 when none (root)
 
 // First index of the root list: row 1 of the move stack.
 constexpr int ROOT_FIRST = 128;

@@ -7,6 +7,17 @@
 // Bounds every window: no score the search produces lies beyond -32000 or 32000.
 constexpr int SCORE_INFINITY = 32000;
 
+// How far the positional evaluation is taken to move a score away from the material: material
+// this far beyond the window decides alone, and this far short of it skips the evaluation.
+constexpr int EVALUATION_MARGIN = 150;
+
+// The score of a node whose side to move can take the other king, less 7 per ply from the
+// root (kings taken sooner score more): Black's king 10000, White's -20000, as the kings'
+// values in piece_value differ.
+constexpr int BLACK_KING_TAKEN = 10000;
+constexpr int WHITE_KING_TAKEN = -20000;
+constexpr int KING_TAKEN_PER_PLY = 7;
+
 // +1 when a higher score is better for the side to move (White), -1 for Black.
 template <Side S> constexpr int sign = S == Side::White ? 1 : -1;
 

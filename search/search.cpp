@@ -38,8 +38,15 @@ int board_material() {
 }
 #endif
 
+// How trying a move in a full-width node ended: searched, a cut-off, or not worth searching
+// at the horizon.
+enum class Tried { Searched, CutOff, Futile };
+
 // Remaining-depth margins of the near-horizon cut-offs, indexed by DMAX - ply (0 to 3).
-constexpr int horizon_margin[4] = {150, 50, 500, 900};
+constexpr int horizon_margin[4] = {EVALUATION_MARGIN, 50, 500, 900};
+
+// A side in check further behind in material than this gets no check extension.
+constexpr int EXTENSION_DEFICIT = 500;
 
 } // namespace
 
@@ -121,7 +128,7 @@ template <Side S> void unmake_search_move(const MoveUndo &undo) {
 template <Side S> int search_node(int own_bound, int other_bound, int material) {
     constexpr Side O = other<S>;
     // 1. Ply limit: hand back the second argument, count nothing.
-    if (ply > 60) return other_bound;
+    if (ply > PLY_LIMIT) return other_bound;
     // 2. Enter the node.
     white_captures_king = black_captures_king = 0;
     ++ply;
@@ -164,7 +171,7 @@ template <Side S> int search_node(int own_bound, int other_bound, int material) 
     if (!null_move_made[ply - 1] && own_king_attacked<S>()) {
         in_check[ply] = 1;
         no_legal_move = 0;
-        if (at_least<S>(material, -sign<S> * 500)) {
+        if (at_least<S>(material, -sign<S> * EXTENSION_DEFICIT)) {
             ++DMAX;
             extension = 1;
         }
@@ -196,8 +203,9 @@ template <Side S> int search_node(int own_bound, int other_bound, int material) 
     }
     // 10. Stand pat at the horizon.
     if (ply == DMAX) {
-        if (at_least<S>(material - sign<S> * 150, other_bound)) return leave(material);
-        if (better<S>(material + sign<S> * 150, own_bound)) {
+        if (at_least<S>(material - sign<S> * EVALUATION_MARGIN, other_bound))
+            return leave(material);
+        if (better<S>(material + sign<S> * EVALUATION_MARGIN, own_bound)) {
             const int e = material + evaluate(position_key, pawn_key);
             if (at_least<S>(e, other_bound)) return leave(e);
             if (better<S>(e, own_bound)) own_bound = e;
@@ -205,7 +213,7 @@ template <Side S> int search_node(int own_bound, int other_bound, int material) 
     }
     // 11. Null move, searched two plies shallower.
     bool null_ok = !null_move_made[ply - 1] && !in_check[ply] && ply <= DMAX - 1 &&
-                   better<S>(material + sign<S> * 150, own_bound);
+                   better<S>(material + sign<S> * EVALUATION_MARGIN, own_bound);
     if (null_ok && endgame_mode) null_ok = endgame_null_move_ok<S>() != 0;
     if (null_ok) {
         const int d = DMAX;
@@ -221,35 +229,53 @@ template <Side S> int search_node(int own_bound, int other_bound, int material) 
         }
     }
     const int row = ply * MOVE_ROW_SIZE;
+    const bool horizon = ply >= DMAX; // the moves' replies go to the capture search
     Move best{0, 0};
-    // 12. Hash move, when it is a generated move of the side's piece on its from-square.
+    // Plays mv, scores it and takes it back: below the horizon by a full-width search of the
+    // reply (which, when the own king is then safe and the stage allows, clears the stalemate
+    // flag), at the horizon by the capture search unless even the evaluation margin on top
+    // of the move's material cannot raise own_bound (Futile). A better score raises own_bound
+    // and, after remember(captured code), makes mv the best move with its line; CutOff when
+    // it reaches the other bound, which the caller stores and returns.
+    auto try_move = [&](Move mv, bool at_horizon, bool clears_stalemate, auto &&remember) {
+        MoveUndo undo;
+        const int m = make_search_move<S>(mv.from, mv.to, material, undo);
+        int r;
+        if (!at_horizon) {
+            r = search_node<O>(other_bound, own_bound, m);
+            if (clears_stalemate) note_legal();
+        } else if (better<S>(m + sign<S> * EVALUATION_MARGIN, own_bound)) {
+            r = quiesce_node<O>(other_bound, own_bound, m);
+        } else {
+            unmake_search_move<S>(undo);
+            return Tried::Futile;
+        }
+        unmake_search_move<S>(undo);
+        if (!better<S>(r, own_bound)) return Tried::Searched;
+        own_bound = r;
+        remember(undo.captured);
+        if (at_least<S>(own_bound, other_bound)) return Tried::CutOff;
+        update_pv(mv.from, mv.to);
+        best = mv;
+        return Tried::Searched;
+    };
+    auto set_killer = [&](Move mv) {
+        killer_from[ply] = mv.from;
+        killer_to[ply] = mv.to;
+    };
+    // 12. Hash move, when it is a generated move of the side's piece on its from-square; one
+    // that captures nothing becomes the killer and gains history.
     if (hash.from >= 21 && hash.from <= 98 && hash.to >= 21 && hash.to <= 98 &&
         move_is_valid<S>(hash.from, hash.to)) {
         if (captures_king<S>()) return leave(king_capture_score<S>());
         move_from[row] = hash.from;
         move_to[row] = hash.to;
-        MoveUndo undo;
-        const int m = make_search_move<S>(hash.from, hash.to, material, undo);
-        int r;
-        if (ply < DMAX) {
-            r = search_node<O>(other_bound, own_bound, m);
-            note_legal();
-        } else {
-            r = better<S>(m + sign<S> * 150, own_bound) ? quiesce_node<O>(other_bound, own_bound, m)
-                                                        : m;
-        }
-        unmake_search_move<S>(undo);
-        if (better<S>(r, own_bound)) {
-            own_bound = r;
-            if (undo.captured == 0) {
-                killer_from[ply] = hash.from;
-                killer_to[ply] = hash.to;
-                raise_history(hash.from, hash.to);
-            }
-            if (at_least<S>(own_bound, other_bound)) return leave(store(hash, own_bound));
-            update_pv(hash.from, hash.to);
-            best = hash;
-        }
+        const Tried tried = try_move(hash, horizon, true, [&](int captured) {
+            if (captured != 0) return;
+            set_killer(hash);
+            raise_history(hash.from, hash.to);
+        });
+        if (tried == Tried::CutOff) return leave(store(hash, own_bound));
     }
     // 13. Captures and promotion pushes; at the horizon only while they reach the window.
     generate_captures<S>();
@@ -261,31 +287,14 @@ template <Side S> int search_node(int own_bound, int other_bound, int material) 
             const int i = pick_next_move(last);
             const Move mv{move_from[i], move_to[i]};
             if (hash.from != 0 && mv == hash) continue;
-            MoveUndo undo;
-            const int m = make_search_move<S>(mv.from, mv.to, material, undo);
-            int r;
-            if (ply < DMAX) {
-                r = search_node<O>(other_bound, own_bound, m);
-                note_legal();
-            } else {
-                if (!better<S>(m + sign<S> * 150, own_bound)) {
-                    unmake_search_move<S>(undo);
-                    break;
-                }
-                r = quiesce_node<O>(other_bound, own_bound, m);
-            }
-            unmake_search_move<S>(undo);
-            if (better<S>(r, own_bound)) {
-                own_bound = r;
-                if (at_least<S>(own_bound, other_bound)) return leave(store(mv, own_bound));
-                update_pv(mv.from, mv.to);
-                best = mv;
-            }
+            const Tried tried = try_move(mv, horizon, true, [](int) {});
+            if (tried == Tried::CutOff) return leave(store(mv, own_bound));
+            if (tried == Tried::Futile) break;
         }
     }
     // 14. A horizon node has no killer, castling or quiet stage.
-    if (ply < DMAX) {
-        // 15. Killer move, unless it shares a square with the hash move.
+    if (!horizon) {
+        // 15. Killer move, unless it shares a square with the hash move; it gains history.
         Move tried_killer{0, 0};
         const Move killer{killer_from[ply], killer_to[ply]};
         if (killer.from > 0 && killer.from < BOARD_SIZE && killer.to >= 0 &&
@@ -294,43 +303,27 @@ template <Side S> int search_node(int own_bound, int other_bound, int material) 
             quiet_move_is_valid<S>(killer.from, killer.to)) {
             move_from[row] = killer.from;
             move_to[row] = killer.to;
-            MoveUndo undo;
-            const int m = make_search_move<S>(killer.from, killer.to, material, undo);
-            const int r = search_node<O>(other_bound, own_bound, m);
-            note_legal();
-            unmake_search_move<S>(undo);
             tried_killer = killer;
-            if (better<S>(r, own_bound)) {
-                own_bound = r;
-                raise_history(killer.from, killer.to);
-                if (at_least<S>(own_bound, other_bound)) return leave(store(killer, own_bound));
-                update_pv(killer.from, killer.to);
-                best = killer;
-            }
+            const Tried tried =
+                try_move(killer, false, true, [&](int) { raise_history(killer.from, killer.to); });
+            if (tried == Tried::CutOff) return leave(store(killer, own_bound));
         }
-        // 16. Castling, White only; it does not clear the stalemate flag.
+        // 16. Castling, White only; it becomes the killer, and does not clear the stalemate
+        // flag.
         if constexpr (S == Side::White) {
             if (castling_allowed) {
                 const int first = computer_colour == 2 ? CASTLE_D1_B1 : CASTLE_E1_G1;
                 for (int code = first; code <= first + 1; ++code) {
                     if (!castling_is_legal(code)) continue;
-                    MoveUndo undo;
-                    make_search_move<S>(code, code, material, undo);
-                    const int r = search_node<O>(other_bound, own_bound, material);
-                    unmake_search_move<S>(undo);
-                    if (better<S>(r, own_bound)) {
-                        own_bound = r;
-                        killer_from[ply] = killer_to[ply] = code;
-                        const Move castle{code, code};
-                        if (at_least<S>(own_bound, other_bound))
-                            return leave(store(castle, own_bound));
-                        update_pv(code, code);
-                        best = castle;
-                    }
+                    const Move castle{code, code};
+                    const Tried tried =
+                        try_move(castle, false, false, [&](int) { set_killer(castle); });
+                    if (tried == Tried::CutOff) return leave(store(castle, own_bound));
                 }
             }
         }
-        // 17. Quiet moves by history; a stop ends the loop after the current move.
+        // 17. Quiet moves by history, each that raises own_bound the killer with more history;
+        // a stop ends the loop after the current move.
         generate_quiet<S>();
         const int last = move_end<S>();
         const int count = last - row + 1;
@@ -338,20 +331,11 @@ template <Side S> int search_node(int own_bound, int other_bound, int material) 
             const int i = pick_next_move(last);
             const Move mv{move_from[i], move_to[i]};
             if (mv == hash || mv == tried_killer) continue;
-            MoveUndo undo;
-            const int m = make_search_move<S>(mv.from, mv.to, material, undo);
-            const int r = search_node<O>(other_bound, own_bound, m);
-            note_legal();
-            unmake_search_move<S>(undo);
-            if (better<S>(r, own_bound)) {
-                own_bound = r;
-                killer_from[ply] = mv.from;
-                killer_to[ply] = mv.to;
+            const Tried tried = try_move(mv, false, true, [&](int) {
+                set_killer(mv);
                 raise_history(mv.from, mv.to);
-                if (at_least<S>(own_bound, other_bound)) return leave(store(mv, own_bound));
-                update_pv(mv.from, mv.to);
-                best = mv;
-            }
+            });
+            if (tried == Tried::CutOff) return leave(store(mv, own_bound));
             if (search_stop) break;
         }
     }
@@ -400,7 +384,7 @@ template <Side S> int lookahead_node(int own_bound, int other_bound) {
     if (bound == Bound::Exact || (bound == Bound::Upper && score <= alpha) ||
         (bound == Bound::Lower && score >= beta))
         return leave(score);
-    return leave(sign<S> * 32000);
+    return leave(sign<S> * SCORE_INFINITY);
 }
 
 template int make_search_move<Side::White>(int from, int to, int material, MoveUndo &undo);

@@ -12,9 +12,9 @@
 // king falls, 7*ply - 20000 when White's does.
 template <Side S> inline int king_capture_score() {
     if constexpr (S == Side::White)
-        return 10000 - 7 * ply;
+        return BLACK_KING_TAKEN - KING_TAKEN_PER_PLY * ply;
     else
-        return 7 * ply - 20000;
+        return KING_TAKEN_PER_PLY * ply + WHITE_KING_TAKEN;
 }
 // 1 when the side to move attacks the other king.
 template <Side S> inline int attacks_enemy_king() { return attacks<S>(king_square<other<S>>()); }

@@ -5,6 +5,10 @@
 
 #include "movegen/ply_state.h" // ply and DMAX, which the generators read too
 
+// A search routine called at a ply beyond this returns its second argument at once, so that
+// no node lies deeper than ply 61 (the move stack has 64 rows, the PV table 63).
+constexpr int PLY_LIMIT = 60;
+
 extern int node_count;           // nodes entered in the current search (search routines)
 extern int in_check[64];         // 1 if the side to move at that ply is in check (search)
 extern int null_move_made[64];   // 1 while the node at that ply searches its null move (search)

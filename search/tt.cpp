@@ -95,7 +95,7 @@ template <Side S> Bound tt_probe(uint64_t key, int &score, int &from, int &to) {
     uint32_t index = bucket_of(key, tt_side_code(S));
     const TTSlot *bucket = hash_table[index];
     int d = DMAX - ply;
-    // 2. and 3. The first slot with the key, the side and enough draft answers.
+    // 2. The first slot with the key, the side and enough draft answers.
     for (int i = 0; i < 2; ++i) {
         const TTSlot &slot = bucket[i];
         if (!holds(slot, key, tt_side_code(S)) || slot.draft < d) continue;
@@ -106,7 +106,7 @@ template <Side S> Bound tt_probe(uint64_t key, int &score, int &from, int &to) {
         score = slot.score;
         return slot.bound;
     }
-    // 4. Too shallow: only the move comes back, from slot 0 first.
+    // 3. Too shallow: only the move comes back, from slot 0 first.
     if (holds(bucket[0], key, tt_side_code(S))) {
         from = bucket[0].from;
         to = bucket[0].to;

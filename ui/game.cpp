@@ -10,6 +10,7 @@
 #include "core/history.h"
 #include "core/move_text.h"
 #include "core/print.h"
+#include "core/version.h"
 #include "eval/evaluate.h"
 #include "eval/tables.h"
 #include "movegen/attacks.h"
@@ -36,13 +37,12 @@ int operator_delay = 30;
 
 namespace {
 
-constexpr const char *VERSION = "0.68d";
-
 // The banner's box, each line 39 characters wide before its line end.
 constexpr const char BANNER_RULE[] = "***************************************";
-constexpr const char BANNER_CREDIT[] = "  Corvida (v0.68d) - console chess     ";
+constexpr const char BANNER_CREDIT[] = "  Corvida (v" CORVIDA_VERSION ") - console chess     ";
 constexpr const char BANNER_USAGE[] = "  Usage: corv [black]                  ";
 static_assert(sizeof BANNER_RULE == 40 && sizeof BANNER_CREDIT == 40 && sizeof BANNER_USAGE == 40);
+constexpr int BANNER_BLANK_LINES = 50; // clear the screen before the banner
 
 constexpr int LONGEST_OPERATOR_DELAY = 30;
 constexpr int SHORTEST_OPERATOR_DELAY = 5;
@@ -52,8 +52,6 @@ constexpr int OPENING_SECONDS = 179;
 constexpr int MIDDLE_GAME_SECONDS = 119;
 constexpr int LATE_GAME_SECONDS = 59;
 
-// The game ends after the program's 512th move (and the human's reply to it).
-constexpr int LAST_GAME_MOVE = 512;
 // The tournament build's stages begin after these program moves.
 constexpr int MIDDLE_GAME_AFTER = 40;
 constexpr int LATE_GAME_AFTER = 70;
@@ -101,7 +99,7 @@ void ask_seconds_per_move() {
 void reset_game_state() { operator_delay = LONGEST_OPERATOR_DELAY; }
 
 void show_banner() {
-    for (int i = 0; i < 50; ++i) print("\n");
+    for (int i = 0; i < BANNER_BLANK_LINES; ++i) print("\n");
     print("%s\n%s\n%s\n%s\n\n\n\n\n\n\n\n", BANNER_RULE, BANNER_CREDIT, BANNER_USAGE, BANNER_RULE);
     // The key stays unread: it is the first answer of the set-up dialogue.
     console->flush();
@@ -122,7 +120,7 @@ void start_up(int argc, char **argv, TimeControl control) {
     // 2. Command line: "-..." shows the usage, any other argument plays Black.
     if (argc > 1 && argv[1]) {
         if (argv[1][0] == '-') {
-            print("Corvida %s: a chess playing program\n", VERSION);
+            print("Corvida %s: a chess playing program\n", CORVIDA_VERSION);
             print("Usage: corv [black]\n");
             end_program(0);
         }
@@ -169,7 +167,7 @@ void play_chime() {
     speaker->tone(0);
 }
 
-// Start-up step 7: the human moves first from the position as it stands.
+// The human moves first from the position as it stands, before the game loop begins.
 void human_moves_first() {
     print_board();
     rebuild_piece_lists();
@@ -188,27 +186,28 @@ void human_moves_first() {
     print_board();
 }
 
-// Game loop steps 4 to 11: report the search, play and show its move, chime, and get
+// After a search of the program's own: report it, play and show its move, chime, and get
 // ready for the human's move.
 void play_program_result() {
-    // 4. The search's figures.
+    // 1. The search's figures.
     if (elapsed_time > 1.0) {
         print("\nTotal Nodes = %ld NPS = %.0f\n", static_cast<long>(node_count),
               node_count / elapsed_time);
     }
     print("Spare Time Pot = %f\n", time_pot);
-    // 5. The move; with no legal move (0/0) the board stays as it is.
+    // 2. The move; with no legal move (0/0) the board stays as it is.
     if (best_move.from != 0) play_program_move(best_move.from, best_move.to);
-    // 6. Show it.
+    // 3. Show it.
     char text[RECORD_TEXT_SIZE];
     std::snprintf(text, sizeof text, "%s", move_to_text(best_move.from, best_move.to));
     print("\n>>>> My move is %s <<<<\n", text);
     print_board();
     print(">>>> My move is %s <<<<\n\n", text);
-    // 7. and 8.
+    // 4. The piece lists of the new position, and its static score.
     rebuild_piece_lists();
     if (quiet == 0) print("Static eval is %d\n", evaluate(0, 0));
-    // 9. to 11.
+    // 5. The record, the chime, the aged history, the position history and keys, and the
+    // human's acceptable moves.
     store_computer_move_text(move_number, text);
     play_chime();
     age_history();
@@ -217,8 +216,8 @@ void play_program_result() {
     build_human_legal_moves();
 }
 
-// Step 12: think on the human's time on the board after his assumed move. Returns true on
-// a ponder hit (the search became the program's own and quiet is 0 again).
+// Thinks on the human's time on the board after his assumed move. Returns true on a ponder
+// hit (the search became the program's own and quiet is 0 again).
 bool think_on_humans_time() {
     quiet = 1;
     choosing_assumed_move = 1;
@@ -241,12 +240,12 @@ void read_move_or_take_back(char *line) {
         human_move = parse_move_text(line);
 }
 
-// Step 15: the human's move after a search on his time that ended without a hit.
+// The human's move after a search on his time that ended without a hit.
 void human_move_input() {
     restore_assumed_move();
     char line[LINE_BUFFER_SIZE];
     for (;;) {
-        // 15.1 Take moves back while he asks for it.
+        // 1. Take moves back while he asks for it.
         if (search_stop == 2) {
             print_board();
             take_back_moves();
@@ -256,13 +255,13 @@ void human_move_input() {
             human_move = parse_move_text(line);
             search_stop = 0;
         }
-        // 15.2 A legal move is played.
+        // 2. A legal move is played.
         if (is_legal_human_move()) break;
-        // 15.3 Otherwise ask again.
+        // 3. Otherwise ask again.
         if (human_move.from != 0) print_always("Illegal move.\n");
         read_move_or_take_back(line);
     }
-    // 15.4
+    // 4. Play it, age the history, and show the board.
     play_typed_move();
     age_history();
     compute_keys();
@@ -272,12 +271,12 @@ void human_move_input() {
 } // namespace
 
 void game_loop(TimeControl control) {
-    // Start-up step 7: by the parity of the move number the human may begin.
+    // 1. By the parity of the move number the human may begin.
     bool human_first = (computer_colour == 2) == (move_number % 2 == 0);
     if (human_first) human_moves_first();
 
     while (move_number < LAST_GAME_MOVE) {
-        // 1. and 2. The program's next move and, in the tournament build, its stage.
+        // 2. The program's next move and, in the tournament build, its stage.
         move_number += 1;
         if (control == TimeControl::Tournament) {
             if (move_number > MIDDLE_GAME_AFTER)
@@ -287,13 +286,13 @@ void game_loop(TimeControl control) {
         // 3. Its search.
         quiet = 0;
         compute_move();
-        // 4. to 14. Play it and think on the human's time; a ponder hit plays the next move.
+        // 4. Play it and think on the human's time; a ponder hit plays the next move.
         for (;;) {
             play_program_result();
             if (!think_on_humans_time()) break;
             if (move_number > LAST_GAME_MOVE) return; // no room for a 513th move
         }
-        // 15. The human's move.
+        // 5. The human's move.
         human_move_input();
     }
 }

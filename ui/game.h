@@ -9,7 +9,7 @@ extern int operator_delay; // tournament build: seconds per move for the operato
 int run_program(int argc, char **argv, TimeControl control);
 
 void show_banner();
-// Start-up steps 1 to 6: command line, banner, tables, book, set-up, time control.
+// Start-up: command line, banner, tables, book, set-up, time control.
 void start_up(int argc, char **argv, TimeControl control);
 void ask_time_control(TimeControl control);
 void game_loop(TimeControl control);

@@ -68,7 +68,7 @@ bool handle_command(const char *text) {
 }
 
 void build_human_legal_moves() {
-    // 1., 2. Black's full list of the current position, in generation order.
+    // 1. Black's full list of the current position, in generation order.
     rebuild_piece_lists();
     generate_black_moves();
     human_legal_count = 0;
@@ -78,7 +78,7 @@ void build_human_legal_moves() {
         human_legal_moves[human_legal_count++] = {move_from[i], move_to[i]};
     }
 
-    // 3. The castlings whose squares allow them.
+    // 2. The castlings whose squares allow them.
     for (const HumanCastling &c : human_castlings)
         if (castling_open(c)) human_legal_moves[human_legal_count++] = {c.code, c.code};
 }

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "search/ordering.h"
+#include "search/score.h"
 #include "search/search.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
@@ -31,7 +32,9 @@ namespace {
 constexpr int ESCAPE_KEY = 27;
 constexpr int MIN_TIME_STEP = 10;    // ticks; shorter intervals are left to add up
 constexpr int SMALL_SEARCH_DMAX = 5; // depth limit of the search that picks the assumed move
-constexpr int LAST_GAME_MOVE = 512;  // the game record holds 512 program moves
+// poll_count's step per poll: it wraps to 0, when the clock and the keyboard are read, on
+// every 16th poll.
+constexpr int POLL_COUNT_STEP = 16;
 
 // Reads the clock: a restart drops the interval, a step of 10 ticks or more is added to
 // elapsed_time and checked against the hard limit.
@@ -70,7 +73,7 @@ void poll_own_search() {
         measure_time();
         if (console->key_waiting()) handle_waiting_key();
     }
-    poll_count = static_cast<unsigned char>(poll_count + 16);
+    poll_count = static_cast<unsigned char>(poll_count + POLL_COUNT_STEP);
 }
 
 // A small search of Black's replies: 5 plies from here, no null move at its first node.
@@ -78,7 +81,7 @@ void poll_own_search() {
 Move small_search_move() {
     null_move_made[ply] = 1;
     search_stop = 0;
-    search_black(32000, -32000, 0);
+    search_black(SCORE_INFINITY, -SCORE_INFINITY, 0);
     null_move_made[ply] = 0;
     age_history();
     return {pv_from[ply + 1][0], pv_to[ply + 1][0]};
@@ -103,15 +106,15 @@ void poll_humans_time() {
             search_stop = 2;
             return;
         }
-        // 5. and 6. The move, or the next line after a refused one.
+        // 5. The move, or the next line after a refused one.
         human_move = parse_move_text(line);
         if (is_legal_human_move()) break;
         if (human_move.from != 0) print_always("Corv says: Illegal!!\n");
     }
-    // 7. The human's record entry: move_number already counts the program's next move.
+    // 6. The human's record entry: move_number already counts the program's next move.
     store_human_move_text(computer_colour == 1 ? move_number - 1 : move_number,
                           move_to_text(human_move.from, human_move.to));
-    // 8. Ponder hit: the running search becomes the program's own timed search.
+    // 7. Ponder hit: the running search becomes the program's own timed search.
     if (human_move == assumed_move && promotion_piece == BLACK_QUEEN) {
         quiet = 0;
         move_number += 1;
@@ -127,7 +130,7 @@ void poll_humans_time() {
         elapsed_time = 0;
         return;
     }
-    // 9. Another move: stop; the game loop takes the assumed move back and plays this one.
+    // 8. Another move: stop; the game loop takes the assumed move back and plays this one.
     search_stop = 1;
 }
 
@@ -148,7 +151,7 @@ void search_poll() {
 }
 
 void choose_assumed_move() {
-    // 1. and 2. The human's reply in the last principal variation.
+    // 1. The human's reply in the last principal variation.
     assumed_move = {0, 0};
     // The small searches' time, read only by capture_search_overran; the root search starts
     // its own count afterwards.
@@ -158,7 +161,7 @@ void choose_assumed_move() {
         assumed_move = {pv_from[1][1], pv_to[1][1]};
         print("picked assumed move %s from PV\n", move_to_text(assumed_move.from, assumed_move.to));
     }
-    // 3. Unless it is a valid move here, a small search picks one (a second time on a
+    // 2. Unless it is a valid move here, a small search picks one (a second time on a
     // cleared table when the first finds nothing).
     if (assumed_move.from == 0 || !black_move_is_valid(assumed_move.from, assumed_move.to)) {
         int saved_dmax = DMAX;
@@ -177,14 +180,14 @@ void choose_assumed_move() {
     // Only a move between two playing squares can be put back by restore_assumed_move.
     if (!is_playing_square(assumed_move.from) || !is_playing_square(assumed_move.to))
         assumed_move = {0, 0};
-    // 4. Play it, keeping what stood on its squares.
+    // 3. Play it, keeping what stood on its squares.
     if (assumed_move.from != 0) {
         assumed_to_piece = board[assumed_move.to];
         assumed_from_piece = board[assumed_move.from];
         if (assumed_from_piece == BLACK_KING) black_king_square = assumed_move.to;
         play_human_move(assumed_move.from, assumed_move.to);
     }
-    // 5. and 6. It stands once the book is left and it does not leave the king attacked.
+    // 4. It stands once the book is left and it does not leave the king attacked.
     if (book_misses_left == 0 && white_attacks(black_king_square) == 0) {
         print_always("Assumed %s\n", move_to_text(assumed_move.from, assumed_move.to));
     } else {
@@ -192,7 +195,7 @@ void choose_assumed_move() {
         restore_assumed_move();
         assumed_move = {0, 0};
     }
-    // 7. The prompt.
+    // 5. The prompt.
     print_always("\nPlease enter your move (or just enter to play %s)\n",
                  move_to_text(assumed_move.from, assumed_move.to));
 }

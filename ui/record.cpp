@@ -6,14 +6,14 @@
 
 #include "core/board.h"
 #include "core/print.h"
+#include "core/version.h"
 #include "platform/program_end.h"
 
-char computer_move_text[513][RECORD_TEXT_SIZE];
-char human_move_text[514][RECORD_TEXT_SIZE];
+char computer_move_text[LAST_GAME_MOVE + 1][RECORD_TEXT_SIZE];
+char human_move_text[LAST_GAME_MOVE + 2][RECORD_TEXT_SIZE];
 
 namespace {
 
-constexpr const char *RECORD_VERSION = "0.68d";
 constexpr int COMPUTER_ENTRIES = sizeof computer_move_text / RECORD_TEXT_SIZE;
 constexpr int HUMAN_ENTRIES = sizeof human_move_text / RECORD_TEXT_SIZE;
 // Highest move number with room in both arrays.
@@ -55,9 +55,9 @@ void write_game_record() {
     bool program_white = computer_colour == 1;
     std::fprintf(file, "[Event \"\"]\n[Site  \"\"]\n[Date \"\"]\n");
     if (program_white)
-        std::fprintf(file, "[White \"Corvida v%s\"]\n[Black \"\"]\n", RECORD_VERSION);
+        std::fprintf(file, "[White \"Corvida v%s\"]\n[Black \"\"]\n", CORVIDA_VERSION);
     else
-        std::fprintf(file, "[White \"\"]\n[Black \"Corvida v%s\"]\n", RECORD_VERSION);
+        std::fprintf(file, "[White \"\"]\n[Black \"Corvida v%s\"]\n", CORVIDA_VERSION);
     std::fprintf(file, "[Result \"\"]\n");
 
     // One line per move number, White's text first; the bound stays inside both arrays.

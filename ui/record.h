@@ -1,9 +1,15 @@
 // The game record: the move texts of both sides and the file "chess.txt".
 #pragma once
 
+// The game ends after the program's 512th move (and the human's reply to it): the record
+// holds that many program moves.
+constexpr int LAST_GAME_MOVE = 512;
+
 constexpr int RECORD_TEXT_SIZE = 8;
-extern char computer_move_text[513][RECORD_TEXT_SIZE]; // program's move n (game loop)
-extern char human_move_text[514][RECORD_TEXT_SIZE];    // human's move of move n (game loop, poll)
+// The program's move n, 1..512 (game loop).
+extern char computer_move_text[LAST_GAME_MOVE + 1][RECORD_TEXT_SIZE];
+// The human's move of move n (game loop, poll); playing Black he has one more, 1..513.
+extern char human_move_text[LAST_GAME_MOVE + 2][RECORD_TEXT_SIZE];
 
 // Stores a text as entry n; entries outside the arrays are ignored.
 void store_computer_move_text(int n, const char *text);

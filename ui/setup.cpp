@@ -11,11 +11,12 @@
 #include "platform/program_end.h"
 #include "platform/text.h"
 #include "ui/input.h"
+#include "ui/record.h"
 
 namespace {
 
 constexpr int ANSWER_BUFFER_SIZE = 8;
-constexpr int HIGHEST_MOVE_NUMBER = 511; // the game record holds 512 program moves
+constexpr int HIGHEST_MOVE_NUMBER = LAST_GAME_MOVE - 1; // the record holds 512 program moves
 
 // Internal piece code for a real colour letter ('w' or 'b') and a piece letter, or 0 for an
 // unknown answer. The pieces of the program's colour get the internal White codes.

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/board.h"
-#include "ui/program_state.h"
 #include "tests/core/rules_fixture.h"
+#include "ui/program_state.h"
 
 namespace rules_test {
 namespace {
