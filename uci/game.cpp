@@ -1,0 +1,135 @@
+// Setting up the GUI's game and handing it to the engine.
+#include "uci/game.h"
+
+#include <cstring>
+
+#include "core/board.h"
+#include "core/engine_position.h"
+#include "core/fen.h"
+#include "core/history.h"
+#include "core/san.h"
+#include "uci/output.h"
+
+ChessPosition game_position;
+ChessPosition game_history[GAME_POSITIONS_KEPT];
+int game_plies = 0;
+
+namespace {
+
+// Longest part of a GUI's word that an info string repeats.
+constexpr int WORD_SHOWN = 32;
+
+constexpr bool is_file(char c) { return c >= 'a' && c <= 'h'; }
+constexpr bool is_rank(char c) { return c >= '1' && c <= '8'; }
+constexpr int square_of(char file, char rank) { return 10 * (rank - '1' + 2) + (file - 'a' + 1); }
+
+// The promotion piece of a letter for the mover's colour; 0 for no such letter.
+int promotion_code(char letter, Side mover) {
+    switch (letter) {
+    case 'q':
+    case 'Q': return code_of_kind(mover, PieceKind::Queen);
+    case 'r':
+    case 'R': return code_of_kind(mover, PieceKind::Rook);
+    case 'b':
+    case 'B': return code_of_kind(mover, PieceKind::Bishop);
+    case 'n':
+    case 'N': return code_of_kind(mover, PieceKind::Knight);
+    default: return 0;
+    }
+}
+
+// The moves after the start, played one by one; the first fault ends them.
+void play_moves(Tokens &words) {
+    for (std::string_view word = words.next(); !word.empty(); word = words.next()) {
+        ChessMove move;
+        const MoveText reading = read_protocol_move(game_position, word, move);
+        if (reading != MoveText::Legal) {
+            send("info string %s move %.*s: the moves end before it",
+                 reading == MoveText::Malformed ? "malformed" : "illegal",
+                 static_cast<int>(word.size() < WORD_SHOWN ? word.size() : WORD_SHOWN),
+                 word.data());
+            return;
+        }
+        game_history[game_plies % GAME_POSITIONS_KEPT] = game_position;
+        play_move(game_position, move);
+        ++game_plies;
+    }
+}
+
+} // namespace
+
+MoveText read_protocol_move(const ChessPosition &position, std::string_view text, ChessMove &move) {
+    if (text.size() != 4 && text.size() != 5) return MoveText::Malformed;
+    if (!is_file(text[0]) || !is_rank(text[1]) || !is_file(text[2]) || !is_rank(text[3]))
+        return MoveText::Malformed;
+    ChessMove wanted;
+    wanted.from = static_cast<uint8_t>(square_of(text[0], text[1]));
+    wanted.to = static_cast<uint8_t>(square_of(text[2], text[3]));
+    if (text.size() == 5) {
+        const int code = promotion_code(text[4], position.side_to_move);
+        if (code == 0) return MoveText::Malformed;
+        wanted.promotion = static_cast<uint8_t>(code);
+    }
+    return find_legal_move(position, wanted, &move) ? MoveText::Legal : MoveText::Illegal;
+}
+
+MoveName move_name(ChessMove move) {
+    MoveName name;
+    write_coordinate_move(move, name.text, sizeof name.text);
+    return name;
+}
+
+void set_up_game(Tokens &words) {
+    // 1. The start: the initial position or a FEN, whose fields run up to "moves".
+    ChessPosition start;
+    const std::string_view kind = words.next();
+    if (kind == "startpos") {
+        set_start_position(start);
+    } else if (kind == "fen") {
+        char fen[FEN_MAX_LENGTH + 2];
+        std::size_t length = 0;
+        bool too_long = false;
+        while (!words.at_end() && words.peek() != "moves") {
+            const std::string_view field = words.next();
+            if (length + field.size() + 1 > FEN_MAX_LENGTH) too_long = true;
+            if (too_long) continue;
+            if (length > 0) fen[length++] = ' ';
+            std::memcpy(fen + length, field.data(), field.size());
+            length += field.size();
+        }
+        const char *why =
+            too_long ? "longer than a FEN can be" : read_fen(std::string_view(fen, length), start);
+        if (why != nullptr) {
+            send("info string FEN refused (%s): the position stays as it was", why);
+            return;
+        }
+    } else {
+        send("info string position needs startpos or fen: the position stays as it was");
+        return;
+    }
+    game_position = start;
+    game_plies = 0;
+    // 2. The moves, after "moves"; unknown words before it are skipped.
+    while (!words.at_end() && words.peek() != "moves") words.next();
+    if (words.next() == "moves") play_moves(words);
+}
+
+void load_game_for_search() {
+    const int colour = engine_colour_of(game_position);
+    reset_history_state();
+    // The positions after the side's own earlier moves, oldest first: 1, 3, 5, ... plies
+    // back, as far as the game and the kept positions reach.
+    int back = game_plies < GAME_POSITIONS_KEPT - 1 ? game_plies : GAME_POSITIONS_KEPT - 1;
+    if (back % 2 == 0) --back;
+    for (; back >= 1; back -= 2) {
+        write_engine_board(game_history[(game_plies - back) % GAME_POSITIONS_KEPT], colour, board);
+        record_position();
+    }
+    load_engine_position(game_position);
+}
+
+void reset_game_state() {
+    set_start_position(game_position);
+    for (ChessPosition &p : game_history) p = game_position;
+    game_plies = 0;
+}

@@ -1,0 +1,398 @@
+// The search for the GUI: limits, poll, reports and the bestmove.
+#include "uci/go.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "book/engine.h"
+#include "core/board.h"
+#include "core/engine_position.h"
+#include "core/print.h"
+#include "eval/evaluate.h"
+#include "movegen/history_table.h"
+#include "movegen/movegen.h"
+#include "movegen/movestack.h"
+#include "platform/console.h"
+#include "search/ordering.h"
+#include "search/root.h"
+#include "search/score.h"
+#include "search/search.h"
+#include "search/search_state.h"
+#include "search/timecontrol.h"
+#include "search/tt.h"
+#include "uci/book_files.h"
+#include "uci/game.h"
+#include "uci/input.h"
+#include "uci/options.h"
+#include "uci/output.h"
+
+SearchLimits search_limits;
+char pending_bestmove[64];
+
+namespace {
+
+// A root score beyond this is a king capture found by the search, a mate.
+constexpr int MATE_SCORES_FROM = 8000;
+// Seconds that stand for no limit in the engine's time variables.
+constexpr double NO_SECONDS_LIMIT = 1e12;
+// The engine's node counter is moved into the 64-bit total before it can overflow.
+constexpr int NODE_COUNT_DRAINED_FROM = 1 << 30;
+// Moves of the principal variation reported at most.
+constexpr int PV_REPORTED = 64;
+
+// State of the running search, all on the main thread.
+long long search_start_ms = 0;   // when the search started (the times reported)
+long long clock_start_ms = 0;    // when the side's clock started: the start, or the ponderhit
+long long hard_deadline_ms = -1; // the poll stops the search from here on; -1 never
+TimeBudget move_budget;          // the go's budget, applied at the start or at the ponderhit
+bool pondering = false;          // on the opponent's time: no time limit yet
+long long node_budget = 0;       // stop once this many nodes are searched; 0 none
+long long nodes_drained = 0;     // nodes moved out of node_count during this search
+int polls_to_clock = POLLS_PER_CLOCK_READ; // polls until the next clock read
+int iterations_reported = 0;               // completed iterations of this search
+bool book_move_given = false;              // the book answered this search
+int last_search_colour = 0; // the engine's colour in the last search; 0 none since a reset
+
+// Engine moves that searchmoves leaves to the root (filled before the search).
+Move root_choice[MAX_LEGAL_MOVES];
+int root_choice_count = 0;
+bool root_choice_missed = false; // none of the searchmoves was among the engine's root moves
+
+// The engine's output: dropped, as the front end writes its own lines.
+class SilentConsole : public Console {
+  public:
+    void write_out(const char *, std::size_t) override {}
+    void write_err(const char *, std::size_t) override {}
+    void flush() override {}
+    bool key_waiting() override { return false; }
+    int read_key() override { return -1; }
+    int peek_key() override { return -1; }
+    bool read_line(char *buffer, int size) override {
+        if (size > 0) buffer[0] = '\0';
+        return false;
+    }
+    void wait_for_key() override {}
+    bool is_interactive() override { return false; }
+};
+SilentConsole silent_console;
+
+// The engine stops deepening once a completed iteration has used more than a third of
+// time_pot + think_seconds: with no seconds per move of its own, time_pot carries three
+// times the soft limit.
+void set_soft_limit(long long soft_ms) {
+    think_seconds = 0;
+    max_time = NO_SECONDS_LIMIT;
+    time_pot = soft_ms < 0 ? NO_SECONDS_LIMIT : 3.0 * static_cast<double>(soft_ms) / 1000.0;
+}
+
+// The side's clock runs from now: the budget's limits count from here.
+void start_move_clock(long long now) {
+    clock_start_ms = now;
+    elapsed_time = 0;
+    hard_deadline_ms = move_budget.hard >= 0 ? now + move_budget.hard : -1;
+    set_soft_limit(move_budget.soft);
+}
+
+// What the input thread asked: a stop, or the ponderhit that starts the clock.
+void take_requests(int requests) {
+    if (requests & STOP_REQUESTED) search_stop = 1;
+    if ((requests & PONDERHIT_REQUESTED) && pondering) {
+        pondering = false;
+        start_move_clock(milliseconds_now());
+    }
+}
+
+void keep_time() {
+    const long long now = milliseconds_now();
+    elapsed_time = static_cast<double>(now - clock_start_ms) / 1000.0;
+    if (hard_deadline_ms >= 0 && now >= hard_deadline_ms) search_stop = 1;
+}
+
+// The search poll: one relaxed load for the requests, the node budget, and the clock on
+// every POLLS_PER_CLOCK_READ-th call.
+void poll_search() {
+    const int requests = search_requests.load(std::memory_order_relaxed);
+    if (requests != 0) take_requests(requests);
+    if (node_count >= NODE_COUNT_DRAINED_FROM) {
+        nodes_drained += node_count;
+        node_count = 0;
+    }
+    if (node_budget > 0 && nodes_drained + node_count >= node_budget) search_stop = 1;
+    if (--polls_to_clock <= 0) {
+        polls_to_clock = POLLS_PER_CLOCK_READ;
+        keep_time();
+    }
+}
+
+// The line of PV row 1 as the protocol's moves, played out on a copy of the position; it
+// ends at the first move that is not legal there.
+void append_principal_variation(char *text, int size) {
+    ChessPosition position = game_position;
+    const int colour = engine_colour_of(game_position);
+    int length = static_cast<int>(std::strlen(text));
+    for (int j = 0; j < PV_REPORTED && pv_from[1][j] != 0; ++j) {
+        ChessMove legal;
+        const ChessMove real = real_move_of(position, {pv_from[1][j], pv_to[1][j]}, colour);
+        if (real.from == 0 || !find_legal_move(position, real, &legal)) break;
+        const int n = std::snprintf(text + length, size - length, "%s%s", j == 0 ? " pv " : " ",
+                                    move_name(legal).text);
+        if (n < 0 || n >= size - length) break;
+        length += n;
+        play_move(position, legal);
+    }
+}
+
+// After each completed iteration: one info line.
+void report_iteration() {
+    ++iterations_reported;
+    const long long ms = milliseconds_now() - search_start_ms;
+    const long long nodes = searched_nodes();
+    const int depth = DMAX - 1;
+    // The capture search's deepest ply below the root; the first iteration has none.
+    const int selective = DMAX > 2 && sel_depth - 1 > depth ? sel_depth - 1 : depth;
+    char line[OUTPUT_LINE_SIZE];
+    std::snprintf(line, sizeof line,
+                  "info depth %d seldepth %d score %s nodes %lld nps %lld time %lld hashfull %d",
+                  depth, selective, score_text(root_score).text, nodes,
+                  nodes * 1000 / (ms > 0 ? ms : 1), ms, tt_permille_used());
+    append_principal_variation(line, sizeof line);
+    send("%s", line);
+}
+
+int probe_book_for_search(Move &chosen) {
+    const int found = probe_book(chosen);
+    if (found) book_move_given = true;
+    return found;
+}
+
+// Keeps the root moves that searchmoves names, in their order; all of them when it names
+// none of the engine's moves.
+int keep_chosen_root_moves(int last) {
+    int kept = ROOT_FIRST - 1;
+    for (int i = ROOT_FIRST; i <= last; ++i) {
+        for (int k = 0; k < root_choice_count; ++k) {
+            if (move_from[i] == root_choice[k].from && move_to[i] == root_choice[k].to) {
+                ++kept;
+                move_from[kept] = move_from[i];
+                move_to[kept] = move_to[i];
+                move_score[kept] = move_score[i];
+                break;
+            }
+        }
+    }
+    root_choice_missed = kept < ROOT_FIRST;
+    return root_choice_missed ? last : kept;
+}
+
+// The tables of a search on the turned board mean nothing on the other: a new side to
+// move starts them afresh.
+void clear_engine_tables() {
+    tt_clear();
+    reset_history_table_state();
+    std::memset(killer_from, 0, sizeof killer_from);
+    std::memset(killer_to, 0, sizeof killer_to);
+    reset_eval_state();
+}
+
+// The engine set up for this search: tables, book, the game on its board, hooks, limits.
+void prepare_engine(const SearchLimits &limits) {
+    const int colour = engine_colour_of(game_position);
+    if (last_search_colour != 0 && colour != last_search_colour) clear_engine_tables();
+    last_search_colour = colour;
+    const bool book =
+        own_book && !limits.infinite && limits.search_move_count == 0 && prepare_book();
+    load_game_for_search();
+    console = &silent_console;
+    quiet = 0;
+    search_poll_hook = poll_search;
+    capture_search_overran_hook = poll_search;
+    iteration_done = report_iteration;
+    book_probe = book ? probe_book_for_search : nullptr;
+    root_choice_count = 0;
+    for (int k = 0; k < limits.search_move_count; ++k)
+        root_choice[root_choice_count++] = engine_move_of(game_position, limits.search_moves[k]);
+    root_moves_filter = root_choice_count > 0 ? keep_chosen_root_moves : nullptr;
+    root_choice_missed = false;
+    max_search_depth = limits.depth;
+}
+
+// The move to send: the engine's when it is legal here, else the rules' first legal move.
+ChessMove chosen_move(const ChessMoveList &legal, bool &from_engine) {
+    ChessMove move;
+    from_engine = false;
+    const ChessMove real = real_move_of(game_position, best_move, engine_colour_of(game_position));
+    if (real.from != 0 && find_legal_move(game_position, real, &move)) {
+        from_engine = true;
+        return move;
+    }
+    if (legal.count == 0) return ChessMove{};
+    send("info string the search gave no legal move: %s is played instead",
+         move_name(legal.moves[0]).text);
+    return legal.moves[0];
+}
+
+// The bestmove line, with the line's reply as ponder move when an iteration gave one.
+void write_bestmove(const ChessMoveList &legal, char (&line)[64]) {
+    bool from_engine = false;
+    const ChessMove move = chosen_move(legal, from_engine);
+    std::snprintf(line, sizeof line, "bestmove %s", move_name(move).text);
+    if (!from_engine || iterations_reported == 0 || pv_from[1][0] != best_move.from ||
+        pv_to[1][0] != best_move.to || pv_from[1][1] == 0)
+        return;
+    ChessPosition after = game_position;
+    play_move(after, move);
+    ChessMove reply;
+    const ChessMove real =
+        real_move_of(after, {pv_from[1][1], pv_to[1][1]}, engine_colour_of(game_position));
+    if (real.from != 0 && find_legal_move(after, real, &reply)) {
+        const std::size_t n = std::strlen(line);
+        std::snprintf(line + n, sizeof line - n, " ponder %s", move_name(reply).text);
+    }
+}
+
+// A number after a limit's word; false (and the word left) when there is none.
+bool read_limit_number(Tokens &words, std::string_view name, long long &value) {
+    if (read_number(words.peek(), value)) {
+        words.next();
+        return true;
+    }
+    send("info string go: %.*s needs a number", static_cast<int>(name.size()), name.data());
+    return false;
+}
+
+long long clamped(long long v, long long low, long long high) {
+    return v < low ? low : v > high ? high : v;
+}
+
+} // namespace
+
+ScoreText score_text(int score) {
+    ScoreText t;
+    if (score > MATE_SCORES_FROM) {
+        // Black's king is taken at ply p (the engine's move p / 2 mates).
+        const int p = (BLACK_KING_TAKEN - score) / KING_TAKEN_PER_PLY;
+        std::snprintf(t.text, sizeof t.text, "mate %d", p / 2 > 1 ? p / 2 : 1);
+    } else if (score < -MATE_SCORES_FROM) {
+        // White's king is taken at ply p: the opponent mates with its move (p - 1) / 2.
+        const int p = (score - WHITE_KING_TAKEN) / KING_TAKEN_PER_PLY;
+        std::snprintf(t.text, sizeof t.text, "mate -%d", (p - 1) / 2 > 1 ? (p - 1) / 2 : 1);
+    } else {
+        std::snprintf(t.text, sizeof t.text, "cp %d", score);
+    }
+    return t;
+}
+
+long long searched_nodes() { return nodes_drained + node_count; }
+
+SearchLimits read_limits(Tokens &words) {
+    SearchLimits limits;
+    const bool white = game_position.side_to_move == Side::White;
+    for (std::string_view word = words.next(); !word.empty(); word = words.next()) {
+        long long v = 0;
+        if (word == "infinite") {
+            limits.infinite = true;
+        } else if (word == "ponder") {
+            limits.ponder = true;
+        } else if (word == "wtime" || word == "btime") {
+            if (read_limit_number(words, word, v) && (word == "wtime") == white)
+                limits.clock.time_left = v < 0 ? 0 : v;
+        } else if (word == "winc" || word == "binc") {
+            if (read_limit_number(words, word, v) && (word == "winc") == white)
+                limits.clock.increment = v < 0 ? 0 : v;
+        } else if (word == "movestogo") {
+            if (read_limit_number(words, word, v))
+                limits.clock.moves_to_go = static_cast<int>(clamped(v, 0, 1000000));
+        } else if (word == "movetime") {
+            if (read_limit_number(words, word, v)) limits.clock.move_time = v < 0 ? 0 : v;
+        } else if (word == "depth") {
+            if (read_limit_number(words, word, v))
+                limits.depth = static_cast<int>(clamped(v, 1, DEEPEST_SEARCH));
+        } else if (word == "mate") {
+            // A mate in N moves is found by N * 2 + 1 plies.
+            if (read_limit_number(words, word, v))
+                limits.depth = static_cast<int>(clamped(v * 2 + 1, 1, DEEPEST_SEARCH));
+        } else if (word == "nodes") {
+            if (read_limit_number(words, word, v)) limits.nodes = v < 1 ? 1 : v;
+        } else if (word == "searchmoves") {
+            // The moves up to the first word that is not a move text.
+            while (!words.at_end()) {
+                ChessMove move;
+                const MoveText reading = read_protocol_move(game_position, words.peek(), move);
+                if (reading == MoveText::Malformed) break;
+                const std::string_view text = words.next();
+                if (reading == MoveText::Illegal)
+                    send("info string searchmoves: %.*s is not legal here",
+                         static_cast<int>(text.size()), text.data());
+                else if (limits.search_move_count < MAX_LEGAL_MOVES)
+                    limits.search_moves[limits.search_move_count++] = move;
+            }
+        }
+    }
+    return limits;
+}
+
+void run_search(const SearchLimits &limits) {
+    // 1. The legal moves, the budget and the engine's set-up.
+    search_limits = limits;
+    pending_bestmove[0] = '\0';
+    ChessMoveList legal;
+    generate_legal_moves(game_position, legal);
+    move_budget = time_budget(limits.clock);
+    prepare_engine(limits);
+    // 2. The clock: pondering and infinite searches have no time limit until ponderhit.
+    search_start_ms = milliseconds_now();
+    pondering = limits.ponder && !limits.infinite;
+    if (limits.infinite) move_budget = TimeBudget{};
+    if (pondering) {
+        clock_start_ms = search_start_ms;
+        hard_deadline_ms = -1;
+        set_soft_limit(-1);
+    } else {
+        start_move_clock(search_start_ms);
+    }
+    node_budget = limits.nodes;
+    nodes_drained = 0;
+    polls_to_clock = POLLS_PER_CLOCK_READ;
+    iterations_reported = 0;
+    book_move_given = false;
+    // 3. The search, seeing stop, ponderhit and isready as they come.
+    begin_search(limits.infinite || limits.ponder);
+    if (legal.count > 0) {
+        compute_move();
+    } else {
+        best_move = {0, 0};
+        send("info depth 0 score %s", side_to_move_in_check(game_position) ? "mate 0" : "cp 0");
+    }
+    const int requests = end_search();
+    if (root_choice_missed) send("info string searchmoves named none of the engine's moves");
+    if (book_move_given && iterations_reported == 0) send("info string book move");
+    // 4. The bestmove, unless a ponder or infinite search must wait for its stop.
+    char line[64];
+    write_bestmove(legal, line);
+    const bool waits = (limits.infinite || (limits.ponder && !(requests & PONDERHIT_REQUESTED))) &&
+                       !(requests & STOP_REQUESTED);
+    if (waits)
+        std::snprintf(pending_bestmove, sizeof pending_bestmove, "%s", line);
+    else
+        send("%s", line);
+}
+
+void send_pending_bestmove() {
+    if (pending_bestmove[0] == '\0') return;
+    send("%s", pending_bestmove);
+    pending_bestmove[0] = '\0';
+}
+
+void forget_search_colour() { last_search_colour = 0; }
+
+void reset_go_state() {
+    search_limits = SearchLimits{};
+    pending_bestmove[0] = '\0';
+    last_search_colour = 0;
+    nodes_drained = 0;
+    iterations_reported = 0;
+    book_move_given = false;
+    root_choice_count = 0;
+    root_choice_missed = false;
+}

@@ -1,0 +1,114 @@
+// The option table and setoption.
+#include "uci/options.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "search/tt.h"
+#include "uci/output.h"
+
+int hash_megabytes = TT_DEFAULT_MEGABYTES;
+bool own_book = true;
+bool ponder_enabled = false;
+char book_file[BOOK_PATH_SIZE] = "book.txt";
+int book_file_generation = 0;
+
+namespace {
+
+// Longest option name read; longer ones are no option's.
+constexpr int NAME_SIZE = 64;
+constexpr int NAME_SHOWN = 32; // of an unknown name, repeated in the info string
+
+// A check option's value: true, false, or neither.
+bool read_check(std::string_view value, bool &flag) {
+    if (!same_word(value, "true") && !same_word(value, "false")) return false;
+    flag = same_word(value, "true");
+    return true;
+}
+
+void set_hash(std::string_view value) {
+    long long asked = 0;
+    if (!read_number(value, asked)) {
+        send("info string Hash needs a whole number of megabytes: it stays %d", hash_megabytes);
+        return;
+    }
+    const int wanted = asked < TT_MIN_MEGABYTES   ? TT_MIN_MEGABYTES
+                       : asked > TT_MAX_MEGABYTES ? TT_MAX_MEGABYTES
+                                                  : static_cast<int>(asked);
+    hash_megabytes = tt_resize(wanted);
+    int power = TT_MIN_MEGABYTES;
+    while (power * 2 <= wanted) power *= 2;
+    if (hash_megabytes != power)
+        send("info string no memory for a table of %d MB: it stays %d MB", power, hash_megabytes);
+    else if (hash_megabytes != asked)
+        send("info string Hash is a power of two from %d to %d: the table has %d MB",
+             TT_MIN_MEGABYTES, TT_MAX_MEGABYTES, hash_megabytes);
+}
+
+void set_book_file(std::string_view value) {
+    if (value == "<empty>") value = "";
+    if (value.size() >= BOOK_PATH_SIZE) {
+        send("info string BookFile is longer than %d characters: it stays as it was",
+             BOOK_PATH_SIZE - 1);
+        return;
+    }
+    std::memcpy(book_file, value.data(), value.size());
+    book_file[value.size()] = '\0';
+    ++book_file_generation;
+}
+
+} // namespace
+
+void send_option_lines() {
+    send("option name Hash type spin default %d min %d max %d", TT_DEFAULT_MEGABYTES,
+         TT_MIN_MEGABYTES, TT_MAX_MEGABYTES);
+    send("option name Clear Hash type button");
+    send("option name Ponder type check default false");
+    send("option name OwnBook type check default true");
+    send("option name BookFile type string default %s", DEFAULT_BOOK_FILE);
+}
+
+void set_option(Tokens &words) {
+    // 1. The name: the words between "name" and "value".
+    if (!same_word(words.next(), "name")) {
+        send("info string setoption needs: name <option> [value <value>]");
+        return;
+    }
+    char name[NAME_SIZE];
+    std::size_t length = 0;
+    bool too_long = false;
+    while (!words.at_end() && !same_word(words.peek(), "value")) {
+        const std::string_view word = words.next();
+        if (length + word.size() + 1 >= sizeof name) too_long = true;
+        if (too_long) continue;
+        if (length > 0) name[length++] = ' ';
+        std::memcpy(name + length, word.data(), word.size());
+        length += word.size();
+    }
+    name[length] = '\0';
+    const std::string_view option(name, length);
+    // 2. The value: everything after "value", blanks inside kept (a path may hold them).
+    const bool has_value = same_word(words.next(), "value");
+    const std::string_view value = has_value ? words.rest() : std::string_view();
+    // 3. The option.
+    if (!too_long && same_word(option, "Hash")) {
+        set_hash(value);
+    } else if (!too_long && same_word(option, "Clear Hash")) {
+        tt_clear();
+    } else if (!too_long && (same_word(option, "OwnBook") || same_word(option, "Ponder"))) {
+        bool &flag = same_word(option, "OwnBook") ? own_book : ponder_enabled;
+        if (!read_check(value, flag)) send("info string %s needs the value true or false", name);
+    } else if (!too_long && same_word(option, "BookFile")) {
+        set_book_file(value);
+    } else {
+        send("info string no option named %.*s", NAME_SHOWN, name);
+    }
+}
+
+void reset_option_state() {
+    hash_megabytes = TT_DEFAULT_MEGABYTES;
+    own_book = true;
+    ponder_enabled = false;
+    std::snprintf(book_file, sizeof book_file, "%s", DEFAULT_BOOK_FILE);
+    ++book_file_generation;
+}

@@ -1,0 +1,22 @@
+// The options a GUI can set: the table's size, the book and its file, pondering.
+#pragma once
+
+#include "book/book.h"
+#include "uci/tokens.h"
+
+constexpr const char *DEFAULT_BOOK_FILE = "book.txt";
+
+extern int hash_megabytes;             // size of the transposition table (Hash)
+extern bool own_book;                  // play from the book while it knows the position
+extern bool ponder_enabled;            // the GUI lets the program ponder (Ponder)
+extern char book_file[BOOK_PATH_SIZE]; // the book source as given; "" for none (BookFile)
+extern int book_file_generation;       // raised on every change of book_file (setoption)
+
+// The option lines of the answer to uci.
+void send_option_lines();
+// The words of a setoption command after "setoption": name <name> [value <value>]. A name
+// that is no option, or a value that does not fit it, is reported in one info string.
+void set_option(Tokens &words);
+
+// The defaults; the table keeps its size (the caller resizes it).
+void reset_option_state();
