@@ -128,7 +128,7 @@ void load_game_for_search() {
     load_engine_position(game_position);
 }
 
-void reset_game_state() {
+void reset_uci_game_state() {
     set_start_position(game_position);
     for (ChessPosition &p : game_history) p = game_position;
     game_plies = 0;

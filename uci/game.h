@@ -39,4 +39,4 @@ void set_up_game(Tokens &words);
 void load_game_for_search();
 
 // The start position, no moves.
-void reset_game_state();
+void reset_uci_game_state();

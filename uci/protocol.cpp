@@ -25,7 +25,7 @@ void start_new_game() {
     reset_engine_state();
     build_start_up_tables();
     forget_search_colour();
-    reset_game_state();
+    reset_uci_game_state();
 }
 
 void answer_uci() {

@@ -1,0 +1,581 @@
+// In-process sessions of the protocol loop: the handshake, options, positions, searches and
+// their ends, the book, and the legality of every move sent.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "book/book.h"
+#include "core/board.h"
+#include "core/history.h"
+#include "core/san.h"
+#include "movegen/history_table.h"
+#include "tests/core/rules_fixture.h"
+#include "tests/uci/uci_fixture.h"
+#include "tests/ui/binary_runner.h"
+#include "uci/book_files.h"
+#include "uci/go.h"
+
+namespace uci_test {
+namespace {
+
+using rules_test::position_of;
+
+// True when the move text is a legal move of the FEN's position.
+bool legal_in(const std::string &fen, const std::string &move) {
+    const ChessPosition position = position_of(fen.c_str());
+    ChessMove m;
+    return read_protocol_move(position, move, m) == MoveText::Legal;
+}
+
+using Handshake = UciSession;
+
+TEST_F(Handshake, NamesTheProgramAndItsOptionsThenSaysUciok) {
+    EXPECT_EQ(run({"uci", "isready"}), "id name Corvida 0.68d\n"
+                                       "id author the Corvida developers\n"
+                                       "option name Hash type spin default 16 min 1 max 1024\n"
+                                       "option name Clear Hash type button\n"
+                                       "option name Ponder type check default false\n"
+                                       "option name OwnBook type check default true\n"
+                                       "option name BookFile type string default book.txt\n"
+                                       "uciok\n"
+                                       "readyok\n");
+}
+
+// Unknown words before a command are skipped; lines without a command say nothing.
+TEST_F(Handshake, UnknownWordsAreSkippedAndUnknownLinesIgnored) {
+    EXPECT_EQ(run({"joho isready", "xyzzy", "", "   \t ", "debug on", "register later"}),
+              "readyok\n");
+}
+
+// ---- options ----------------------------------------------------------------------------
+
+struct OptionCase {
+    const char *label;
+    const char *line;
+    int megabytes;    // the table's size afterwards
+    const char *said; // the info string, "" for none
+};
+
+void PrintTo(const OptionCase &c, std::ostream *os) { *os << c.label; }
+
+const OptionCase option_cases[] = {
+    {"a power of two", "setoption name Hash value 32", 32, ""},
+    {"the name in any case", "setoption name hash value 8", 8, ""},
+    {"rounded down", "setoption name Hash value 100", 64,
+     "info string Hash is a power of two from 1 to 1024: the table has 64 MB\n"},
+    {"below the smallest", "setoption name Hash value 0", 1,
+     "info string Hash is a power of two from 1 to 1024: the table has 1 MB\n"},
+    {"negative", "setoption name Hash value -7", 1,
+     "info string Hash is a power of two from 1 to 1024: the table has 1 MB\n"},
+    {"no number", "setoption name Hash value lots", 16,
+     "info string Hash needs a whole number of megabytes: it stays 16\n"},
+    {"no value", "setoption name Hash", 16,
+     "info string Hash needs a whole number of megabytes: it stays 16\n"},
+    {"check option", "setoption name Ponder value true", 16, ""},
+    {"check option with a bad value", "setoption name OwnBook value maybe", 16,
+     "info string OwnBook needs the value true or false\n"},
+    {"button", "setoption name Clear Hash", 16, ""},
+    {"no such option", "setoption name Threads value 4", 16,
+     "info string no option named Threads\n"},
+    {"no name", "setoption value 4", 16,
+     "info string setoption needs: name <option> [value <value>]\n"},
+};
+
+class Options : public UciSession, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(Options, SetTheTableOrSayWhatWasWrong) {
+    const OptionCase &c = GetParam();
+    EXPECT_EQ(run({c.line}), c.said);
+    EXPECT_EQ(tt_megabytes(), c.megabytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Uci, Options, ::testing::ValuesIn(option_cases));
+
+using OptionEffects = UciSession;
+
+TEST_F(OptionEffects, ClearHashEmptiesTheTable) {
+    run({"setoption name Hash value 1", "go depth 5"});
+    EXPECT_GT(tt_permille_used(), 0);
+    run({"setoption name Clear Hash"});
+    EXPECT_EQ(tt_permille_used(), 0);
+}
+
+TEST_F(OptionEffects, NewGameClearsTablesHistoryAndGameButKeepsTheTableSize) {
+    run({"setoption name Hash value 2", "position startpos moves g1f3 g8f6 f3g1 f6g8 e2e4",
+         "go depth 4"});
+    EXPECT_GT(tt_permille_used(), 0);
+    EXPECT_GT(position_history_count, 0);
+    run({"ucinewgame"});
+    EXPECT_EQ(tt_permille_used(), 0);
+    EXPECT_EQ(position_history_count, 0);
+    EXPECT_EQ(tt_megabytes(), 2);
+    long long counters = 0;
+    for (auto &row : history_table)
+        for (int v : row) counters += v;
+    EXPECT_EQ(counters, 0);
+    EXPECT_EQ(game_fen(), START_FEN);
+}
+
+// ---- positions --------------------------------------------------------------------------
+
+struct PositionCase {
+    const char *label;
+    const char *command;
+    const char *fen;  // the position afterwards
+    const char *said; // the info string, "" for none
+};
+
+void PrintTo(const PositionCase &c, std::ostream *os) { *os << c.label; }
+
+const PositionCase position_cases[] = {
+    {"white castles short", "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1",
+     "r3k2r/8/8/8/8/8/8/R4RK1 b kq - 1 1", ""},
+    {"white castles long", "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1c1",
+     "r3k2r/8/8/8/8/8/8/2KR3R b kq - 1 1", ""},
+    {"black castles short", "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves a1b1 e8g8",
+     "r4rk1/8/8/8/8/8/8/1R2K2R w K - 2 2", ""},
+    {"black castles long", "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves h1h2 e8c8",
+     "2kr3r/8/8/8/8/8/7R/R3K3 w Q - 2 2", ""},
+    {"castling without its right", "position fen r3k2r/8/8/8/8/8/8/R3K2R w Kkq - 0 1 moves e1c1",
+     "r3k2r/8/8/8/8/8/8/R3K2R w Kkq - 0 1",
+     "info string illegal move e1c1: the moves end before it\n"},
+    {"a rook back home brings no right",
+     "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves h1h2 a8a7 h2h1 a7a8 e1g1",
+     "r3k2r/8/8/8/8/8/8/R3K2R w Qk - 4 3",
+     "info string illegal move e1g1: the moves end before it\n"},
+    {"white takes en passant", "position startpos moves e2e4 a7a6 e4e5 d7d5 e5d6",
+     "rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3", ""},
+    {"black takes en passant", "position startpos moves a2a3 e7e5 a3a4 e5e4 d2d4 e4d3",
+     "rnbqkbnr/pppp1ppp/8/8/P7/3p4/1PP1PPPP/RNBQKBNR w KQkq - 0 4", ""},
+    {"en passant a move too late", "position startpos moves e2e4 d7d5 e4e5 a7a6 e5d6",
+     "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 3",
+     "info string illegal move e5d6: the moves end before it\n"},
+    {"promotions to queen and knight",
+     "position fen 8/P6k/8/8/8/8/p6K/8 w - - 0 1 moves a7a8q a2a1n",
+     "Q7/7k/8/8/8/8/7K/n7 w - - 0 2", ""},
+    {"promotions to rook and bishop",
+     "position fen 8/P6k/8/8/8/8/p6K/8 w - - 0 1 moves a7a8r a2a1b",
+     "R7/7k/8/8/8/8/7K/b7 w - - 0 2", ""},
+    {"promotion with a capture", "position fen 1n5k/P7/8/8/8/8/8/7K w - - 0 1 moves a7b8n",
+     "1N5k/8/8/8/8/8/8/7K b - - 0 1", ""},
+    {"promotion letter in capitals", "position fen 8/P6k/8/8/8/8/7K/8 w - - 0 1 moves a7a8Q",
+     "Q7/7k/8/8/8/8/7K/8 b - - 0 1", ""},
+    {"promotion without its letter", "position fen 8/P6k/8/8/8/8/7K/8 w - - 0 1 moves a7a8",
+     "8/P6k/8/8/8/8/7K/8 w - - 0 1", "info string illegal move a7a8: the moves end before it\n"},
+    {"a letter where no pawn promotes", "position startpos moves e2e4q",
+     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+     "info string illegal move e2e4q: the moves end before it\n"},
+    {"a malformed token ends the moves", "position startpos moves e2e4 e7e9 d2d4",
+     "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
+     "info string malformed move e7e9: the moves end before it\n"},
+    {"squares in capitals are malformed", "position startpos moves E2E4",
+     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+     "info string malformed move E2E4: the moves end before it\n"},
+    {"a null move is malformed", "position startpos moves 0000",
+     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+     "info string malformed move 0000: the moves end before it\n"},
+    {"the other side's move", "position startpos moves e7e5",
+     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+     "info string illegal move e7e5: the moves end before it\n"},
+    {"a long token is shown in part",
+     "position startpos moves e2e4xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+     "info string malformed move e2e4xxxxxxxxxxxxxxxxxxxxxxxxxxxx: the moves end before it\n"},
+    {"blanks and tabs anywhere", "position \t startpos   moves \te2e4   e7e5  ",
+     "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2", ""},
+    {"unknown words before moves", "position startpos please moves e2e4",
+     "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", ""},
+    {"a FEN without clocks", "position fen 4k3/8/8/8/8/8/8/4K3 b - -",
+     "4k3/8/8/8/8/8/8/4K3 b - - 0 1", ""},
+    {"the side not to move in check: refused", "position fen 4k3/4R3/8/8/8/8/8/4K3 w - - 0 1",
+     START_FEN,
+     "info string FEN refused (the side not to move is in check): the position stays as it was\n"},
+    {"text after the FEN: refused", "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 x", START_FEN,
+     "info string FEN refused (there is more text after the full-move number): the position "
+     "stays as it was\n"},
+    {"an overlong FEN",
+     "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 "
+     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+     START_FEN,
+     "info string FEN refused (longer than a FEN can be): the position stays as it was\n"},
+    {"neither startpos nor fen", "position e2e4", START_FEN,
+     "info string position needs startpos or fen: the position stays as it was\n"},
+    {"nothing at all", "position", START_FEN,
+     "info string position needs startpos or fen: the position stays as it was\n"},
+};
+
+class Positions : public UciSession, public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(Positions, AreSetUpByTheRulesOfChess) {
+    const PositionCase &c = GetParam();
+    EXPECT_EQ(run({c.command}), c.said);
+    EXPECT_EQ(game_fen(), c.fen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Uci, Positions, ::testing::ValuesIn(position_cases));
+
+using PositionState = UciSession;
+
+TEST_F(PositionState, RefusedFenKeepsThePreviousGame) {
+    run({"position startpos moves e2e4 e7e5"});
+    const std::string before = game_fen();
+    run({"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNP w KQkq - 0 1"});
+    EXPECT_EQ(game_fen(), before);
+    EXPECT_EQ(game_plies, 2);
+}
+
+// The engine may castle only on a wing whose right the position holds.
+TEST_F(PositionState, EngineCastlesOnlyWhereTheRightsAllow) {
+    struct Case {
+        const char *fen;
+        int colour, wings;
+    };
+    const Case cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w K - 0 1", 1, CASTLE_SHORT_WING},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w Qk - 0 1", 1, CASTLE_LONG_WING},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b Kq - 0 1", 2, CASTLE_LONG_WING},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQ - 0 1", 2, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fen);
+        run({std::string("position fen ") + c.fen, "go depth 1"});
+        EXPECT_EQ(computer_colour, c.colour);
+        EXPECT_EQ(castling_wings, c.wings);
+        EXPECT_EQ(castling_allowed, c.wings != 0);
+    }
+}
+
+// ---- perft through the front end's positions --------------------------------------------
+
+struct PerftCase {
+    const char *label;
+    const char *fen;
+    std::vector<unsigned long long> counts; // depth 1, 2, ...
+};
+
+void PrintTo(const PerftCase &c, std::ostream *os) { *os << c.label; }
+
+const PerftCase perft_cases[] = {
+    {"initial position", START_FEN, {20, 400, 8902, 197281, 4865609}},
+    {"castling and pins",
+     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+     {48, 2039, 97862, 4085603}},
+    {"rook endgame with en passant",
+     "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+     {14, 191, 2812, 43238, 674624}},
+    {"promotions and checks",
+     "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+     {6, 264, 9467, 422333}},
+    {"discovered checks",
+     "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+     {44, 1486, 62379, 2103487}},
+};
+
+class Perft : public UciSession, public ::testing::WithParamInterface<PerftCase> {};
+
+TEST_P(Perft, CountsTheLegalMovePathsOfThePosition) {
+    const PerftCase &c = GetParam();
+    run({std::string("position fen ") + c.fen});
+    for (std::size_t d = 1; d <= c.counts.size(); ++d) {
+        const std::vector<std::string> totals =
+            lines_starting(run({"perft " + std::to_string(d)}), "info string perft depth");
+        ASSERT_EQ(totals.size(), 1u);
+        EXPECT_EQ(totals[0], "info string perft depth " + std::to_string(d) + " nodes " +
+                                 std::to_string(c.counts[d - 1]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Uci, Perft, ::testing::ValuesIn(perft_cases));
+
+using PerftCommand = UciSession;
+
+TEST_F(PerftCommand, RefusesDepthsItCannotRunAndStopsBetweenMoves) {
+    for (const char *line : {"perft", "perft 0", "perft 7", "perft x"})
+        EXPECT_EQ(run({line}), "info string perft needs a depth from 1 to 6\n") << line;
+    const std::string out = run({"perft 6", "stop"});
+    EXPECT_EQ(out, "info string perft stopped\n");
+}
+
+// ---- searches ---------------------------------------------------------------------------
+
+using Searches = UciSession;
+
+TEST_F(Searches, DepthReportsEveryIterationThenALegalMove) {
+    const std::string out = run({"position startpos moves e2e4", "go depth 4"});
+    const std::vector<std::string> infos = lines_starting(out, "info depth");
+    ASSERT_EQ(infos.size(), 4u);
+    for (int d = 1; d <= 4; ++d)
+        EXPECT_EQ(infos[d - 1].rfind("info depth " + std::to_string(d) + " seldepth ", 0), 0u);
+    EXPECT_NE(infos[3].find(" hashfull "), std::string::npos);
+    EXPECT_NE(infos[3].find(" pv "), std::string::npos);
+    EXPECT_TRUE(legal_in("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
+                         last_bestmove(out)));
+}
+
+TEST_F(Searches, StopRightBehindGoStillGivesALegalMove) {
+    const std::string out = run({"go infinite", "stop"});
+    EXPECT_EQ(lines_starting(out, "bestmove").size(), 1u);
+    EXPECT_TRUE(legal_in(START_FEN, last_bestmove(out)));
+}
+
+TEST_F(Searches, IsreadyBehindGoIsAnsweredBeforeTheSearchReports) {
+    const std::string out = run({"go depth 3", "isready"});
+    EXPECT_EQ(out.rfind("readyok\ninfo depth 1 ", 0), 0u) << out;
+    EXPECT_EQ(lines_starting(out, "info depth").size(), 3u);
+}
+
+TEST_F(Searches, CommandsBehindATimedSearchWaitTheirTurn) {
+    const std::string out = run({"go depth 3", "position startpos moves d2d4", "go depth 2"});
+    const std::vector<std::string> lines = lines_of(out);
+    ASSERT_EQ(lines_starting(out, "bestmove").size(), 2u);
+    EXPECT_EQ(lines_starting(out, "info depth 3").size(), 1u);
+    EXPECT_TRUE(legal_in("rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 1",
+                         last_bestmove(out)));
+}
+
+TEST_F(Searches, CommandBehindAnInfiniteSearchEndsIt) {
+    const std::string out = run({"go infinite", "position startpos moves d2d4", "go depth 2"});
+    EXPECT_EQ(lines_starting(out, "bestmove").size(), 2u);
+    EXPECT_TRUE(legal_in("rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 1",
+                         last_bestmove(out)));
+}
+
+TEST_F(Searches, QuitEndsTheSearchAndTheProgram) {
+    const std::string out = run({"go infinite", "quit", "isready"});
+    EXPECT_EQ(lines_starting(out, "bestmove").size(), 1u);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(out.find("readyok"), std::string::npos);
+}
+
+// An infinite search that ends on its own (a mate is found) keeps its move until stop.
+TEST_F(Searches, InfiniteSearchThatEndsOnItsOwnWaitsForStop) {
+    const std::string out = run({"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go infinite"});
+    EXPECT_TRUE(lines_starting(out, "bestmove").empty()) << out;
+    EXPECT_FALSE(lines_starting(out, "info depth").empty());
+    EXPECT_NE(out.find(" score mate 1 "), std::string::npos);
+    EXPECT_EQ(run({"isready"}), "readyok\n");
+    EXPECT_EQ(run({"stop"}), "bestmove a1a8\n");
+    EXPECT_EQ(run({"stop"}), ""); // only one bestmove per go
+}
+
+TEST_F(Searches, PendingMoveIsSentBeforeTheNextCommand) {
+    run({"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "go infinite"});
+    const std::string out = run({"position startpos"});
+    EXPECT_EQ(out, "bestmove a1a8\n");
+}
+
+TEST_F(Searches, PonderhitTurnsThePonderSearchIntoATimedOne) {
+    const std::string out =
+        run({"position startpos moves e2e4", "go ponder wtime 60000 btime 60000", "ponderhit"});
+    EXPECT_EQ(lines_starting(out, "bestmove").size(), 1u);
+    EXPECT_TRUE(legal_in("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
+                         last_bestmove(out)));
+}
+
+TEST_F(Searches, StopEndsAPonderSearch) {
+    const std::string out = run({"go ponder wtime 60000 btime 60000", "stop"});
+    EXPECT_EQ(lines_starting(out, "bestmove").size(), 1u);
+}
+
+// A forced move ends the ponder search at once; the move waits for the ponderhit.
+TEST_F(Searches, PonderhitAfterThePonderSearchEndedSendsTheMove) {
+    const std::string out = run({"position fen 7k/8/8/8/8/8/1q6/K7 w - - 0 1", "go ponder"});
+    EXPECT_TRUE(lines_starting(out, "bestmove").empty()) << out;
+    EXPECT_EQ(run({"ponderhit"}), "bestmove a1b2\n");
+}
+
+TEST_F(Searches, PonderhitOfNoPonderSearchChangesNothing) {
+    const std::string out = run({"go depth 3", "ponderhit", "ponderhit"});
+    EXPECT_EQ(lines_starting(out, "info depth").size(), 3u);
+    EXPECT_EQ(lines_starting(out, "bestmove").size(), 1u);
+}
+
+// With the counter clock every reading is a millisecond later: the limits end the search.
+TEST_F(Searches, TimeLimitsEndTheSearch) {
+    for (const char *go :
+         {"go movetime 200", "go wtime 1000 btime 1000 winc 10 binc 10", "go btime 500 wtime 50",
+          "go wtime 0 btime 0", "go wtime -100", "go nodes 5000", "go movetime 0"}) {
+        SCOPED_TRACE(go);
+        const std::string out = run({go});
+        EXPECT_EQ(lines_starting(out, "bestmove").size(), 1u);
+        EXPECT_TRUE(legal_in(START_FEN, last_bestmove(out)));
+        EXPECT_LT(lines_starting(out, "info depth").size(), 20u);
+    }
+}
+
+TEST_F(Searches, GoWithBadNumbersSaysSoAndSearchesWithTheRest) {
+    const std::string out = run({"go depth x nodes 300 movetime"});
+    EXPECT_NE(out.find("info string go: depth needs a number\n"), std::string::npos);
+    EXPECT_NE(out.find("info string go: movetime needs a number\n"), std::string::npos);
+    EXPECT_TRUE(legal_in(START_FEN, last_bestmove(out)));
+}
+
+TEST_F(Searches, SearchmovesKeepsTheRootToTheNamedMoves) {
+    EXPECT_EQ(last_bestmove(run({"go depth 3 searchmoves a2a3"})), "a2a3");
+    const std::string out = run({"go depth 2 searchmoves e2e5 h2h3 depth 2"});
+    EXPECT_NE(out.find("info string searchmoves: e2e5 is not legal here\n"), std::string::npos);
+    EXPECT_EQ(last_bestmove(out), "h2h3");
+}
+
+TEST_F(Searches, NoLegalMoveGivesTheNullMove) {
+    EXPECT_EQ(run({"position fen R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "go depth 3"}),
+              "info depth 0 score mate 0\nbestmove 0000\n");
+    EXPECT_EQ(run({"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "go depth 3"}),
+              "info depth 0 score cp 0\nbestmove 0000\n");
+}
+
+// The engine never takes en passant: when that is the only legal move, the rules give it.
+TEST_F(Searches, OnlyAnEnPassantCaptureIsStillPlayed) {
+    const std::string out =
+        run({"position fen 1r5k/8/4b3/3pP3/8/2n5/8/K7 w - d6 0 1", "go depth 3"});
+    EXPECT_NE(out.find("info string the search gave no legal move: e5d6 is played instead\n"),
+              std::string::npos);
+    EXPECT_EQ(last_bestmove(out), "e5d6");
+}
+
+TEST_F(Searches, BestmoveNamesThePromotionAndCastlingAsTheKingsMove) {
+    EXPECT_EQ(last_bestmove(run({"position fen 7k/P7/8/8/8/8/8/K7 w - - 0 1", "go depth 3"})),
+              "a7a8q");
+    EXPECT_EQ(last_bestmove(run(
+                  {"position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1", "go depth 2 searchmoves e1g1"})),
+              "e1g1");
+    EXPECT_EQ(last_bestmove(run(
+                  {"position fen r3k3/8/8/8/8/8/8/4K3 b q - 0 1", "go depth 2 searchmoves e8c8"})),
+              "e8c8");
+}
+
+// A root move back into a position of the game is a repetition, a draw: a queen down, the
+// side takes it. Without the game behind it the same move keeps the queen's loss.
+TEST_F(Searches, RootSeesRepetitionsOfTheGame) {
+    struct Case {
+        const char *start;
+        const char *moves;
+        const char *choice; // searchmoves: the repeating move first
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNB1KBNR w KQkq - 0 1", " moves g1f3 g8f6 f3g1 f6g8",
+         "g1f3 a2a3"},
+        {"rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", " moves g8f6 g1f3 f6g8 f3g1",
+         "g8f6 a7a6"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.start);
+        const std::string go = std::string("go depth 3 searchmoves ") + c.choice;
+        const std::string with_game =
+            run({"ucinewgame", std::string("position fen ") + c.start + c.moves, go});
+        const std::vector<std::string> game_lines = lines_starting(with_game, "info depth 3 ");
+        ASSERT_EQ(game_lines.size(), 1u) << with_game;
+        EXPECT_NE(game_lines[0].find(" score cp 0 "), std::string::npos) << with_game;
+        EXPECT_EQ(last_bestmove(with_game), std::string(c.choice, 4));
+        const std::string alone = run({"ucinewgame", std::string("position fen ") + c.start, go});
+        const std::vector<std::string> alone_lines = lines_starting(alone, "info depth 3 ");
+        ASSERT_EQ(alone_lines.size(), 1u) << alone;
+        EXPECT_NE(alone_lines[0].find(" score cp -"), std::string::npos) << alone;
+    }
+}
+
+// A search on the other colour's turned board starts from fresh tables: it is the search a
+// freshly started program makes.
+TEST_F(Searches, NewSideToMoveSearchesAsAFreshProgram) {
+    const char *black =
+        "position fen r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3";
+    const std::string fresh = run({black, "go depth 5"});
+    run({"ucinewgame", "position startpos moves e2e4", "position startpos", "go depth 5"});
+    EXPECT_EQ(run({black, "go depth 5"}), fresh);
+}
+
+struct ScoreCase {
+    int score;
+    const char *text;
+};
+
+TEST(ScoreText, KingCaptureScoresAreMatesInMoves) {
+    const ScoreCase cases[] = {
+        {10000 - 7 * 3, "mate 1"},  {10000 - 7 * 5, "mate 2"},
+        {10000 - 7 * 9, "mate 4"},  {7 * 4 - 20000, "mate -1"},
+        {7 * 6 - 20000, "mate -2"}, {-32000, "mate -1"},
+        {8001, "mate 142"},         {8000, "cp 8000"},
+        {-8000, "cp -8000"},        {0, "cp 0"},
+        {-123, "cp -123"},
+    };
+    for (const ScoreCase &c : cases) EXPECT_STREQ(score_text(c.score).text, c.text) << c.score;
+}
+
+// ---- the book ---------------------------------------------------------------------------
+
+using Book = UciSession;
+
+TEST_F(Book, DefaultBookBesideTheProgramAnswersTheOpening) {
+    const std::string out = run({"setoption name OwnBook value true", "go depth 3"});
+    ASSERT_NE(out.find("info string book move\n"), std::string::npos) << out;
+    EXPECT_TRUE(lines_starting(out, "info depth").empty());
+    EXPECT_TRUE(legal_in(START_FEN, last_bestmove(out)));
+}
+
+TEST_F(Book, BookFileNamesItsSourceAndTheSourceIsOnlyRead) {
+    TemporaryDirectory dir;
+    const std::string source = (dir.path / "mine.txt").string();
+    {
+        std::ofstream out(source);
+        out << "e2e4 e7e5\n!\ne2e4 c7c5\n";
+    }
+    run({"setoption name OwnBook value true", "setoption name BookFile value " + source});
+    EXPECT_EQ(run({"go depth 3"}), "info string book move\nbestmove e2e4\n");
+    const std::string black = run({"position startpos moves e2e4", "go depth 3"});
+    EXPECT_NE(black.find("info string book move\n"), std::string::npos) << black;
+    const std::string reply = last_bestmove(black);
+    EXPECT_TRUE(reply == "e7e5" || reply == "c7c5") << reply;
+    // Nothing was written beside the source.
+    int files = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(Book, UnreadableBookFilesLeaveTheProgramWithoutABook) {
+    TemporaryDirectory dir;
+    const std::string fifo = (dir.path / "fifo.txt").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string &name :
+         {(dir.path / "missing.txt").string(), dir.path.string(), fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(name);
+        const std::string out = run({"setoption name OwnBook value true",
+                                     "setoption name BookFile value " + name, "go depth 2"});
+        EXPECT_NE(
+            out.find("info string book " + name + " cannot be read: playing without a book\n"),
+            std::string::npos)
+            << out;
+        EXPECT_TRUE(legal_in(START_FEN, last_bestmove(out)));
+        // Said once per setting.
+        EXPECT_EQ(run({"go depth 1"}).find("cannot be read"), std::string::npos);
+    }
+    EXPECT_TRUE(
+        lines_starting(run({"setoption name BookFile value <empty>", "go depth 1"}), "info string")
+            .empty());
+}
+
+TEST(BookPath, RelativeNamesLieBesideTheProgram) {
+    char path[BOOK_PATH_SIZE];
+    ASSERT_TRUE(book_source_path("/abs/book.txt", path, sizeof path));
+    EXPECT_STREQ(path, "/abs/book.txt");
+    ASSERT_TRUE(book_source_path("book.txt", path, sizeof path));
+    char program[BOOK_PATH_SIZE];
+    const ssize_t n = readlink("/proc/self/exe", program, sizeof program - 1);
+    ASSERT_GT(n, 0);
+    program[n] = '\0';
+    std::string expected(program);
+    expected = expected.substr(0, expected.rfind('/')) + "/book.txt";
+    EXPECT_EQ(std::string(path), expected);
+    EXPECT_FALSE(book_source_path(std::string(5000, 'a').c_str(), path, sizeof path));
+}
+
+} // namespace
+} // namespace uci_test
