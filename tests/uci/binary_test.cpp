@@ -1,0 +1,425 @@
+// Sessions of the built corvuci through pipes, as a GUI runs it: the handshake, searches and
+// how they end, pondering, quitting, bad input, positions by the rules, games checked move by
+// move, the same search as corvbench, and a real client of the protocol (polyglot).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/fen.h"
+#include "core/game_end.h"
+#include "core/rules.h"
+#include "core/san.h"
+#include "tests/core/rules_fixture.h"
+#include "tests/uci/uci_process.h"
+#include "tests/ui/binary_runner.h"
+#include "uci/game.h"
+
+namespace {
+
+using rules_test::position_of;
+
+class Corvuci : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!binary_exists("corvuci")) GTEST_SKIP() << "corvuci is not built";
+    }
+    // A started program with the book off, so that searches answer every position.
+    static void start_without_book(UciProcess &engine) {
+        ASSERT_TRUE(engine.running());
+        engine.send("setoption name OwnBook value false");
+    }
+};
+
+// The word after "bestmove" in a bestmove line.
+std::string move_of(const std::string &bestmove_line) {
+    std::istringstream words(bestmove_line);
+    std::string word, move;
+    words >> word >> move;
+    return move;
+}
+
+bool legal_text(const ChessPosition &position, const std::string &move,
+                ChessMove *legal = nullptr) {
+    ChessMove m;
+    const bool ok = read_protocol_move(position, move, m) == MoveText::Legal;
+    if (ok && legal) *legal = m;
+    return ok;
+}
+
+bool starts(const std::string &line, const std::string &prefix) {
+    return line.compare(0, prefix.size(), prefix) == 0;
+}
+
+TEST_F(Corvuci, HandshakeAndOptions) {
+    UciProcess engine(binary_path("corvuci"));
+    ASSERT_TRUE(engine.running());
+    engine.send("uci");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(engine.wait_for("uciok", &lines));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "id name Corvida 0.68d");
+    EXPECT_TRUE(starts(lines[1], "id author "));
+    EXPECT_EQ(lines[2], "option name Hash type spin default 16 min 1 max 1024");
+    engine.send("setoption name Hash value 64");
+    engine.send("setoption name Ponder value true");
+    engine.send("setoption name Hash value 3");
+    engine.send("isready");
+    lines.clear();
+    ASSERT_TRUE(engine.wait_for("readyok", &lines));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "info string Hash is a power of two from 1 to 1024: the table has 2 MB");
+    engine.send("quit");
+    EXPECT_EQ(engine.wait_exit(), 0);
+}
+
+TEST_F(Corvuci, IsreadyDuringASearchIsAnsweredAndStopEndsIt) {
+    UciProcess engine(binary_path("corvuci"));
+    start_without_book(engine);
+    engine.send("go infinite");
+    ASSERT_TRUE(engine.wait_for("info depth 3 "));
+    engine.send("isready");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(engine.wait_for("readyok", &lines));
+    for (const std::string &line : lines) EXPECT_FALSE(starts(line, "bestmove")) << line;
+    engine.send("stop");
+    lines.clear();
+    ASSERT_TRUE(engine.wait_for("bestmove ", &lines));
+    EXPECT_TRUE(legal_text(position_of(START_FEN), move_of(lines.back())));
+    engine.send("quit");
+    EXPECT_EQ(engine.wait_exit(), 0);
+}
+
+TEST_F(Corvuci, DepthNodesAndMovetimeEachEndWithALegalMove) {
+    UciProcess engine(binary_path("corvuci"));
+    start_without_book(engine);
+    engine.send("position startpos moves e2e4 c7c5 g1f3");
+    const ChessPosition position =
+        position_of("rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2");
+    for (const char *go :
+         {"go depth 5", "go nodes 20000", "go movetime 300",
+          "go wtime 3000 btime 2000 winc 20 binc 20", "go wtime 1000 btime 1000 movestogo 1"}) {
+        SCOPED_TRACE(go);
+        engine.send(go);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(engine.wait_for("bestmove ", &lines));
+        EXPECT_TRUE(legal_text(position, move_of(lines.back()))) << lines.back();
+    }
+    engine.send("quit");
+    EXPECT_EQ(engine.wait_exit(), 0);
+}
+
+TEST_F(Corvuci, PonderSearchWaitsForPonderhitOrStop) {
+    UciProcess engine(binary_path("corvuci"));
+    start_without_book(engine);
+    const ChessPosition after_e4 =
+        position_of("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+    // ponderhit: the search goes on with the clock and ends by itself.
+    engine.send("position startpos moves e2e4");
+    engine.send("go ponder wtime 2000 btime 2000");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(engine.wait_for("info depth 4 ", &lines));
+    engine.send("ponderhit");
+    ASSERT_TRUE(engine.wait_for("bestmove ", &lines));
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_FALSE(starts(lines[i], "bestmove"));
+    EXPECT_TRUE(legal_text(after_e4, move_of(lines.back())));
+    // stop: the opponent played another move.
+    engine.send("go ponder wtime 2000 btime 2000");
+    ASSERT_TRUE(engine.wait_for("info depth 4 "));
+    engine.send("stop");
+    lines.clear();
+    ASSERT_TRUE(engine.wait_for("bestmove ", &lines));
+    EXPECT_TRUE(legal_text(after_e4, move_of(lines.back())));
+    engine.send("quit");
+    EXPECT_EQ(engine.wait_exit(), 0);
+}
+
+TEST_F(Corvuci, QuitOrTheEndOfInputEndsARunningSearch) {
+    for (bool close_input : {false, true}) {
+        SCOPED_TRACE(close_input ? "end of input" : "quit");
+        UciProcess engine(binary_path("corvuci"));
+        start_without_book(engine);
+        engine.send("go infinite");
+        ASSERT_TRUE(engine.wait_for("info depth 3 "));
+        if (close_input)
+            engine.close_input();
+        else
+            engine.send("quit");
+        EXPECT_EQ(engine.wait_exit(), 0);
+    }
+}
+
+// Bytes no GUI should send: each malformed command gets its line, nothing else breaks.
+TEST_F(Corvuci, BadInputIsAnsweredOrIgnoredAndNeverStopsTheProgram) {
+    UciProcess engine(binary_path("corvuci"));
+    start_without_book(engine);
+    std::string junk;
+    for (int c = 0; c < 256; ++c) junk += static_cast<char>(c == '\n' ? ' ' : c);
+    engine.send_raw(junk + "\n");
+    engine.send_raw(std::string("is\0ready\n", 9));
+    engine.send_raw("isready\r\n");
+    engine.send("position startpos moves " + std::string(100000, 'e'));
+    engine.send("position fen 8/8/8/8/8/8/8/8 w - - 0 1");
+    engine.send("position startpos moves e2e4 e2e4");
+    engine.send("setoption name Hash value many");
+    engine.send("go depth");
+    engine.send("stop");
+    engine.send("isready");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(engine.wait_for("readyok", &lines));
+    ASSERT_TRUE(engine.wait_for("readyok", &lines));
+    const std::vector<std::string> expected = {
+        "readyok",
+        "info string the line was longer than 16383 characters: its end was dropped",
+        "info string malformed move eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee: the moves end before it",
+        "info string FEN refused (White must have exactly one king): the position stays as it was",
+        "info string illegal move e2e4: the moves end before it",
+        "info string Hash needs a whole number of megabytes: it stays 16",
+        "info string go: depth needs a number",
+    };
+    std::vector<std::string> said;
+    for (const std::string &line : lines)
+        if (!starts(line, "info depth") && !starts(line, "bestmove")) said.push_back(line);
+    said.pop_back(); // the last readyok
+    EXPECT_EQ(said, expected);
+    engine.send("quit");
+    EXPECT_EQ(engine.wait_exit(), 0);
+}
+
+struct MovesCase {
+    const char *command;
+    const char *fen; // the position afterwards
+};
+
+// Castling both ways for both sides, en passant for both, promotions to every piece.
+TEST_F(Corvuci, PositionsWithMovesArePlayedByTheRules) {
+    const MovesCase cases[] = {
+        {"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 e1g1 g8f6 d2d3 e8g8",
+         "r1bq1rk1/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQ1RK1 w - - 1 6"},
+        {"position startpos moves d2d4 d7d5 b1c3 b8c6 c1f4 c8f5 d1d2 d8d7 e1c1 e8c8",
+         "2kr1bnr/pppqpppp/2n5/3p1b2/3P1B2/2N5/PPPQPPPP/2KR1BNR w - - 8 6"},
+        {"position startpos moves e2e4 a7a6 e4e5 d7d5 e5d6",
+         "rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3"},
+        {"position startpos moves a2a3 e7e5 a3a4 e5e4 d2d4 e4d3",
+         "rnbqkbnr/pppp1ppp/8/8/P7/3p4/1PP1PPPP/RNBQKBNR w KQkq - 0 4"},
+        {"position fen 8/P6k/8/8/8/8/p6K/8 w - - 0 1 moves a7a8q a2a1n",
+         "Q7/7k/8/8/8/8/7K/n7 w - - 0 2"},
+        {"position fen 8/P6k/8/8/8/8/p6K/8 w - - 0 1 moves a7a8r a2a1b",
+         "R7/7k/8/8/8/8/7K/b7 w - - 0 2"},
+        {"position fen 1n5k/P7/8/8/8/8/8/7K w - - 0 1 moves a7b8n",
+         "1N5k/8/8/8/8/8/8/7K b - - 0 1"},
+    };
+    UciProcess engine(binary_path("corvuci"));
+    ASSERT_TRUE(engine.running());
+    for (const MovesCase &c : cases) {
+        engine.send(c.command);
+        engine.send("fen");
+        std::vector<std::string> lines;
+        ASSERT_TRUE(engine.wait_for("info string fen ", &lines));
+        EXPECT_EQ(lines.back(), std::string("info string fen ") + c.fen) << c.command;
+        EXPECT_EQ(lines.size(), 1u) << lines.front();
+    }
+    engine.send("quit");
+    EXPECT_EQ(engine.wait_exit(), 0);
+}
+
+// ---- whole games, every move checked ---------------------------------------------------
+
+// Games from varied starts at a small depth: every bestmove is legal, 0000 exactly when no
+// move is; a game ends at mate, stalemate, the fifty-move rule or the move limit.
+TEST_F(Corvuci, GamesAtASmallDepthPlayOnlyLegalMoves) {
+#ifdef NDEBUG
+    constexpr int GAMES = 24, PLY_LIMIT = 200;
+#else
+    constexpr int GAMES = 6, PLY_LIMIT = 80;
+#endif
+    const char *starts_from[] = {
+        START_FEN,
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+        "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1",
+        "8/P6k/8/8/8/8/p6K/8 w - - 0 1",
+        "1r5k/8/4b3/3pP3/8/2n5/8/K7 w - d6 0 1",
+    };
+    std::mt19937 random(20240611);
+    UciProcess engine(binary_path("corvuci"));
+    start_without_book(engine);
+    int moves_checked = 0;
+    for (int game = 0; game < GAMES; ++game) {
+        const char *start = starts_from[game % (sizeof starts_from / sizeof *starts_from)];
+        ChessPosition position = position_of(start);
+        std::string moves;
+        // A few random plies first, so that no two games are alike.
+        for (int i = 0; i < game % 5; ++i) {
+            ChessMoveList legal;
+            if (generate_legal_moves(position, legal) == 0) break;
+            const ChessMove m = legal.moves[random() % legal.count];
+            moves += std::string(" ") + move_name(m).text;
+            play_move(position, m);
+        }
+        engine.send("ucinewgame");
+        for (int ply = 0; ply < PLY_LIMIT; ++ply) {
+            engine.send(std::string("position fen ") + start + (moves.empty() ? "" : " moves") +
+                        moves);
+            engine.send("go depth " + std::to_string(1 + (game + ply) % 3));
+            std::vector<std::string> lines;
+            ASSERT_TRUE(engine.wait_for("bestmove ", &lines)) << "game " << game << " ply " << ply;
+            const std::string move = move_of(lines.back());
+            ChessMoveList legal;
+            const int count = generate_legal_moves(position, legal);
+            if (count == 0) {
+                EXPECT_EQ(move, "0000");
+                break;
+            }
+            ChessMove played;
+            ASSERT_TRUE(legal_text(position, move, &played))
+                << move << " in game " << game << " after" << moves;
+            ++moves_checked;
+            moves += " " + move;
+            play_move(position, played);
+            if (game_end(position) == GameEnd::FiftyMoves ||
+                game_end(position) == GameEnd::InsufficientMaterial)
+                break;
+        }
+    }
+    EXPECT_GT(moves_checked, GAMES * 10);
+    engine.send("quit");
+    EXPECT_EQ(engine.wait_exit(), 0);
+}
+
+// ---- the same search as corvbench -------------------------------------------------------
+
+struct Iteration {
+    int depth = 0;
+    std::string score, nodes, pv;
+};
+
+// corvbench's iteration lines: "depth D score S nodes N seldepth X pv ...".
+std::vector<Iteration> bench_iterations(const std::string &fen) {
+    std::vector<Iteration> found;
+    std::string command = "'";
+    command.append(binary_path("corvbench")).append("' --depth 6 '").append(fen).append("'");
+    FILE *out = popen(command.c_str(), "r");
+    if (!out) return found;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, out)) {
+        std::istringstream words(buffer);
+        std::string w;
+        words >> w;
+        if (w != "depth") continue;
+        Iteration it;
+        words >> it.depth >> w >> it.score >> w >> it.nodes >> w >> w >> w;
+        std::getline(words, it.pv);
+        found.push_back(it);
+    }
+    pclose(out);
+    return found;
+}
+
+// corvuci's info lines, with the score as corvbench prints it (centipawns).
+Iteration uci_iteration(const std::string &line) {
+    std::istringstream words(line);
+    Iteration it;
+    std::string w;
+    while (words >> w) {
+        if (w == "depth") words >> it.depth;
+        if (w == "score") {
+            words >> w >> it.score;
+            if (w != "cp") it.score = w + " " + it.score;
+        }
+        if (w == "nodes") words >> it.nodes;
+        if (w == "pv") {
+            std::getline(words, it.pv);
+            break;
+        }
+    }
+    return it;
+}
+
+TEST_F(Corvuci, DepthSixSearchIsCorvbenchsSearch) {
+    if (!binary_exists("corvbench")) GTEST_SKIP() << "corvbench is not built";
+    const char *fens[] = {
+        "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1",
+        "r1bq1rk1/pp2bppp/2n1pn2/2pp4/2PP4/2N1PN2/PP2BPPP/R1BQ1RK1 w - - 0 8",
+        "r2q1rk1/pp1nbppp/2p1pn2/3p4/2PP4/2NBPN2/PP3PPP/R2Q1RK1 b - - 0 9",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "8/7p/5k2/5p2/p1p2P2/Pr1pPK2/1P1R3P/6r1 b - - 0 1",
+    };
+    for (const char *fen : fens) {
+        SCOPED_TRACE(fen);
+        const std::vector<Iteration> bench = bench_iterations(fen);
+        ASSERT_EQ(bench.size(), 6u);
+        UciProcess engine(binary_path("corvuci"));
+        start_without_book(engine);
+        engine.send(std::string("position fen ") + fen);
+        engine.send("go depth 6");
+        std::vector<std::string> lines;
+        ASSERT_TRUE(engine.wait_for("bestmove ", &lines));
+        std::vector<Iteration> uci;
+        for (const std::string &line : lines)
+            if (starts(line, "info depth ")) uci.push_back(uci_iteration(line));
+        ASSERT_EQ(uci.size(), bench.size());
+        for (std::size_t i = 0; i < uci.size(); ++i) {
+            EXPECT_EQ(uci[i].depth, bench[i].depth);
+            EXPECT_EQ(uci[i].score, bench[i].score) << "depth " << bench[i].depth;
+            EXPECT_EQ(uci[i].nodes, bench[i].nodes) << "depth " << bench[i].depth;
+            EXPECT_EQ(uci[i].pv, bench[i].pv) << "depth " << bench[i].depth;
+        }
+        engine.send("quit");
+        EXPECT_EQ(engine.wait_exit(), 0);
+    }
+}
+
+// ---- a real client ----------------------------------------------------------------------
+
+// polyglot turns corvuci into an xboard engine: a short game through it, every engine move
+// legal. The test's own moves are the first legal move in a shuffled order.
+TEST_F(Corvuci, PolyglotPlaysAShortGameThroughIt) {
+    const std::string polyglot = "/usr/games/polyglot";
+    if (access(polyglot.c_str(), X_OK) != 0) GTEST_SKIP() << "polyglot is not installed";
+    TemporaryDirectory dir;
+    ASSERT_FALSE(dir.path.empty());
+    const std::string ini = (dir.path / "corvuci.ini").string();
+    {
+        std::ofstream out(ini);
+        out << "[PolyGlot]\nEngineDir = " << CORV_BINARY_DIR << "\nEngineCommand = ./corvuci\n"
+            << "Book = false\nLogFile = " << (dir.path / "polyglot.log").string() << "\n"
+            << "[Engine]\nOwnBook = false\n";
+    }
+    UciProcess client(polyglot, {ini});
+    ASSERT_TRUE(client.running());
+    client.send("xboard");
+    client.send("protover 2");
+    ASSERT_TRUE(client.wait_for("feature done=1"));
+    client.send("new");
+    client.send("sd 3");
+    ChessPosition position = position_of(START_FEN);
+    std::mt19937 random(7);
+    for (int move = 0; move < 12; ++move) {
+        ChessMoveList legal;
+        if (generate_legal_moves(position, legal) == 0) break;
+        const ChessMove mine = legal.moves[random() % legal.count];
+        play_move(position, mine);
+        client.send(std::string("usermove ") + move_name(mine).text);
+        if (game_end(position) != GameEnd::None) break;
+        std::vector<std::string> lines;
+        ASSERT_TRUE(client.wait_for("move ", &lines)) << "after " << move_name(mine).text;
+        for (const std::string &line : lines)
+            EXPECT_EQ(line.find("Illegal"), std::string::npos) << line;
+        const std::string reply = lines.back().substr(5);
+        ChessMove theirs;
+        ASSERT_TRUE(legal_text(position, reply, &theirs)) << reply;
+        play_move(position, theirs);
+        if (game_end(position) != GameEnd::None) break;
+    }
+    client.send("quit");
+    EXPECT_EQ(client.wait_exit(), 0);
+}
+
+} // namespace
