@@ -387,6 +387,7 @@ void send_pending_bestmove() {
 void forget_search_colour() { last_search_colour = 0; }
 
 void reset_go_state() {
+    console = &silent_console;
     search_limits = SearchLimits{};
     pending_bestmove[0] = '\0';
     last_search_colour = 0;

@@ -21,7 +21,7 @@ struct TimeBudget {
 };
 
 // Kept back from the time left for the GUI's and the system's delays on every move.
-constexpr long long SAFETY_MARGIN_MS = 50;
+constexpr long long SAFETY_MARGIN_MS = 100;
 // Kept back from a movetime, for the same delays.
 constexpr long long MOVE_TIME_MARGIN_MS = 10;
 // Moves the time left is spread over in sudden death (movestogo 0).
