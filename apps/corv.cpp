@@ -1,4 +1,4 @@
 // corv: the tournament build, with an operator delay and three stages of thinking time.
 #include "ui/game.h"
 
-int main(int argc, char **argv) { return run_program(argc, argv, TimeControl::Tournament); }
+int main(int argc, char **argv) { run_program(argc, argv, TimeControl::Tournament); }

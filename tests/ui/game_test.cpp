@@ -352,23 +352,34 @@ TEST_F(StartupGame, WithoutALegalMoveTheProgramPlaysNothingAndShowsAQuestionMark
     EXPECT_EQ(record().substr(0, TAGS_WHITE.size() + 6), TAGS_WHITE + "1. ? \n");
 }
 
+// The last line of the record, without its line end.
+std::string last_record_line(const std::string &record) {
+    const std::string text = record.substr(0, record.size() - 1); // without the last line end
+    return text.substr(text.rfind('\n') + 1);
+}
+
 TEST_F(StartupGame, TheGameEndsAfterTheProgramsMove512AndTheHumansReply) {
     // From move number 510 the program plays moves 511 and 512; the human's knight replies.
+    // The game then ends as exit ends it: the record is written.
     int status = play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}}, 510),
                       {types("b8c6\n"), types("c6b8\n")});
-    EXPECT_EQ(status, -1) << "the game loop returned";
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(move_number, 512);
     EXPECT_EQ(moves_shown(), 2);
     EXPECT_EQ(std::string(human_move_text[512]), "c6b8");
+    EXPECT_EQ(last_record_line(record()), std::string("512. ") + computer_move_text[512] + " c6b8");
 }
 
 TEST_F(StartupGame, APonderHitAfterMove512EndsInsteadOfPlayingMove513) {
     int status = play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}}, 510),
                       {types("b8c6\n"), types("\n")});
-    EXPECT_EQ(status, -1);
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(moves_shown(), 2) << output().substr(output().size() - 2000);
     EXPECT_EQ(count("You're playing "), 1);
     EXPECT_EQ(move_number, 513) << "the hit counted the move that was not played";
+    // The record has room for 512 moves: the hit's reply is its last text.
+    EXPECT_EQ(last_record_line(record()),
+              std::string("512. ") + computer_move_text[512] + " " + human_move_text[512]);
 }
 
 TEST_F(StartupGame, TheTournamentBuildThinksLessInLaterStages) {
