@@ -37,6 +37,7 @@
 
 int operator_delay = 30;
 TimeControl time_control = TimeControl::SecondsPerMove;
+const char *first_screen_note = nullptr;
 
 namespace {
 
@@ -102,6 +103,7 @@ void ask_seconds_per_move() {
 void reset_game_state() {
     operator_delay = LONGEST_OPERATOR_DELAY;
     time_control = TimeControl::SecondsPerMove;
+    first_screen_note = nullptr;
 }
 
 void apply_time_stage(int program_move) {
@@ -113,6 +115,7 @@ void apply_time_stage(int program_move) {
 void show_banner() {
     for (int i = 0; i < BANNER_BLANK_LINES; ++i) print("\n");
     print("%s\n%s\n%s\n%s\n\n\n\n\n\n\n\n", BANNER_RULE, BANNER_CREDIT, BANNER_USAGE, BANNER_RULE);
+    if (first_screen_note) print("%s", first_screen_note);
     // The key stays unread: it is the first answer of the set-up dialogue.
     console->flush();
     console->wait_for_key();

@@ -5,6 +5,9 @@ enum class TimeControl { Tournament, SecondsPerMove };
 
 extern int operator_delay;       // tournament build: seconds per move for the operator (dialogue)
 extern TimeControl time_control; // the build's time control (game_loop)
+// Lines that the programs show under the banner to say what they are for and what they
+// ask; set by their entry points (apps), none in tests and fuzzers.
+extern const char *first_screen_note;
 
 // Runs the whole program; every end of the game goes through end_game_and_save.
 [[noreturn]] void run_program(int argc, char **argv, TimeControl control);
