@@ -11,10 +11,11 @@
 extern volatile sig_atomic_t stop_signal;
 
 // Installs the handler for the stop signals without SA_RESTART, so that a blocking read or
-// wait returns with EINTR. SIGINT, SIGQUIT and SIGHUP stay ignored when the program was
-// started with them ignored (a background job, nohup); SIGPIPE is always caught. SIGXFSZ
-// is ignored, so that a file over the size limit gives a write error instead of a crash.
-// Unblocks the stop signals if the program was started with them blocked.
+// wait returns with EINTR. A stop signal that the program was started with ignored stays
+// ignored (a shell's background job ignores SIGINT and SIGQUIT, nohup SIGHUP), except
+// SIGPIPE, which is always caught. SIGXFSZ is ignored, so that a file over the size limit
+// gives a write error instead of ending the program. Unblocks the stop signals if the
+// program was started with them blocked.
 void install_stop_signals();
 
 // True once a stop was requested.

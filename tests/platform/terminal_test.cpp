@@ -27,6 +27,7 @@ class PlatformTerminal : public ::testing::Test {
         child = forkpty(&master, nullptr, nullptr, nullptr); // the default canonical mode
         if (child < 0) GTEST_SKIP() << "no pseudo-terminal on this machine";
         if (child == 0) {
+            reset_child_signals();
             if (chdir(dir.path.c_str()) != 0) _exit(126);
             std::string program = binary_path("corvsec");
             execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));

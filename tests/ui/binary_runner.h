@@ -137,9 +137,11 @@ inline BinaryRun run_binary(const std::string &name, const std::vector<std::stri
 class LiveProgram {
   public:
     // file_size_limit >= 0 sets RLIMIT_FSIZE for the program (a full disk for its files;
-    // the pipes are not files, so its output still arrives).
+    // the pipes are not files, so its output still arrives); ignored_signal, if not 0, is
+    // ignored when the program starts, as nohup does with SIGHUP.
     LiveProgram(const std::string &name, const std::vector<std::string> &arguments,
-                const std::filesystem::path &dir, long file_size_limit = -1) {
+                const std::filesystem::path &dir, long file_size_limit = -1,
+                int ignored_signal = 0) {
         int to_in[2], from_out[2], from_err[2];
         if (pipe(to_in) != 0 || pipe(from_out) != 0 || pipe(from_err) != 0) return;
         std::string program = name[0] == '/' ? name : binary_path(name);
@@ -148,6 +150,7 @@ class LiveProgram {
         pid = fork();
         if (pid == 0) {
             reset_child_signals();
+            if (ignored_signal != 0) signal(ignored_signal, SIG_IGN);
             if (chdir(dir.c_str()) != 0) _exit(126);
             if (file_size_limit >= 0) {
                 rlimit limit{};

@@ -91,6 +91,20 @@ INSTANTIATE_TEST_SUITE_P(GameEndSignals, GameEndSignal,
                                            StopSignal{"SIGPIPE", SIGPIPE}),
                          [](const auto &each) { return std::string(each.param.name); });
 
+// Started by nohup: the hang-up that the program was told to ignore stays ignored, and the
+// game goes on.
+TEST_F(GameEndBinary, AStopSignalIgnoredAtTheStartStaysIgnored) {
+    LiveProgram program("corvsec", {}, dir.path, -1, SIGHUP);
+    program.type("n\n");
+    ASSERT_TRUE(program.wait_for("Enter number of seconds/ move\n")) << program.out;
+    program.send(SIGHUP);
+    program.type("0\n");
+    ASSERT_TRUE(program.wait_for("(or just enter to play ")) << program.out;
+    program.type("exit\n");
+    EXPECT_EQ(program.wait_for_end(), 0);
+    EXPECT_NE(record().find("\n1. "), std::string::npos) << record();
+}
+
 // "| head -3": the reader takes three lines and goes. The program's next write finds no
 // reader, and the game ends there, with the record, instead of the program being killed.
 TEST_F(GameEndBinary, AReaderThatGoesAwayEndsTheGameAsExitDoes) {
