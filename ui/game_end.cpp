@@ -9,7 +9,8 @@
 #include "ui/record.h"
 
 void end_game_and_save() {
-    // The files of the game, each written whole or reported on standard error.
+    // The files of the game, each written whole or reported on standard error: the record
+    // chess.txt, and beside it every other file that keeps the game.
     write_record_file();
     end_program(0);
 }
