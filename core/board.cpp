@@ -14,6 +14,7 @@ int black_king_square;
 int computer_colour = 1;
 int move_number = 0;
 int castling_allowed = 1;
+int castling_wings = BOTH_CASTLING_WINGS;
 int promotion_piece = BLACK_QUEEN;
 
 void reset_board_state() {
@@ -24,6 +25,7 @@ void reset_board_state() {
     computer_colour = 1;
     move_number = 0;
     castling_allowed = 1;
+    castling_wings = BOTH_CASTLING_WINGS;
     promotion_piece = BLACK_QUEEN;
 }
 

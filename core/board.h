@@ -14,6 +14,10 @@ constexpr int BLACK_PAWN = 17, BLACK_ROOK = 18, BLACK_KNIGHT = 19, BLACK_BISHOP 
 constexpr int WHITE_BIT = 8, BLACK_BIT = 16;
 
 constexpr int BOARD_SIZE = 144;
+
+// The program's castling wings, as bits of castling_wings: short (the king's rook) and long.
+constexpr int CASTLE_SHORT_WING = 1, CASTLE_LONG_WING = 2;
+constexpr int BOTH_CASTLING_WINGS = CASTLE_SHORT_WING | CASTLE_LONG_WING;
 constexpr int PIECE_LIST_SIZE = 32; // at most 31 squares and the -1
 
 // A move: two squares, or one castling code in both halves; 0/0 is no move.
@@ -33,7 +37,10 @@ extern int black_king_square;             // square of Black's king (rebuild, pi
 extern int computer_colour;  // 1 program plays the white pieces, 2 the black (command line)
 extern int move_number;      // program moves so far; indexes the game record (game loop)
 extern int castling_allowed; // 1 while the program may still castle (start-up, game moves)
-extern int promotion_piece;  // Black code a human pawn promotes to (move parser)
+// The wings on which the program may castle, CASTLE_SHORT_WING | CASTLE_LONG_WING; both by
+// default, cleared per wing by a front end that knows the rights (the UCI position).
+extern int castling_wings;
+extern int promotion_piece; // Black code a human pawn promotes to (move parser)
 
 // Sets the board to the initial position for computer_colour and fills piece_value.
 void set_up_initial_position();

@@ -130,6 +130,7 @@ void set_reach(int code, int from, int to) { reach_bits[from][to] |= 1u << code;
 // and the two squares after the king's own that must not be attacked.
 struct CastlingRule {
     int code;
+    int wing; // CASTLE_SHORT_WING or CASTLE_LONG_WING: the right it needs in castling_wings
     int king_home;
     int rook_home;
     int empty[3];
@@ -137,10 +138,10 @@ struct CastlingRule {
     int crossed[2];
 };
 constexpr CastlingRule castling_rules[4] = {
-    {CASTLE_E1_G1, 25, 28, {26, 27, 0}, 2, {26, 27}},
-    {CASTLE_E1_C1, 25, 21, {24, 23, 22}, 3, {24, 23}},
-    {CASTLE_D1_B1, 24, 21, {23, 22, 0}, 2, {23, 22}},
-    {CASTLE_D1_F1, 24, 28, {25, 26, 27}, 3, {25, 26}},
+    {CASTLE_E1_G1, CASTLE_SHORT_WING, 25, 28, {26, 27, 0}, 2, {26, 27}},
+    {CASTLE_E1_C1, CASTLE_LONG_WING, 25, 21, {24, 23, 22}, 3, {24, 23}},
+    {CASTLE_D1_B1, CASTLE_SHORT_WING, 24, 21, {23, 22, 0}, 2, {23, 22}},
+    {CASTLE_D1_F1, CASTLE_LONG_WING, 24, 28, {25, 26, 27}, 3, {25, 26}},
 };
 
 // 1 when a Black piece could capture on white_king_square, generated in row ply + 1.
@@ -213,7 +214,7 @@ int castling_is_legal(int code) {
     const CastlingRule *rule = nullptr;
     for (const CastlingRule &r : castling_rules)
         if (r.code == code) rule = &r;
-    if (rule == nullptr) return 0;
+    if (rule == nullptr || (castling_wings & rule->wing) == 0) return 0;
     if (board[rule->king_home] != WHITE_KING || board[rule->rook_home] != WHITE_ROOK) return 0;
     for (int i = 0; i < rule->empty_count; ++i)
         if (board[rule->empty[i]] != 0) return 0;

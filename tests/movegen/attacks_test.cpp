@@ -312,6 +312,35 @@ TEST_F(MovegenCastlingState, GeneratesOneRowUpAndRestoresAStaleKingSquare) {
     for (int i = 0; i < MOVE_ROW_SIZE; ++i) EXPECT_EQ(move_from[ply * MOVE_ROW_SIZE + i], -5);
 }
 
+// Each code needs its own wing's right; short is the king's rook on either board.
+TEST_F(MovegenCastlingState, EachCodeNeedsItsWingsRight) {
+    struct Case {
+        const char *diagram;
+        int code;
+        int wings;
+        int legal;
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/8/8/8/R3K2R", CASTLE_E1_G1, CASTLE_SHORT_WING, 1},
+        {"4k3/8/8/8/8/8/8/R3K2R", CASTLE_E1_G1, CASTLE_LONG_WING, 0},
+        {"4k3/8/8/8/8/8/8/R3K2R", CASTLE_E1_C1, CASTLE_LONG_WING, 1},
+        {"4k3/8/8/8/8/8/8/R3K2R", CASTLE_E1_C1, CASTLE_SHORT_WING, 0},
+        {"3k4/8/8/8/8/8/8/R2K3R", CASTLE_D1_B1, CASTLE_SHORT_WING, 1},
+        {"3k4/8/8/8/8/8/8/R2K3R", CASTLE_D1_B1, CASTLE_LONG_WING, 0},
+        {"3k4/8/8/8/8/8/8/R2K3R", CASTLE_D1_F1, CASTLE_LONG_WING, 1},
+        {"3k4/8/8/8/8/8/8/R2K3R", CASTLE_D1_F1, CASTLE_SHORT_WING, 0},
+        {"4k3/8/8/8/8/8/8/R3K2R", CASTLE_E1_G1, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.diagram << " code " << c.code << " wings " << c.wings);
+        set_up_diagram(c.diagram);
+        castling_wings = c.wings;
+        EXPECT_EQ(castling_is_legal(c.code), c.legal);
+    }
+    castling_wings = BOTH_CASTLING_WINGS;
+}
+
 TEST_F(MovegenCastlingState, TopPlyHasNoRowAbove) {
     set_up_diagram("4k3/8/8/8/8/8/8/4K2R");
     ply = MOVE_STACK_ROWS - 1;

@@ -167,6 +167,32 @@ TEST_F(RootTest, RootListGainsTheCastlingCodesOfTheProgramsColour) {
     }
 }
 
+// A right on one wing only: the root list holds that wing's code and never the other's.
+TEST_F(RootTest, RootListHoldsOnlyTheCastlingOfAWingWithItsRight) {
+    struct Case {
+        int colour;
+        int wings;
+        int present;
+        int absent;
+    };
+    const Case cases[] = {{1, CASTLE_SHORT_WING, CASTLE_E1_G1, CASTLE_E1_C1},
+                          {1, CASTLE_LONG_WING, CASTLE_E1_C1, CASTLE_E1_G1},
+                          {2, CASTLE_SHORT_WING, CASTLE_D1_B1, CASTLE_D1_F1},
+                          {2, CASTLE_LONG_WING, CASTLE_D1_F1, CASTLE_D1_B1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "colour " << c.colour << " wings " << c.wings);
+        computer_colour = c.colour;
+        set_up_initial_position();
+        for (int s : {22, 23, 24, 25, 26, 27})
+            if (board[s] != WHITE_KING) board[s] = 0;
+        castling_allowed = 1;
+        castling_wings = c.wings;
+        prepare_root();
+        EXPECT_TRUE(root_has(c.present, c.present));
+        EXPECT_FALSE(root_has(c.absent, c.absent));
+    }
+}
+
 // ---- the first iteration ----------------------------------------------------------
 
 TEST_F(RootTest, StaticIterationKeepsCapturesOutOfTheHistory) {
