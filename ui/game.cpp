@@ -32,6 +32,7 @@
 #include "ui/poll.h"
 #include "ui/program_state.h"
 #include "ui/record.h"
+#include "ui/referee.h"
 #include "ui/setup.h"
 #include "ui/take_back.h"
 
@@ -155,6 +156,8 @@ void start_up(int argc, char **argv, TimeControl control) {
     castling_allowed = 1;
     set_up_position();
     compute_keys();
+    // The referee starts from the position the game begins with.
+    referee_start_game();
 
     // 6. Time control of the build.
     ask_time_control(control);
@@ -167,10 +170,91 @@ namespace {
 // Black.
 int human_entry() { return computer_colour == 1 ? move_number : move_number + 1; }
 
-// Plays a legal human_move and notes it in the record.
+// One rank on the engine's board: a pawn taken en passant stands one rank behind the square
+// its taker reaches.
+constexpr int RANK_STEP = 10;
+
+// Plays a legal human_move, notes it in the record, and keeps the referee in step.
 void play_typed_move() {
+    ChessMove real;
+    const bool refereed = referee_human_move(human_move, real);
     store_human_move_text(human_entry(), move_to_text(human_move.from, human_move.to));
     play_human_move(human_move.from, human_move.to);
+    if (!refereed) return;
+    // The human's pawn moves down the engine's board: the program's pawn behind it goes.
+    if (real.flags & MOVE_EN_PASSANT) board[human_move.to + RANK_STEP] = 0;
+    referee_play(real);
+}
+
+// Records the board's snapshot and notes the referee's plies with it.
+void record_game_position() {
+    const int count_before = position_history_count;
+    record_position();
+    referee_note_snapshot(count_before);
+}
+
+// After a move, or at the start: the result when the game is over, else "Check!" when the
+// side to move is in check. True when the game is over.
+bool announce_position() {
+    if (game_is_over()) {
+        print_always("%s\n", game_result_text(game_result));
+        return true;
+    }
+    if (referee_in_check()) print_always("Check!\n");
+    return false;
+}
+
+void print_game_over_line() {
+    print_always("The game is over: type undo to take back, or exit to save the game.\n");
+}
+
+// While the game is over: exit and quit (and every other way out) end it with its files,
+// help helps, and undo or remove returns; any other line is refused.
+void wait_for_take_back() {
+    char line[LINE_BUFFER_SIZE];
+    for (;;) {
+        read_input_line(line, sizeof line);
+        if (is_take_back_word(line)) return;
+        const char *text = line;
+        while (*text == ' ') ++text;
+        if (!handle_command(text)) print_game_over_line();
+    }
+}
+
+// The game is over with the human to move (after the program's move, or at the start). Once
+// a take-back puts it back in play, the human replies to that position, prompted as after an
+// undo at the prompt; nothing is thought on his time meanwhile.
+void game_over_with_human_to_move() {
+    quiet = 1;
+    print_game_over_line();
+    for (;;) {
+        wait_for_take_back();
+        if (take_back_moves() && !game_is_over()) break;
+        print_game_over_line();
+    }
+    assumed_move = {0, 0};
+    human_move = {0, 0};
+    search_stop = 0;
+}
+
+// The human's move ended the game. move_number counts the program's move that would follow,
+// as while it thinks on the human's time, so that the record holds the human's last move;
+// after the record's last move the game ends here. Returns once that move is taken back,
+// with the human to move again.
+void game_over_with_program_to_move() {
+    if (move_number > LAST_GAME_MOVE) end_game_and_save();
+    const int was_quiet = quiet;
+    quiet = 1;
+    print_game_over_line();
+    for (;;) {
+        wait_for_take_back();
+        if (take_back_human_move()) break;
+        print_game_over_line();
+    }
+    quiet = was_quiet;
+    assumed_move = {0, 0};
+    human_move = {0, 0};
+    search_stop = 0;
 }
 
 void play_chime() {
@@ -187,18 +271,24 @@ void human_moves_first() {
     print_board();
     rebuild_piece_lists();
     build_human_legal_moves();
-    record_position();
+    record_game_position();
+    if (announce_position()) game_over_with_human_to_move(); // only a way out ends it
     char line[LINE_BUFFER_SIZE];
     for (;;) {
         print("\nPlease enter your move\n");
         read_input_line(line, sizeof line);
-        human_move = parse_move_text(line);
-        if (is_legal_human_move()) break;
-        // help leaves from-square 0 and no complaint.
-        if (human_move.from != 0) print("Illegal move.\n");
+        human_move = read_human_move(line);
+        if (!is_legal_human_move()) {
+            // help leaves from-square 0 and no complaint.
+            if (human_move.from != 0) print("Illegal move.\n");
+            continue;
+        }
+        play_typed_move();
+        print_board();
+        if (!announce_position()) return;
+        ++move_number;
+        game_over_with_program_to_move();
     }
-    play_typed_move();
-    print_board();
 }
 
 // After a search of the program's own: report it, play and show its move, chime, and get
@@ -210,11 +300,29 @@ void play_program_result() {
               node_count / elapsed_time);
     }
     print("Spare Time Pot = %f\n", time_pot);
-    // 2. The move; with no legal move (0/0) the board stays as it is.
-    if (best_move.from != 0) play_program_move(best_move.from, best_move.to);
+    // 2. The move, checked by the referee, which plays its own first legal move when the
+    // search found none it accepts (the engine never takes en passant); with no legal move
+    // (0/0) the board stays as it is.
+    Move move = best_move;
+    ChessMove real{};
+    bool refereed = referee_holds_game && referee_program_move(move, real);
+    if (referee_holds_game && !refereed) {
+        if (move.from != 0) ++referee_refused_program_moves;
+        if (referee_legal.count > 0) {
+            real = referee_legal.moves[0];
+            move = engine_move(real, false);
+            refereed = true;
+        }
+    }
+    if (move.from != 0) play_program_move(move.from, move.to);
+    if (refereed) {
+        // The program's pawn moves up the engine's board: the human's pawn below it goes.
+        if (real.flags & MOVE_EN_PASSANT) board[move.to - RANK_STEP] = 0;
+        referee_play(real);
+    }
     // 3. Show it.
     char text[RECORD_TEXT_SIZE];
-    std::snprintf(text, sizeof text, "%s", move_to_text(best_move.from, best_move.to));
+    std::snprintf(text, sizeof text, "%s", move_to_text(move.from, move.to));
     print("\n>>>> My move is %s <<<<\n", text);
     print_board();
     print(">>>> My move is %s <<<<\n\n", text);
@@ -226,7 +334,7 @@ void play_program_result() {
     store_computer_move_text(move_number, text);
     play_chime();
     age_history();
-    record_position();
+    record_game_position();
     compute_keys();
     build_human_legal_moves();
 }
@@ -254,7 +362,7 @@ void read_move_or_take_back(char *line) {
     if (is_take_back_word(line))
         search_stop = 2;
     else
-        human_move = parse_move_text(line);
+        human_move = read_human_move(line);
 }
 
 // The human's move after a search on his time that ended without a hit.
@@ -269,20 +377,26 @@ void human_move_input() {
             print_always("\nPlease enter your move\n");
             read_input_line(line, sizeof line);
             if (is_take_back_word(line)) continue;
-            human_move = parse_move_text(line);
+            human_move = read_human_move(line);
             search_stop = 0;
         }
         // 2. A legal move is played.
-        if (is_legal_human_move()) break;
-        // 3. Otherwise ask again.
-        if (human_move.from != 0) print_always("Illegal move.\n");
-        read_move_or_take_back(line);
+        if (!is_legal_human_move()) {
+            // 3. Otherwise ask again.
+            if (human_move.from != 0) print_always("Illegal move.\n");
+            read_move_or_take_back(line);
+            continue;
+        }
+        // 4. Play it, age the history, and show the board.
+        play_typed_move();
+        age_history();
+        compute_keys();
+        print_board();
+        // 5. A move that ends the game waits for a take-back of it or the end.
+        if (!announce_position()) return;
+        ++move_number;
+        game_over_with_program_to_move();
     }
-    // 4. Play it, age the history, and show the board.
-    play_typed_move();
-    age_history();
-    compute_keys();
-    print_board();
 }
 
 } // namespace
@@ -291,7 +405,10 @@ void game_loop(TimeControl control) {
     time_control = control;
     // 1. By the parity of the move number the human may begin.
     bool human_first = (computer_colour == 2) == (move_number % 2 == 0);
-    if (human_first) human_moves_first();
+    if (human_first)
+        human_moves_first();
+    else if (announce_position())
+        game_over_with_program_to_move(); // over before the program's first move: no way back
 
     while (move_number < LAST_GAME_MOVE) {
         end_game_if_stop_requested();
@@ -307,7 +424,19 @@ void game_loop(TimeControl control) {
             end_game_if_stop_requested();
             play_program_result();
             end_game_if_stop_requested();
+            // Over after the program's move: no thinking on the human's time.
+            if (announce_position()) {
+                game_over_with_human_to_move();
+                break;
+            }
             if (!think_on_humans_time()) break;
+            // A ponder hit whose move ended the game: the search was stopped for it.
+            if (game_is_over()) {
+                print_always("%s\n", game_result_text(game_result));
+                game_over_with_program_to_move();
+                quiet = 1; // the human's move input, as after a search on his time
+                break;
+            }
             if (move_number > LAST_GAME_MOVE) break; // no room for a 513th move
         }
         if (move_number > LAST_GAME_MOVE) break;

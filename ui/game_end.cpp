@@ -6,12 +6,14 @@
 #include "core/print.h"
 #include "platform/program_end.h"
 #include "platform/signals.h"
+#include "ui/pgn.h"
 #include "ui/record.h"
 
 void end_game_and_save() {
     // The files of the game, each written whole or reported on standard error: the record
-    // chess.txt, and beside it every other file that keeps the game.
+    // chess.txt, and beside it the same game as standard PGN, chess.pgn.
     write_record_file();
+    write_pgn_file();
     end_program(0);
 }
 

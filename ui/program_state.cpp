@@ -12,6 +12,7 @@
 #include "ui/move_entry.h"
 #include "ui/poll.h"
 #include "ui/record.h"
+#include "ui/referee.h"
 
 void reset_program_state() {
     reset_engine_state();
@@ -20,6 +21,7 @@ void reset_program_state() {
     reset_poll_state();
     reset_game_state();
     reset_signal_state();
+    reset_referee_state();
     install_console_hooks();
 }
 
