@@ -138,12 +138,16 @@ TEST_F(GameEndBinary, ARecordThatCannotBeWrittenWholeIsReported) {
     for (long limit : {0L, 40L}) {
         SCOPED_TRACE(limit);
         std::filesystem::remove(dir.path / "chess.txt");
+        std::filesystem::remove(dir.path / "chess.pgn");
         LiveProgram program("corvsec", {}, dir.path, limit);
         program.type("n\n");
         program.close_input();
         EXPECT_EQ(program.wait_for_end(), 0);
-        EXPECT_EQ(program.err, "Couldn't write file \"chess.txt\": File too large\n");
-        EXPECT_EQ(std::filesystem::file_size(dir.path / "chess.txt"), static_cast<unsigned>(limit));
+        EXPECT_EQ(program.err, "Couldn't write file \"chess.txt\": File too large\n"
+                               "Couldn't write file \"chess.pgn\": File too large\n");
+        for (const char *name : {"chess.txt", "chess.pgn"})
+            EXPECT_EQ(std::filesystem::file_size(dir.path / name), static_cast<unsigned>(limit))
+                << name;
     }
 }
 

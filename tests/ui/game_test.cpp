@@ -330,8 +330,10 @@ TEST_F(StartupGame, APonderHitAfterALongThinkPlaysAtOnce) {
 }
 
 TEST_F(StartupGame, AnUnderPromotionOfTheAssumedMoveIsNoHit) {
-    // The human's pawn on g2 promotes; the program's king is far away.
-    play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"g2", "bp"}}, 0), {types_assumed("n")});
+    // The human's pawn on g2 promotes; the program's king is far away. The pawn on a7 keeps
+    // the knight's side able to mate, so that the game goes on.
+    play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"g2", "bp"}, {"a7", "bp"}}, 0),
+         {types_assumed("n")});
     ASSERT_EQ(assumed_at_reply.size(), 1u);
     ASSERT_EQ(assumed_at_reply[0], "g2g1") << output();
     EXPECT_EQ(count("You're playing "), 0);
@@ -347,8 +349,10 @@ TEST_F(StartupGame, APromotionTypedAtThePromptTakesTheLetter) {
 }
 
 TEST_F(StartupGame, WithoutALegalMoveTheProgramPlaysNothingAndShowsAQuestionMark) {
-    // Stalemate: the program's king on a1 against the queen on b3.
-    play({}, set_up({{"a1", "wk"}, {"b3", "bq"}, {"h8", "bk"}}, 0), {types("exit\n")});
+    // The program's king on a1 against the queen on b3 has no move; the human's second king
+    // makes a position that no game can reach, which is played as without a referee.
+    play({}, set_up({{"a1", "wk"}, {"b3", "bq"}, {"h8", "bk"}, {"f8", "bk"}}, 0),
+         {types("exit\n")});
     EXPECT_NE(output().find("\n>>>> My move is ? <<<<\n"), std::string::npos);
     EXPECT_EQ(last_picture_square("a1"), 'K');
     EXPECT_EQ(last_picture_square("b3"), 'q');
@@ -365,7 +369,7 @@ std::string last_record_line(const std::string &record) {
 TEST_F(StartupGame, TheGameEndsAfterTheProgramsMove512AndTheHumansReply) {
     // From move number 510 the program plays moves 511 and 512; the human's knight replies.
     // The game then ends as exit ends it: the record is written.
-    int status = play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}}, 510),
+    int status = play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}, {"a7", "bp"}}, 510),
                       {types("b8c6\n"), types("c6b8\n")});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(move_number, 512);
@@ -375,7 +379,7 @@ TEST_F(StartupGame, TheGameEndsAfterTheProgramsMove512AndTheHumansReply) {
 }
 
 TEST_F(StartupGame, APonderHitAfterMove512EndsInsteadOfPlayingMove513) {
-    int status = play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}}, 510),
+    int status = play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}, {"a7", "bp"}}, 510),
                       {types("b8c6\n"), types("\n")});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(moves_shown(), 2) << output().substr(output().size() - 2000);
@@ -438,7 +442,7 @@ TEST_F(StartupGame, TheTournamentStagesApplyAfterAPonderHitToo) {
         // The time of the move just played, read while the program thinks on the human's time.
         std::vector<int> seconds;
         before_reply = [&] { seconds.push_back(think_seconds); };
-        std::string input = set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}}, stage.start);
+        std::string input = set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}, {"a7", "bp"}}, stage.start);
         input.replace(input.rfind("1\n"), 2, "20\n");
         play({}, input, {types("b8c6\n"), types("\n"), types("\n")}, TimeControl::Tournament);
         EXPECT_EQ(count("You're playing "), 2) << "the last two replies were ponder hits";
@@ -461,7 +465,7 @@ TEST_F(StartupGame, TheTournamentBuildThinksLessInLaterStages) {
         doubles.clock_double.step_per_reading = 200; // long searches end after a few polls
         std::vector<int> seconds;
         before_reply = [&] { seconds.push_back(think_seconds); };
-        std::string input = set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}}, stage.start);
+        std::string input = set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}, {"a7", "bp"}}, stage.start);
         input.replace(input.rfind("1\n"), 2, "20\n");
         play({}, input, {types("b8c6\n"), types("c6b8\n"), types("b8c6\n")},
              TimeControl::Tournament);
