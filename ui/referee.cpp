@@ -76,9 +76,9 @@ bool legal_twin(bool program, Move move, PieceKind promotion, ChessMove &real) {
 }
 
 // Only a position with one king of each colour, no pawn on the first or last rank and the
-// side not to move out of check can be a game. Finds the kings and gives the position the
-// castling rights that its kings and rooks on their squares allow. More pieces than a game
-// can produce do not matter here: the legal moves are found all the same.
+// side not to move out of check can be a game. Finds the kings and keeps of the castling
+// rights those that its kings and rooks on their squares allow. More pieces than a game can
+// produce do not matter here: the legal moves are found all the same.
 bool hold_position(ChessPosition &p) {
     int kings[2] = {0, 0};
     for (int s = 21; s <= 98; ++s) {
@@ -100,12 +100,9 @@ bool hold_position(ChessPosition &p) {
                                {WHITE_QUEEN_SIDE, 25, 21, WHITE_KING, WHITE_ROOK},
                                {BLACK_KING_SIDE, 95, 98, BLACK_KING, BLACK_ROOK},
                                {BLACK_QUEEN_SIDE, 95, 91, BLACK_KING, BLACK_ROOK}};
-    p.castling = 0;
     for (const Wing &w : wings)
-        if (p.board[w.king] == w.king_code && p.board[w.rook] == w.rook_code)
-            p.castling = static_cast<uint8_t>(p.castling | w.right);
-    p.en_passant = 0;
-    p.halfmove_clock = 0;
+        if (p.board[w.king] != w.king_code || p.board[w.rook] != w.rook_code)
+            p.castling = static_cast<uint8_t>(p.castling & ~w.right);
     return true;
 }
 
@@ -165,10 +162,6 @@ void reset_referee_state() {
 }
 
 void referee_start_game() {
-    referee_holds_game = 0;
-    referee_ply_count = 0;
-    referee_legal.count = 0;
-    game_result = GameResult::InPlay;
     ChessPosition p;
     clear_position(p);
     read_engine_board(p, board, computer_colour);
@@ -178,6 +171,16 @@ void referee_start_game() {
     // line n when the program plays White, every other first move on line move_number + 1.
     p.fullmove_number = computer_colour == 1 && human_first ? move_number : move_number + 1;
     if (p.fullmove_number < 1) p.fullmove_number = 1;
+    p.castling = ALL_CASTLING_RIGHTS;
+    referee_start_from(p);
+}
+
+void referee_start_from(const ChessPosition &position) {
+    referee_holds_game = 0;
+    referee_ply_count = 0;
+    referee_legal.count = 0;
+    game_result = GameResult::InPlay;
+    ChessPosition p = position;
     if (!hold_position(p)) {
         castling_wings = BOTH_CASTLING_WINGS;
         return;

@@ -48,6 +48,10 @@ Side human_side();
 // parity of move_number, the castling rights that the kings and rooks on their squares allow,
 // and the full-move number of the record's first line. Sets referee_holds_game.
 void referee_start_game();
+// Starts the referee from a position of the real board (the engine's board must hold the
+// same): its rights are kept where its kings and rooks allow them, its en-passant square and
+// clocks as they are. referee_holds_game says whether it could.
+void referee_start_from(const ChessPosition &position);
 // Notes the plies of the snapshot just recorded; history_count_before is the history's count
 // before record_position, which drops the oldest snapshot when the history is full.
 void referee_note_snapshot(int history_count_before);
