@@ -1,6 +1,7 @@
 // The initial position of either colour, its frame, and the piece lists rebuilt from it.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/board.h"
@@ -69,7 +70,11 @@ TEST_P(StartupInitialPosition, SetUpLeavesListsAndGameStateAlone) {
     EXPECT_EQ(computer_colour, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(StartupColours, StartupInitialPosition, ::testing::Values(1, 2));
+// The parameter is computer_colour.
+INSTANTIATE_TEST_SUITE_P(StartupColours, StartupInitialPosition, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int> &each) {
+                             return std::string(each.param == 1 ? "ProgramWhite" : "ProgramBlack");
+                         });
 
 class StartupPieceLists : public ::testing::Test {
   protected:

@@ -80,6 +80,18 @@ enum class Gen { WhiteFull, WhiteCaptures, WhiteQuiet, BlackFull, BlackCaptures,
 
 inline bool is_white(Gen g) { return g <= Gen::WhiteQuiet; }
 
+inline const char *gen_name(Gen g) {
+    switch (g) {
+    case Gen::WhiteFull: return "WhiteFull";
+    case Gen::WhiteCaptures: return "WhiteCaptures";
+    case Gen::WhiteQuiet: return "WhiteQuiet";
+    case Gen::BlackFull: return "BlackFull";
+    case Gen::BlackCaptures: return "BlackCaptures";
+    case Gen::BlackQuiet: return "BlackQuiet";
+    }
+    return "?";
+}
+
 // Runs a whole-side generator and returns its list (row ply up to the side's cursor).
 inline std::vector<Entry> generate(Gen g) {
     switch (g) {

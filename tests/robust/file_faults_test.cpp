@@ -10,6 +10,7 @@
 #include "book/book.h"
 #include "core/board.h"
 #include "tests/robust/robust_fixture.h"
+#include "tests/support/case_name.h"
 #include "tests/ui/binary_runner.h"
 
 namespace robust_test {
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BookFault{"SourceIsADirectoryBlack", "black", "book.txt", false, "book.b"},
                       BookFault{"CompiledWhiteIsADirectory", nullptr, "book.w", true, "book.w"},
                       BookFault{"CompiledBlackIsADirectory", "black", "book.b", true, "book.b"}),
-    [](const auto &each) { return std::string(each.param.name); });
+    test_support::CaseName());
 
 // An unreadable source once must not leave an empty compiled book behind that the next run
 // takes as built and never rebuilds.
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
     RobustGameEnds, RobustRecordFile,
     ::testing::Values(RecordFault{"EndOfInputAtTheTimeQuestion", "corvsec", {}, "n\n"},
                       RecordFault{"EndOfInputAtTheDelayQuestion", "corv", {"black"}, "n\n"}),
-    [](const auto &each) { return std::string(each.param.name); });
+    test_support::CaseName());
 
 } // namespace
 } // namespace robust_test
