@@ -24,6 +24,7 @@
 #include "platform/doubles.h"
 #include "search/keys.h"
 #include "search/ordering.h"
+#include "tests/support/diagram.h"
 #include "ui/game.h"
 #include "ui/program_state.h"
 
@@ -31,7 +32,7 @@ namespace book_test {
 
 // Internal square of a real square name for the colour the program plays.
 inline int internal_square(const char *name, int colour) {
-    const int real = 10 * (name[1] - '1' + 2) + (name[0] - 'a' + 1);
+    const int real = test_support::sq(name);
     return colour == 1 ? real : 119 - real;
 }
 

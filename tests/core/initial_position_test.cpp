@@ -6,6 +6,7 @@
 
 #include "core/board.h"
 #include "core/move_text.h"
+#include "tests/support/diagram.h"
 #include "ui/program_state.h"
 
 namespace {
@@ -81,9 +82,7 @@ class StartupPieceLists : public ::testing::Test {
     void SetUp() override {
         reset_program_state();
         set_up_initial_position();
-        for (int s = 21; s <= 98; ++s) {
-            if (is_playing_square(s)) board[s] = 0;
-        }
+        test_support::clear_playing_squares();
     }
 };
 

@@ -21,6 +21,7 @@
 namespace movegen_test {
 
 using test_support::code_of_letter;
+using test_support::mirrored;
 using test_support::sq;
 
 inline std::string square_name(int s) {

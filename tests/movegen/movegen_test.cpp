@@ -327,24 +327,6 @@ TEST_F(MovegenListShape, StaleEntriesProduceNothing) {
     EXPECT_EQ(texts(list), (std::vector<std::string>{"a1a2", "a1b2", "a1b1"}));
 }
 
-// Swaps the colours of a diagram and turns it upside down.
-std::string mirrored(const std::string &diagram) {
-    std::vector<std::string> ranks;
-    std::string rank;
-    for (char c : diagram + "/") {
-        if (c == '/') {
-            ranks.push_back(rank);
-            rank.clear();
-        } else {
-            rank += std::isupper(static_cast<unsigned char>(c)) ? char(std::tolower(c))
-                                                                : char(std::toupper(c));
-        }
-    }
-    std::string out;
-    for (auto it = ranks.rbegin(); it != ranks.rend(); ++it) out += (out.empty() ? "" : "/") + *it;
-    return out;
-}
-
 TEST_F(MovegenListShape, RowTakesAtMost128Entries) {
     // Nine queens give far more than 128 moves; the next row must stay untouched.
     const std::string many_moves = "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1";

@@ -33,28 +33,8 @@ constexpr int EXACT = 1, UPPER = 2, LOWER = 3;
 constexpr int UNSET = -99999; // marks a probe output that was not written
 
 using test_support::code_of_letter;
+using test_support::mirrored;
 using test_support::sq;
-
-// The diagram turned top to bottom with the colours exchanged: the mirror position.
-inline std::string mirrored(const std::string &diagram) {
-    std::vector<std::string> ranks{""};
-    for (char c : diagram) {
-        if (c == '/')
-            ranks.emplace_back();
-        else if (c >= 'a' && c <= 'z')
-            ranks.back() += char(c - 'a' + 'A');
-        else if (c >= 'A' && c <= 'Z')
-            ranks.back() += char(c - 'A' + 'a');
-        else
-            ranks.back() += c;
-    }
-    std::string out;
-    for (auto r = ranks.rbegin(); r != ranks.rend(); ++r) out += (out.empty() ? "" : "/") + *r;
-    return out;
-}
-
-// The mirror square of s (a1 <-> a8).
-constexpr int mirror_square(int s) { return (11 - s / 10) * 10 + s % 10; }
 
 // Places a diagram (rank 8 first, '/' between ranks, digits for empty runs) on the frame of
 // the initial position and rebuilds the piece lists and keys.
