@@ -36,7 +36,7 @@ class RobustBookFiles : public RobustFixture, public ::testing::WithParamInterfa
 TEST_P(RobustBookFiles, MeanNoBook) {
     const BookFault &c = GetParam();
     ASSERT_EQ(mkdir(c.directory, 0700), 0);
-    if (c.source) write("book.txt", BOOK_SOURCE);
+    if (c.source) scratch.write("book.txt", BOOK_SOURCE);
     const ProgramRun run = start("n\n5\n", c.argument);
     ASSERT_FALSE(run.ended) << out();
 
@@ -67,7 +67,7 @@ TEST_F(RobustBookFiles, UnreadableSourceLeavesNothingThatBlocksTheNextRun) {
     ASSERT_EQ(mkdir("book.txt", 0700), 0);
     ASSERT_FALSE(start("n\n5\n").ended);
     ASSERT_EQ(rmdir("book.txt"), 0);
-    write("book.txt", BOOK_SOURCE);
+    scratch.write("book.txt", BOOK_SOURCE);
 
     reset_program_state();
     ASSERT_FALSE(start("n\n5\n").ended);
@@ -98,7 +98,7 @@ class RobustRecordFile : public ::testing::TestWithParam<RecordFault> {
 TEST_P(RobustRecordFile, UnwritableRecordEndsWithStatusZero) {
     const RecordFault &c = GetParam();
     if (!binary_exists(c.program)) GTEST_SKIP() << c.program << " is not built";
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
     ASSERT_EQ(mkdir((dir.path / "chess.txt").c_str(), 0700), 0);
     const BinaryRun run = run_binary(c.program, c.arguments, c.input, dir.path, 60);
     EXPECT_FALSE(run.timed_out);

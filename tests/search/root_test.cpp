@@ -1,11 +1,8 @@
 // Root search: material preparation, the root list, sorting, the shortcuts and the
 // iterative deepening.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -15,6 +12,7 @@
 #include "core/move_text.h"
 #include "search/search.h"
 #include "tests/search/root_fixture.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/move_entry.h"
 
 using namespace root_test;
@@ -508,11 +506,6 @@ TEST_F(RootTest, QuietSearchEndsBeforeDepth50) {
 class RootBookTest : public RootFixture {
   protected:
     void write_book(const char *move) {
-        char pattern[] = "/tmp/corv_root_book_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(directory);
         std::FILE *book = std::fopen("book.w", "w");
         ASSERT_NE(book, nullptr);
         compute_keys(); // the initial position
@@ -523,12 +516,7 @@ class RootBookTest : public RootFixture {
         think_seconds = 150;
         max_search_depth = 2;
     }
-    void TearDown() override {
-        if (directory.empty()) return;
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(directory);
-    }
-    std::filesystem::path directory, previous;
+    ScratchDirectory scratch;
 };
 
 TEST_F(RootBookTest, BookMoveIsPlayedAndCredited) {

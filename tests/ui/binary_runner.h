@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/scratch_directory.h"
+
 struct BinaryRun {
     int status = -1; // exit status; -1 when the program did not exit normally
     bool timed_out = false;
@@ -38,22 +40,6 @@ inline std::string read_file(const std::filesystem::path &path) {
     text << in.rdbuf();
     return text.str();
 }
-
-// A fresh directory under the system's temporary directory, removed on destruction.
-struct TemporaryDirectory {
-    TemporaryDirectory() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "corv-test-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data())) path = name.data();
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
 
 // Runs the program with the arguments in dir, its standard input the given bytes (or
 // closed when close_input is set); ends it after timeout_seconds.

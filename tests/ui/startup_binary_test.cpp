@@ -20,7 +20,7 @@ class StartupBinary : public ::testing::Test {
             if (!binary_exists(name)) GTEST_SKIP() << name << " is not built";
         }
     }
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
 };
 
 TEST_F(StartupBinary, DashArgumentsPrintTheUsageAndEndWithStatusZero) {

@@ -1,19 +1,16 @@
 // Start-up: the command line, the banner, the colour and the time-control dialogues.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "binary_runner.h"
 #include "core/board.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "search/keys.h"
 #include "search/timecontrol.h"
 #include "tests/support/case_name.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/game.h"
 #include "ui/program_state.h"
 
@@ -111,12 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Runs start_up in a fresh directory (no book there) with the arguments and input.
 class StartupProgram : public ::testing::Test {
   protected:
-    void SetUp() override {
-        reset_program_state();
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path);
-    }
-    void TearDown() override { std::filesystem::current_path(previous); }
+    void SetUp() override { reset_program_state(); }
 
     void start(std::vector<std::string> arguments, TimeControl control = TimeControl::Tournament) {
         arguments.insert(arguments.begin(), "corv");
@@ -125,8 +117,7 @@ class StartupProgram : public ::testing::Test {
         argv.push_back(nullptr);
         start_up(static_cast<int>(arguments.size()), argv.data(), control);
     }
-    TemporaryDirectory dir;
-    std::filesystem::path previous;
+    ScratchDirectory dir;
 };
 
 TEST_F(StartupProgram, ArgumentsBeginningWithADashShowTheUsageAndEnd) {
