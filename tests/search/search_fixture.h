@@ -44,6 +44,30 @@ inline void place_diagram(const std::string &diagram) {
     compute_keys();
 }
 
+// White king e1 and knight g1 against the Black king: quiet moves only, no capture for either
+// side and no castling rook.
+constexpr const char *KNIGHT = "4k3/8/8/8/8/8/8/4K1N1";
+
+// +1 for White, -1 for Black: turns a White-side expectation into its mirror.
+constexpr int sign_of(int side) { return side == WHITE_TO_MOVE ? 1 : -1; }
+
+// The diagram as given for White, its mirror for Black.
+inline std::string for_side(int side, const std::string &diagram) {
+    return side == WHITE_TO_MOVE ? diagram : mirrored(diagram);
+}
+
+// A full-width node of the side to move, called with its own bound first.
+inline int node(int side, int own, int other, int material) {
+    return side == WHITE_TO_MOVE ? search_white(own, other, material)
+                                 : search_black(own, other, material);
+}
+
+// A capture-search node of the side to move, called with its own bound first.
+inline int quiesce(int side, int own, int other, int material) {
+    return side == WHITE_TO_MOVE ? quiesce_white(own, other, material)
+                                 : quiesce_black(own, other, material);
+}
+
 struct Probe {
     int bound, score, from, to;
 };
