@@ -18,6 +18,7 @@ struct Placed {
 
 using test_support::mirror_square;
 using test_support::sq;
+using test_support::square_name;
 
 // Empties the playing squares of the current board, puts the pieces down and rebuilds the lists.
 inline void place_pieces(std::initializer_list<Placed> pieces) {

@@ -23,10 +23,7 @@ namespace movegen_test {
 using test_support::code_of_letter;
 using test_support::mirrored;
 using test_support::sq;
-
-inline std::string square_name(int s) {
-    return std::string{char('a' + s % 10 - 1), char('1' + s / 10 - 2)};
-}
+using test_support::square_name;
 
 // Puts a diagram of the internal board on an empty board (rank 8 first, ranks split by '/',
 // digits for runs of empty squares) and rebuilds the piece lists.

@@ -12,6 +12,11 @@ namespace test_support {
 // Internal square of a name such as "e4": a1 = 21, h8 = 98.
 constexpr int sq(const char *name) { return 10 * (name[1] - '1' + 2) + (name[0] - 'a' + 1); }
 
+// Name of an internal playing square: 21 = "a1", 98 = "h8".
+inline std::string square_name(int s) {
+    return std::string{char('a' + s % 10 - 1), char('1' + s / 10 - 2)};
+}
+
 // The square on the same file of the rank turned top to bottom (a1 <-> a8); playing squares only.
 constexpr int mirror_square(int s) { return (11 - s / 10) * 10 + s % 10; }
 
