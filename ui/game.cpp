@@ -17,6 +17,7 @@
 #include "movegen/movestack.h"
 #include "platform/console.h"
 #include "platform/program_end.h"
+#include "platform/signals.h"
 #include "platform/speaker.h"
 #include "platform/text.h"
 #include "search/keys.h"
@@ -25,6 +26,7 @@
 #include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "ui/display.h"
+#include "ui/game_end.h"
 #include "ui/input.h"
 #include "ui/move_entry.h"
 #include "ui/poll.h"
@@ -34,6 +36,8 @@
 #include "ui/take_back.h"
 
 int operator_delay = 30;
+TimeControl time_control = TimeControl::SecondsPerMove;
+const char *first_screen_note = nullptr;
 
 namespace {
 
@@ -96,11 +100,22 @@ void ask_seconds_per_move() {
 
 } // namespace
 
-void reset_game_state() { operator_delay = LONGEST_OPERATOR_DELAY; }
+void reset_game_state() {
+    operator_delay = LONGEST_OPERATOR_DELAY;
+    time_control = TimeControl::SecondsPerMove;
+    first_screen_note = nullptr;
+}
+
+void apply_time_stage(int program_move) {
+    if (time_control != TimeControl::Tournament) return;
+    if (program_move > MIDDLE_GAME_AFTER) think_seconds = MIDDLE_GAME_SECONDS - operator_delay;
+    if (program_move > LATE_GAME_AFTER) think_seconds = LATE_GAME_SECONDS - operator_delay;
+}
 
 void show_banner() {
     for (int i = 0; i < BANNER_BLANK_LINES; ++i) print("\n");
     print("%s\n%s\n%s\n%s\n\n\n\n\n\n\n\n", BANNER_RULE, BANNER_CREDIT, BANNER_USAGE, BANNER_RULE);
+    if (first_screen_note) print("%s", first_screen_note);
     // The key stays unread: it is the first answer of the set-up dialogue.
     console->flush();
     console->wait_for_key();
@@ -226,6 +241,8 @@ bool think_on_humans_time() {
     human_move = {0, 0}; // stays 0/0 unless the poll or the depth-limit prompt reads a move
     move_number += 1;
     compute_move();
+    // A stop while he considered his move ends the game as exit typed then would.
+    if (quiet == 1) end_game_if_stop_requested();
     move_number -= 1;
     return quiet == 0;
 }
@@ -271,36 +288,40 @@ void human_move_input() {
 } // namespace
 
 void game_loop(TimeControl control) {
+    time_control = control;
     // 1. By the parity of the move number the human may begin.
     bool human_first = (computer_colour == 2) == (move_number % 2 == 0);
     if (human_first) human_moves_first();
 
     while (move_number < LAST_GAME_MOVE) {
+        end_game_if_stop_requested();
         // 2. The program's next move and, in the tournament build, its stage.
         move_number += 1;
-        if (control == TimeControl::Tournament) {
-            if (move_number > MIDDLE_GAME_AFTER)
-                think_seconds = MIDDLE_GAME_SECONDS - operator_delay;
-            if (move_number > LATE_GAME_AFTER) think_seconds = LATE_GAME_SECONDS - operator_delay;
-        }
+        apply_time_stage(move_number);
         // 3. Its search.
         quiet = 0;
         compute_move();
         // 4. Play it and think on the human's time; a ponder hit plays the next move.
         for (;;) {
+            // A stop during the program's own search ends the game before its move.
+            end_game_if_stop_requested();
             play_program_result();
+            end_game_if_stop_requested();
             if (!think_on_humans_time()) break;
-            if (move_number > LAST_GAME_MOVE) return; // no room for a 513th move
+            if (move_number > LAST_GAME_MOVE) break; // no room for a 513th move
         }
+        if (move_number > LAST_GAME_MOVE) break;
         // 5. The human's move.
         human_move_input();
     }
+    // The game record is full: the game ends as exit ends it.
+    end_game_and_save();
 }
 
-int run_program(int argc, char **argv, TimeControl control) {
+void run_program(int argc, char **argv, TimeControl control) {
+    install_stop_signals();
     console->start_input();
     install_console_hooks();
     start_up(argc, argv, control);
     game_loop(control);
-    return 0;
 }

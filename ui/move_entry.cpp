@@ -8,7 +8,7 @@
 #include "movegen/movegen.h"
 #include "movegen/movestack.h"
 #include "search/search_state.h"
-#include "ui/record.h"
+#include "ui/game_end.h"
 
 Move human_move;
 Move human_legal_moves[HUMAN_LEGAL_MOVES_SIZE];
@@ -57,7 +57,7 @@ void reset_move_entry_state() {
 
 bool handle_command(const char *text) {
     // exit and quit, whatever follows them, write the record and end the program.
-    if (starts_with(text, "exit") || starts_with(text, "quit")) write_game_record();
+    if (starts_with(text, "exit") || starts_with(text, "quit")) end_game_and_save();
     if (!starts_with(text, "help")) return false;
     print_always("\nEnter moves in algebraic notation, e.g e2e4\n");
     print_always("For kingside castling, enter O-O\n");

@@ -11,12 +11,14 @@
 #include "movegen/movegen.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/signals.h"
 #include "search/ordering.h"
 #include "search/score.h"
 #include "search/search.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "search/tt.h"
+#include "ui/game.h"
 #include "ui/input.h"
 #include "ui/move_entry.h"
 #include "ui/record.h"
@@ -118,6 +120,9 @@ void poll_humans_time() {
     if (human_move == assumed_move && promotion_piece == BLACK_QUEEN) {
         quiet = 0;
         move_number += 1;
+        // The game loop's stage step, skipped on this path, for the move now searched (the
+        // game loop lowers move_number by one when the search returns).
+        apply_time_stage(move_number - 1);
         int now = clock_ticks();
         if (think_seconds < (now - last_clock) / TICKS_PER_SECOND) {
             print_always("making move straight away..\n");
@@ -144,6 +149,11 @@ void reset_poll_state() {
 }
 
 void search_poll() {
+    // A stop signal or a broken output: the search unwinds, and the game loop ends the game.
+    if (stop_requested()) {
+        search_stop = 1;
+        return;
+    }
     if (quiet == 0)
         poll_own_search();
     else
@@ -201,8 +211,11 @@ void choose_assumed_move() {
 }
 
 void capture_search_overran() {
-    // The small searches ignore keys; they stop only once they have used the move's time.
-    if (choosing_assumed_move != 0)
+    // The small searches ignore keys; they stop only once they have used the move's time,
+    // or on a stop request.
+    if (stop_requested())
+        search_stop = 1;
+    else if (choosing_assumed_move != 0)
         measure_time();
     else
         search_poll();

@@ -4,6 +4,7 @@
 #include "book/engine.h"
 #include "core/move_text.h"
 #include "movegen/movegen.h"
+#include "platform/signals.h"
 #include "search/root.h"
 #include "search/search.h"
 #include "ui/display.h"
@@ -18,6 +19,7 @@ void reset_program_state() {
     reset_move_entry_state();
     reset_poll_state();
     reset_game_state();
+    reset_signal_state();
     install_console_hooks();
 }
 

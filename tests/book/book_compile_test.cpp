@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/program_end.h"
+#include "platform/signals.h"
 #include "tests/book/book_fixture.h"
 
 namespace book_test {
@@ -267,6 +268,18 @@ TEST_F(BookCompile, BlackLineKeepsItsTailAndALastLineGetsItsNewline) {
     compile(2, "e2e4 e7e5  ; the open game\ng1f3 b8c6");
     EXPECT_EQ(scratch.read("book.b"),
               expected[0] + "\ne7e5  ; the open game\n" + expected[2] + "\nb8c6\n");
+}
+
+// A stop signal during the compilation: the book is not whole, so nothing of it stays, and
+// the next run compiles it again.
+TEST_F(BookCompile, AStopRequestLeavesNoCompiledBook) {
+    set_up_tables(1);
+    scratch.write("book.txt", "e2e4 e7e5\ng1f3 b8c6\n");
+    request_stop(SIGINT);
+    compile_book();
+    EXPECT_EQ(scratch.read("book.w"), "<missing>");
+    compile(1, "e2e4 e7e5\ng1f3 b8c6\n"); // the reset clears the request
+    EXPECT_EQ(scratch.read("book.w"), expected_book(1, two_lines));
 }
 
 TEST_F(BookCompile, ExitOrQuitLineEndsTheProgram) {

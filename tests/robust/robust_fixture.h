@@ -20,7 +20,7 @@ namespace robust_test {
 // What one in-process run of the program ended with.
 struct ProgramRun {
     bool ended = false; // ended through end_program (exit, quit, end of input, signal path)
-    int status = -1;    // its status, or run_program's return value when it returned
+    int status = -1;    // its status
 };
 
 class RobustFixture : public ::testing::Test {
@@ -39,7 +39,7 @@ class RobustFixture : public ::testing::Test {
         char *argv[] = {name, argument ? word : nullptr, nullptr};
         ProgramRun result;
         try {
-            result.status = run_program(argument ? 2 : 1, argv, control);
+            run_program(argument ? 2 : 1, argv, control);
         } catch (const ProgramEnded &end) {
             result.ended = true;
             result.status = end.status;

@@ -2,6 +2,8 @@
 // makes every search end after the same number of clock readings.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -79,6 +81,7 @@ class StartupGame : public ::testing::Test {
     }
 
     void on_iteration() {
+        if (quiet == 0 && own_iteration) own_iteration();
         // A reply that never came to be read: end the input rather than think forever.
         if (quiet == 1 && DMAX > 20) typist->script_done = true;
         // One reply per stretch of thinking, after its first iteration.
@@ -135,6 +138,7 @@ class StartupGame : public ::testing::Test {
     std::deque<Reply> replies;
     std::vector<std::string> assumed_at_reply; // the assumed move when each reply was typed
     std::function<void()> before_reply;
+    std::function<void()> own_iteration; // after each iteration of the program's own search
     static StartupGame *current;
 };
 
@@ -348,23 +352,96 @@ TEST_F(StartupGame, WithoutALegalMoveTheProgramPlaysNothingAndShowsAQuestionMark
     EXPECT_EQ(record().substr(0, TAGS_WHITE.size() + 6), TAGS_WHITE + "1. ? \n");
 }
 
+// The last line of the record, without its line end.
+std::string last_record_line(const std::string &record) {
+    const std::string text = record.substr(0, record.size() - 1); // without the last line end
+    return text.substr(text.rfind('\n') + 1);
+}
+
 TEST_F(StartupGame, TheGameEndsAfterTheProgramsMove512AndTheHumansReply) {
     // From move number 510 the program plays moves 511 and 512; the human's knight replies.
+    // The game then ends as exit ends it: the record is written.
     int status = play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}}, 510),
                       {types("b8c6\n"), types("c6b8\n")});
-    EXPECT_EQ(status, -1) << "the game loop returned";
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(move_number, 512);
     EXPECT_EQ(moves_shown(), 2);
     EXPECT_EQ(std::string(human_move_text[512]), "c6b8");
+    EXPECT_EQ(last_record_line(record()), std::string("512. ") + computer_move_text[512] + " c6b8");
 }
 
 TEST_F(StartupGame, APonderHitAfterMove512EndsInsteadOfPlayingMove513) {
     int status = play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}}, 510),
                       {types("b8c6\n"), types("\n")});
-    EXPECT_EQ(status, -1);
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(moves_shown(), 2) << output().substr(output().size() - 2000);
     EXPECT_EQ(count("You're playing "), 1);
     EXPECT_EQ(move_number, 513) << "the hit counted the move that was not played";
+    // The record has room for 512 moves: the hit's reply is its last text.
+    EXPECT_EQ(last_record_line(record()),
+              std::string("512. ") + computer_move_text[512] + " " + human_move_text[512]);
+}
+
+// A reply that is no line but a signal, sent while the program thinks on the human's time.
+Reply signals(int signal_number) {
+    return [signal_number](const std::string &) {
+        raise(signal_number);
+        return std::string();
+    };
+}
+
+TEST_F(StartupGame, AStopSignalWhileItThinksOnTheHumansTimeEndsTheGameAsExitDoes) {
+    play({}, "n\n1\n", {types("\n"), types("exit\n")});
+    const std::string exit_record = record(), exit_output = output();
+    ASSERT_EQ(exit_record.substr(0, TAGS_WHITE.size()), TAGS_WHITE);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+        SCOPED_TRACE(signal_number);
+        TearDown();
+        SetUp();
+        std::filesystem::remove("chess.txt");
+        EXPECT_EQ(play({}, "n\n1\n", {types("\n"), signals(signal_number)}), 0);
+        EXPECT_EQ(record(), exit_record);
+        EXPECT_EQ(output(), exit_output);
+    }
+}
+
+TEST_F(StartupGame, AStopSignalDuringTheProgramsOwnSearchEndsTheGameBeforeItsMove) {
+    // The second move's search is stopped after its third iteration.
+    own_iteration = [&] {
+        if (moves_shown() == 1 && DMAX == 4) raise(SIGINT);
+    };
+    EXPECT_EQ(play({}, "n\n1\n", {types("g8h6\n")}), 0);
+    EXPECT_EQ(moves_shown(), 1);
+    const std::string end = "Writing moves to file \"chess.txt\"\n";
+    ASSERT_GE(output().size(), end.size());
+    EXPECT_EQ(output().substr(output().size() - end.size()), end);
+    EXPECT_EQ(record(), TAGS_WHITE + "1. " + computer_move_text[1] + " g8h6\n2.  \n");
+}
+
+TEST_F(StartupGame, TheTournamentStagesApplyAfterAPonderHitToo) {
+    // With the operator delay 20: 159 seconds up to move 40, 99 from 41, 39 from 71. The
+    // human's second and third replies are ponder hits (Enter plays the assumed move), so
+    // moves 41 and 71 are reached by a hit.
+    struct Stage {
+        int start;                 // move number before the first program move
+        std::vector<int> expected; // think_seconds of the next four program moves
+    };
+    for (Stage stage : {Stage{38, {159, 159, 99, 99}}, Stage{68, {99, 99, 39, 39}}}) {
+        SCOPED_TRACE(stage.start);
+        TearDown();
+        SetUp();
+        doubles.clock_double.step_per_reading = 200; // long searches end after a few polls
+        // The time of the move just played, read while the program thinks on the human's time.
+        std::vector<int> seconds;
+        before_reply = [&] { seconds.push_back(think_seconds); };
+        std::string input = set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}}, stage.start);
+        input.replace(input.rfind("1\n"), 2, "20\n");
+        play({}, input, {types("b8c6\n"), types("\n"), types("\n")}, TimeControl::Tournament);
+        EXPECT_EQ(count("You're playing "), 2) << "the last two replies were ponder hits";
+        seconds.resize(4);
+        EXPECT_EQ(seconds, stage.expected);
+        EXPECT_EQ(max_time, 159);
+    }
 }
 
 TEST_F(StartupGame, TheTournamentBuildThinksLessInLaterStages) {

@@ -46,6 +46,32 @@ TEST_F(StartupBinary, BannerAndColour) {
     EXPECT_NE(black.out.find("Computer is to play BLACK\n"), std::string::npos);
 }
 
+// Under the banner, before the first question, each program says what it is for and what
+// it asks; the banner itself stays as it is.
+TEST_F(StartupBinary, TheFirstScreenSaysWhatTheProgramIsForAndWhatItAsks) {
+    const std::string box_end = "***************************************\n\n\n\n\n\n\n\n";
+    const struct {
+        const char *program;
+        std::vector<std::string> words; // said under the banner, in this order
+    } cases[] = {{"corvsec", {"corvsec", "Press n", "seconds", "5 makes a quick game", "exit"}},
+                 {"corv", {"tournament", "Press n", "operator delay", "exit"}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.program);
+        BinaryRun run = run_binary(c.program, {}, "", dir.path);
+        std::size_t banner = run.out.find("  Usage: corv [black]                  \n" + box_end);
+        ASSERT_NE(banner, std::string::npos);
+        std::size_t note = run.out.find(box_end, banner) + box_end.size();
+        std::size_t colour = run.out.find("Computer is to play WHITE\n");
+        ASSERT_NE(colour, std::string::npos);
+        std::string said = run.out.substr(note, colour - note);
+        std::size_t at = 0;
+        for (const std::string &word : c.words) {
+            at = said.find(word, at);
+            EXPECT_NE(at, std::string::npos) << word << " in:\n" << said;
+        }
+    }
+}
+
 struct EndOfInputCase {
     const char *name;
     const char *program;
