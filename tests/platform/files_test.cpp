@@ -12,7 +12,8 @@
 #include <string>
 
 #include "platform/files.h"
-#include "tests/ui/scratch_directory.h"
+#include "tests/support/case_name.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -81,6 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"LinkToRegular", Entry::LinkToRegular, true, true, false},
                       OpenCase{"LinkToDevZero", Entry::LinkToDevZero, false, false, false},
                       OpenCase{"DanglingLink", Entry::DanglingLink, false, true, false}),
-    [](const auto &each) { return std::string(each.param.name); });
+    test_support::CaseName());
 
 } // namespace

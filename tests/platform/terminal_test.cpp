@@ -79,7 +79,7 @@ class PlatformTerminal : public ::testing::Test {
         return -1;
     }
 
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
     int master = -1;
     pid_t child = -1;
     bool reaped = false;

@@ -14,6 +14,7 @@
 #include "book/book.h"
 #include "core/board.h"
 #include "tests/robust/robust_fixture.h"
+#include "tests/support/case_name.h"
 #include "tests/ui/binary_runner.h"
 
 namespace robust_test {
@@ -80,7 +81,7 @@ class RobustBookFiles : public RobustFixture, public ::testing::WithParamInterfa
 TEST_P(RobustBookFiles, MeanNoBook) {
     const BookFault &c = GetParam();
     ASSERT_TRUE(make_fault(c.fault, c.faulty));
-    if (c.source) write("book.txt", BOOK_SOURCE);
+    if (c.source) scratch.write("book.txt", BOOK_SOURCE);
     const ProgramRun run = start("n\n5\n", c.argument);
     ASSERT_FALSE(run.ended) << out();
 
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(RobustDirectories, RobustBookFiles,
                                                      Fault::Directory, "book.w", true, "book.w"},
                                            BookFault{"CompiledBlackIsADirectory", "black",
                                                      Fault::Directory, "book.b", true, "book.b"}),
-                         [](const auto &each) { return std::string(each.param.name); });
+                         test_support::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     RobustSpecialFiles, RobustBookFiles,
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "book.b"},
         BookFault{"CompiledWhiteLinksToDevFull", nullptr, Fault::LinkToFull, "book.w", true,
                   "book.w"}),
-    [](const auto &each) { return std::string(each.param.name); });
+    test_support::CaseName());
 
 // The built program with each of those files: it never waits on them, plays without a
 // book, and ends normally.
@@ -132,7 +133,7 @@ TEST_F(RobustBookFiles, SpecialBookFilesNeverHangTheProgram) {
     for (Fault fault : {Fault::Fifo, Fault::LinkToZero}) {
         for (const char *faulty : {"book.txt", "book.w"}) {
             SCOPED_TRACE(std::string(faulty) + " fault " + std::to_string(static_cast<int>(fault)));
-            TemporaryDirectory dir;
+            ScratchDirectory dir;
             ASSERT_TRUE(make_fault(fault, (dir.path / faulty).string()));
             if (std::string(faulty) != "book.txt")
                 std::ofstream(dir.path / "book.txt") << BOOK_SOURCE;
@@ -152,7 +153,7 @@ TEST_F(RobustBookFiles, UnreadableSourceLeavesNothingThatBlocksTheNextRun) {
     ASSERT_EQ(mkdir("book.txt", 0700), 0);
     ASSERT_FALSE(start("n\n5\n").ended);
     ASSERT_EQ(rmdir("book.txt"), 0);
-    write("book.txt", BOOK_SOURCE);
+    scratch.write("book.txt", BOOK_SOURCE);
 
     reset_program_state();
     ASSERT_FALSE(start("n\n5\n").ended);
@@ -185,7 +186,7 @@ class RobustRecordFile : public ::testing::TestWithParam<RecordFault> {
 TEST_P(RobustRecordFile, UnwritableRecordEndsWithStatusZero) {
     const RecordFault &c = GetParam();
     if (!binary_exists(c.program)) GTEST_SKIP() << c.program << " is not built";
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
     const std::string record = (dir.path / "chess.txt").string();
     ASSERT_TRUE(make_fault(c.fault, record));
     int reader = c.reader ? open(record.c_str(), O_RDONLY | O_NONBLOCK) : -1;
@@ -214,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecordFault{"AFifoWithAReader", "corvsec", {}, "n\n", Fault::Fifo, true},
         RecordFault{"ALinkToDevFull", "corvsec", {}, "n\n", Fault::LinkToFull},
         RecordFault{"ALinkToDevNull", "corv", {"black"}, "n\n20\nquit\n", Fault::LinkToNull}),
-    [](const auto &each) { return std::string(each.param.name); });
+    test_support::CaseName());
 
 } // namespace
 } // namespace robust_test

@@ -6,13 +6,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "platform/doubles.h"
 #include "platform/program_end.h"
-#include "tests/ui/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/game.h"
 #include "ui/program_state.h"
 
@@ -72,10 +71,6 @@ class RobustFixture : public ::testing::Test {
         doubles = std::make_unique<PlatformDoubles>(input);
     }
 
-    void write(const std::string &name, const std::string &text) {
-        std::ofstream file(name, std::ios::binary);
-        file << text;
-    }
     static bool is_directory(const std::string &name) {
         return std::filesystem::is_directory(name);
     }

@@ -10,6 +10,7 @@
 
 #include "tests/fuzz/keyboard_session.h"
 #include "tests/robust/robust_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace robust_test {
 namespace {
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                     set_up({{"e1", "wk"}, {"e8", "bk"}, {"e2", "bq"}, {"a1", "bn"}}, 'n', "3") +
                         "1\ne2e1\na1b3\nb3a1\nquit\n",
                     0}),
-    [](const auto &each) { return std::string(each.param.name); });
+    test_support::CaseName());
 
 // Move numbers outside 0..511 are clamped with their parity; the game then runs up to the
 // record's last line, and take-backs at the first moves stay inside the history.
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                     set_up({{"e1", "wk"}, {"e8", "bk"}, {"h2", "wp"}}, 'n', "-99999") +
                         "1\ne8d8\nundo\nremove\nd8e8\nquit\n",
                     1}),
-    [](const auto &each) { return std::string(each.param.name); });
+    test_support::CaseName());
 
 } // namespace
 } // namespace robust_test

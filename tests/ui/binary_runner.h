@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/scratch_directory.h"
+
 struct BinaryRun {
     int status = -1; // exit status; -1 when the program did not exit normally
     bool timed_out = false;
@@ -42,22 +44,6 @@ inline std::string read_file(const std::filesystem::path &path) {
     text << in.rdbuf();
     return text.str();
 }
-
-// A fresh directory under the system's temporary directory, removed on destruction.
-struct TemporaryDirectory {
-    TemporaryDirectory() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "corv-test-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data())) path = name.data();
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
 
 // In a child before exec: the signals the test runner may ignore or block are given their
 // default disposition, so that the program sees them as a user's shell would give them.

@@ -10,7 +10,8 @@
 #include <regex>
 #include <string>
 
-#include "binary_runner.h"
+#include "tests/support/case_name.h"
+#include "tests/ui/binary_runner.h"
 #include "ui/program_state.h"
 
 namespace {
@@ -31,7 +32,7 @@ class GameEndBinary : public ::testing::Test {
         if (!binary_exists("corvsec")) GTEST_SKIP() << "corvsec is not built";
     }
     std::string record() const { return read_file(dir.path / "chess.txt"); }
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
 };
 
 struct StopSignal {
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(GameEndSignals, GameEndSignal,
                                            StopSignal{"SIGHUP", SIGHUP},
                                            StopSignal{"SIGQUIT", SIGQUIT},
                                            StopSignal{"SIGPIPE", SIGPIPE}),
-                         [](const auto &each) { return std::string(each.param.name); });
+                         test_support::CaseName());
 
 // Started by nohup: the hang-up that the program was told to ignore stays ignored, and the
 // game goes on.
@@ -165,7 +166,7 @@ TEST_F(GameEndBinary, ACompiledBookNotWrittenWholeIsRemovedAndCompiledAgain) {
     EXPECT_FALSE(std::filesystem::exists(dir.path / "book.w"));
 
     // The whole book, as a run without a limit elsewhere compiles it.
-    TemporaryDirectory reference;
+    ScratchDirectory reference;
     std::filesystem::copy_file(dir.path / "book.txt", reference.path / "book.txt");
     EXPECT_EQ(run_binary("corvsec", {}, "n\n", reference.path).status, 0);
     const std::string whole = read_file(reference.path / "book.w");

@@ -59,15 +59,12 @@ class StartupGame : public ::testing::Test {
   protected:
     void SetUp() override {
         reset_program_state();
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path);
         doubles.clock_double.step_per_reading = 1;
     }
     void TearDown() override {
         iteration_done = nullptr;
         current = nullptr;
         console = saved_console;
-        std::filesystem::current_path(previous);
     }
 
     // Runs the program with the arguments and the start-up input; replies are given, one
@@ -164,8 +161,7 @@ class StartupGame : public ::testing::Test {
     int moves_shown() const { return count(" <<<<\n\n"); }
     std::string record() const { return read_file(dir.path / "chess.txt"); }
 
-    TemporaryDirectory dir;
-    std::filesystem::path previous;
+    ScratchDirectory dir;
     PlatformDoubles doubles;
     Console *saved_console = console;
     std::unique_ptr<TypistConsole> typist;

@@ -41,7 +41,7 @@ class MatedThroughAPipe : public ::testing::TestWithParam<PipedGame> {
         reset_program_state();
         if (!binary_exists("corvsec")) GTEST_SKIP() << "corvsec is not built";
     }
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
 };
 
 TEST_P(MatedThroughAPipe, TheGameEndsAndItsPgnReplays) {

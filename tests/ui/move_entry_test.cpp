@@ -10,7 +10,7 @@
 #include "core/print.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
-#include "tests/ui/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/move_entry.h"
 #include "ui/program_state.h"
 #include "ui/record.h"

@@ -9,7 +9,7 @@
 #include "core/print.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
-#include "tests/ui/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/game_end.h"
 #include "ui/program_state.h"
 #include "ui/record.h"

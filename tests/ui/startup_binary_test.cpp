@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "binary_runner.h"
+#include "tests/support/case_name.h"
 #include "ui/program_state.h"
 
 namespace {
@@ -19,7 +20,7 @@ class StartupBinary : public ::testing::Test {
             if (!binary_exists(name)) GTEST_SKIP() << name << " is not built";
         }
     }
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
 };
 
 TEST_F(StartupBinary, DashArgumentsPrintTheUsageAndEndWithStatusZero) {
@@ -73,16 +74,19 @@ TEST_F(StartupBinary, TheFirstScreenSaysWhatTheProgramIsForAndWhatItAsks) {
 
 struct EndOfInputCase {
     const char *name;
+    const char *program;
     std::string input;
     const char *last_prompt; // the prompt at which the input ran out
 };
+
+void PrintTo(const EndOfInputCase &c, std::ostream *os) { *os << c.name; }
 
 class StartupBinaryEndOfInput : public StartupBinary,
                                 public ::testing::WithParamInterface<EndOfInputCase> {};
 
 TEST_P(StartupBinaryEndOfInput, EndsWithStatusZeroAtThePrompt) {
     const EndOfInputCase &c = GetParam();
-    BinaryRun run = run_binary(c.name, {}, c.input, dir.path, 30);
+    BinaryRun run = run_binary(c.program, {}, c.input, dir.path, 30);
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.status, 0);
     std::string tail = run.out.substr(run.out.size() > 200 ? run.out.size() - 200 : 0);
@@ -94,14 +98,19 @@ std::string empty_squares() { return std::string(64, '\n'); }
 INSTANTIATE_TEST_SUITE_P(
     StartupPrompts, StartupBinaryEndOfInput,
     ::testing::Values(
-        EndOfInputCase{"corv", "", "Setup a position? (y/n)\n"},
-        EndOfInputCase{"corv", "y\n", "Piece for square a1a1\b\b ?"},
-        EndOfInputCase{"corv", "y\n" + std::string(10, '\n'), "Piece for square c2c2\b\b ?"},
-        EndOfInputCase{"corv", "y\n" + empty_squares(), "Computer to move first? (y/n)\n"},
-        EndOfInputCase{"corv", "y\n" + empty_squares() + "n\n", "Enter move number\n"},
-        EndOfInputCase{"corv", "n\n", "Enter operator delay time per move in seconds (e.g. 20)\n"},
-        EndOfInputCase{"corvsec", "n\n", "Enter number of seconds/ move\n"}),
-    [](const auto &test_case) { return std::to_string(test_case.index); });
+        EndOfInputCase{"at the set-up question", "corv", "", "Setup a position? (y/n)\n"},
+        EndOfInputCase{"at the first square", "corv", "y\n", "Piece for square a1a1\b\b ?"},
+        EndOfInputCase{"at the eleventh square", "corv", "y\n" + std::string(10, '\n'),
+                       "Piece for square c2c2\b\b ?"},
+        EndOfInputCase{"at the first-move question", "corv", "y\n" + empty_squares(),
+                       "Computer to move first? (y/n)\n"},
+        EndOfInputCase{"at the move number", "corv", "y\n" + empty_squares() + "n\n",
+                       "Enter move number\n"},
+        EndOfInputCase{"at the delay question", "corv", "n\n",
+                       "Enter operator delay time per move in seconds (e.g. 20)\n"},
+        EndOfInputCase{"at the seconds question", "corvsec", "n\n",
+                       "Enter number of seconds/ move\n"}),
+    test_support::CaseName());
 
 TEST_F(StartupBinary, ClosedStandardInputEndsTheProgram) {
     BinaryRun run = run_binary("corvsec", {}, "", dir.path, 30, true);
