@@ -8,9 +8,12 @@
 #include <sstream>
 #include <string>
 
+#include "core/fen.h"
 #include "tests/fuzz/keyboard_session.h"
 #include "tests/robust/robust_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/pgn_reader.h"
+#include "ui/referee.h"
 
 namespace robust_test {
 namespace {
@@ -92,6 +95,15 @@ TEST_P(RobustSetupEdges, PlaysAFewMovesAndEndsCleanly) {
     EXPECT_EQ(end.status, 0);
     EXPECT_TRUE(end.board_sound);
     EXPECT_NE(end.out.find(">>>> My move is"), std::string::npos) << end.out;
+    // A game that the referee held is in chess.pgn too, which a real PGN reader replays.
+    if (referee_holds_game && !pgn_test::pgn_extract_path().empty()) {
+        const pgn_test::PgnReading reading =
+            pgn_test::read_with_pgn_extract(scratch.path / "chess.pgn");
+        EXPECT_EQ(reading.errors, "");
+        char fen[FEN_TEXT_SIZE];
+        write_fen(referee_position, fen, sizeof fen);
+        EXPECT_EQ(reading.final_fen, fen);
+    }
     const int lines = record_move_lines();
     if (c.record_lines != 0) {
         EXPECT_EQ(lines, c.record_lines);
