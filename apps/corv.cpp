@@ -1,4 +1,20 @@
 // corv: the tournament build, with an operator delay and three stages of thinking time.
 #include "ui/game.h"
 
-int main(int argc, char **argv) { return run_program(argc, argv, TimeControl::Tournament); }
+namespace {
+
+// Under the banner: what this program is for and what its first questions ask.
+constexpr const char FIRST_SCREEN_NOTE[] =
+    "corv is the tournament build: about three minutes per move, less from move 41\n"
+    "and again from move 71. Press n to start from the usual position (y lets you set\n"
+    "up a position first), then give the operator delay: the seconds you need to pass\n"
+    "each move to and from the board (5 to 30), which it takes off its own time.\n"
+    "Moves are typed as e2e4 or O-O; help shows how, exit saves the game to chess.txt\n"
+    "and ends it.\n\n";
+
+} // namespace
+
+int main(int argc, char **argv) {
+    first_screen_note = FIRST_SCREEN_NOTE;
+    run_program(argc, argv, TimeControl::Tournament);
+}

@@ -1,4 +1,19 @@
 // corvsec: the build that thinks a fixed number of seconds per move.
 #include "ui/game.h"
 
-int main(int argc, char **argv) { return run_program(argc, argv, TimeControl::SecondsPerMove); }
+namespace {
+
+// Under the banner: what this program is for and what its first questions ask.
+constexpr const char FIRST_SCREEN_NOTE[] =
+    "corvsec thinks as long per move as you tell it: a game at your pace.\n"
+    "Press n to start from the usual position (y lets you set up a position first),\n"
+    "then give the seconds it may think per move: 5 makes a quick game, more a\n"
+    "stronger one. Moves are typed as e2e4 or O-O; help shows how, exit saves the game\n"
+    "to chess.txt and ends it.\n\n";
+
+} // namespace
+
+int main(int argc, char **argv) {
+    first_screen_note = FIRST_SCREEN_NOTE;
+    run_program(argc, argv, TimeControl::SecondsPerMove);
+}

@@ -2,8 +2,7 @@
 // program's colour, which every lookup then scans for the current position.
 #include "book/book.h"
 
-#include <sys/stat.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +10,8 @@
 #include "core/move_text.h"
 #include "core/print.h"
 #include "platform/calendar.h"
+#include "platform/files.h"
+#include "platform/signals.h"
 #include "search/keys.h"
 
 char compiled_book_path[2][BOOK_PATH_SIZE] = {"book.w", "book.b"};
@@ -34,19 +35,13 @@ struct OpenFile {
         if (file) std::fclose(file);
         file = nullptr;
     }
-};
-
-// Opens a file for reading; a directory of that name counts as no file, since it opens
-// but yields no line.
-std::FILE *open_for_reading(const char *name) {
-    std::FILE *file = std::fopen(name, "r");
-    struct stat status;
-    if (file && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
-        std::fclose(file);
-        return nullptr;
+    // Closes a file that was written: 0 when every write and the close succeeded.
+    int close_written() {
+        int error = close_written_file(file);
+        file = nullptr;
+        return error;
     }
-    return file;
-}
+};
 
 // The compiled book of the program's colour.
 const char *compiled_book_name() { return compiled_book_path[computer_colour == 1 ? 0 : 1]; }
@@ -92,33 +87,39 @@ void reset_book_state() {
 }
 
 void compile_book() {
-    // 1. A compiled book that exists is never rebuilt.
+    // 1. A compiled book that exists is never rebuilt. Only a regular file counts: a FIFO,
+    // a device or a directory of that name means no book.
     const char *name = compiled_book_name();
-    if (std::FILE *existing = open_for_reading(name)) {
+    if (std::FILE *existing = open_regular_for_reading(name)) {
         std::fclose(existing);
         return;
     }
     // 2. No source: no book.
-    OpenFile source(open_for_reading("book.txt"));
+    OpenFile source(open_regular_for_reading("book.txt"));
     if (!source.file) return;
-    // 3. The compiled file cannot be created: no book for this run.
-    OpenFile out(std::fopen(name, "w"));
+    // 3. The compiled file cannot be created: no book for this run. It is made new, so that
+    // nothing of that name (a FIFO, a device, a link) is ever written through.
+    OpenFile out(create_new_file(name));
     if (!out.file) return;
-    // 4. Replay the source.
-    compile_book_source(source.file, out.file);
-    // 5. Close both files.
-    out.close();
+    // 4. Replay the source; a failed write (a full disk) or a stop request ends it unfinished.
+    bool whole = compile_book_source(source.file, out.file);
+    // 5. Close both files. A book not written whole is removed, so that the next run
+    // compiles it again instead of using a part of it for ever.
+    if (out.close_written() != 0) whole = false;
+    if (!whole) std::remove(name);
     source.close();
 }
 
-void compile_book_source(std::FILE *source, std::FILE *out) {
+bool compile_book_source(std::FILE *source, std::FILE *out) {
     char line[BOOK_LINE_SIZE];
     while (std::fgets(line, sizeof line, source)) {
         if (line[0] == '!')
             set_up_initial_position();
         else
             compile_book_line(line, out);
+        if (std::ferror(out) || stop_requested()) return false;
     }
+    return true;
 }
 
 void compile_book_line(const char *line, std::FILE *out) {
@@ -177,7 +178,7 @@ int book_lookup(Move &chosen) {
     seed_random(static_cast<unsigned>(calendar_seconds() % 32761));
     book_candidate_count = 0;
     // 2. No compiled book: leave the book for the rest of the game.
-    OpenFile file(open_for_reading(compiled_book_name()));
+    OpenFile file(open_regular_for_reading(compiled_book_name()));
     if (!file.file) {
         print("\n NO BOOK!\n");
         book_misses_left = 0;

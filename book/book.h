@@ -23,8 +23,9 @@ extern int book_candidate_count;                   // entries in book_candidates
 
 void compile_book();
 // Replays a book source into out for computer_colour: a line starting with "!" goes back to
-// the initial position, any other line is a move pair (compile_book_line).
-void compile_book_source(std::FILE *source, std::FILE *out);
+// the initial position, any other line is a move pair (compile_book_line). False when a
+// write failed or a stop was requested, which leave the compiled book unfinished.
+bool compile_book_source(std::FILE *source, std::FILE *out);
 void compile_book_line(const char *line, std::FILE *out);
 // Looks the board's position up in the compiled book: 1 with the chosen move in chosen, 0 when
 // the search must compute the move (chosen is then left as it was).

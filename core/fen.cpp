@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "core/text_out.h"
+
 namespace {
 
 constexpr int FEN_FIELDS = 6;
@@ -103,23 +105,6 @@ bool read_clock(std::string_view field, int &value) {
     }
     return true;
 }
-
-// Appends to a bounded text, counting the full length even past the end.
-struct TextOut {
-    char *text;
-    int size;
-    int length = 0;
-    void put(char c) {
-        if (length < size - 1) text[length] = c;
-        ++length;
-    }
-    void put(const char *s) {
-        while (*s) put(*s++);
-    }
-    void finish() {
-        if (size > 0) text[length < size ? length : size - 1] = '\0';
-    }
-};
 
 } // namespace
 

@@ -42,6 +42,13 @@ void decode_snapshot(const char (&text)[POSITION_TEXT_SIZE]) {
     }
 }
 
+// Empties the playing squares and decodes the snapshot onto them.
+void put_snapshot_on_board(const char (&text)[POSITION_TEXT_SIZE]) {
+    for (int s = 21; s <= 98; ++s)
+        if (board[s] != OFF_BOARD) board[s] = 0;
+    decode_snapshot(text);
+}
+
 } // namespace
 
 void reset_history_state() {
@@ -113,8 +120,12 @@ int restore_previous_position() {
         position_history_count = POSITION_HISTORY_ENTRIES - 1;
 
     // 2. Empty the playing squares, 3. then decode the snapshot onto them.
-    for (int s = 21; s <= 98; ++s)
-        if (board[s] != OFF_BOARD) board[s] = 0;
-    decode_snapshot(position_history[position_history_count]);
+    put_snapshot_on_board(position_history[position_history_count]);
+    return 1;
+}
+
+int restore_newest_position() {
+    if (position_history_count <= 0 || position_history_count >= POSITION_HISTORY_ENTRIES) return 0;
+    put_snapshot_on_board(position_history[position_history_count]);
     return 1;
 }

@@ -19,5 +19,8 @@ int position_repeated();
 // The board half of a take-back: drops the newest snapshot and puts the one before it on the
 // playing squares; 0, changing nothing, when there is no snapshot before it.
 int restore_previous_position();
+// Puts the newest snapshot back on the playing squares, keeping it; 0, changing nothing, when
+// there is none.
+int restore_newest_position();
 
 void reset_history_state();

@@ -1,6 +1,8 @@
 // Writing SAN and coordinate moves; reading SAN, long algebraic and coordinate moves.
 #include "core/san.h"
 
+#include "core/text_out.h"
+
 namespace {
 
 char file_letter(int square) { return static_cast<char>('a' + square % 10 - 1); }
@@ -52,24 +54,6 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 int square_of(char file, char rank) { return 10 * (rank - '1' + 2) + (file - 'a' + 1); }
-
-// Appends to a bounded text, counting the full length even past the end.
-struct TextOut {
-    char *text;
-    int size;
-    int length = 0;
-    void put(char c) {
-        if (length < size - 1) text[length] = c;
-        ++length;
-    }
-    void put(const char *s) {
-        while (*s) put(*s++);
-    }
-    int finish() {
-        if (size > 0) text[length < size ? length : size - 1] = '\0';
-        return length;
-    }
-};
 
 // What a move text asks for; unset parts match anything.
 struct MovePattern {

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "platform/signals.h"
+
 namespace {
 
 constexpr long PIT_FREQUENCY = 1193180; // the tone ioctl takes this clock divided by Hz
@@ -37,7 +39,8 @@ class ConsoleSpeaker : public Speaker {
         choose();
         if (kind != SpeakerKind::ConsoleTone || milliseconds <= 0) return;
         timespec pause{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-        while (nanosleep(&pause, &pause) != 0) {}
+        // A stop request cuts the wait short: the game is about to end.
+        while (nanosleep(&pause, &pause) != 0 && !stop_requested()) {}
     }
 
   private:

@@ -69,8 +69,8 @@ bool compile_both(std::FILE *source) {
         std::rewind(source);
         computer_colour = colour;
         set_up_initial_position();
-        compile_book_source(source, out);
-        if (std::fflush(out) != 0 || std::ferror(out) || std::ferror(source)) return false;
+        if (!compile_book_source(source, out)) return false;
+        if (std::fflush(out) != 0 || std::ferror(source)) return false;
         // The lookups must be able to open it by name.
         char path[BOOK_PATH_SIZE];
         std::snprintf(path, sizeof path, "/proc/self/fd/%d", fileno(out));

@@ -17,6 +17,7 @@
 #include "movegen/movestack.h"
 #include "platform/console.h"
 #include "platform/program_end.h"
+#include "platform/signals.h"
 #include "platform/speaker.h"
 #include "platform/text.h"
 #include "search/keys.h"
@@ -25,15 +26,19 @@
 #include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "ui/display.h"
+#include "ui/game_end.h"
 #include "ui/input.h"
 #include "ui/move_entry.h"
 #include "ui/poll.h"
 #include "ui/program_state.h"
 #include "ui/record.h"
+#include "ui/referee.h"
 #include "ui/setup.h"
 #include "ui/take_back.h"
 
 int operator_delay = 30;
+TimeControl time_control = TimeControl::SecondsPerMove;
+const char *first_screen_note = nullptr;
 
 namespace {
 
@@ -96,11 +101,22 @@ void ask_seconds_per_move() {
 
 } // namespace
 
-void reset_game_state() { operator_delay = LONGEST_OPERATOR_DELAY; }
+void reset_game_state() {
+    operator_delay = LONGEST_OPERATOR_DELAY;
+    time_control = TimeControl::SecondsPerMove;
+    first_screen_note = nullptr;
+}
+
+void apply_time_stage(int program_move) {
+    if (time_control != TimeControl::Tournament) return;
+    if (program_move > MIDDLE_GAME_AFTER) think_seconds = MIDDLE_GAME_SECONDS - operator_delay;
+    if (program_move > LATE_GAME_AFTER) think_seconds = LATE_GAME_SECONDS - operator_delay;
+}
 
 void show_banner() {
     for (int i = 0; i < BANNER_BLANK_LINES; ++i) print("\n");
     print("%s\n%s\n%s\n%s\n\n\n\n\n\n\n\n", BANNER_RULE, BANNER_CREDIT, BANNER_USAGE, BANNER_RULE);
+    if (first_screen_note) print("%s", first_screen_note);
     // The key stays unread: it is the first answer of the set-up dialogue.
     console->flush();
     console->wait_for_key();
@@ -140,6 +156,8 @@ void start_up(int argc, char **argv, TimeControl control) {
     castling_allowed = 1;
     set_up_position();
     compute_keys();
+    // The referee starts from the position the game begins with.
+    referee_start_game();
 
     // 6. Time control of the build.
     ask_time_control(control);
@@ -152,10 +170,91 @@ namespace {
 // Black.
 int human_entry() { return computer_colour == 1 ? move_number : move_number + 1; }
 
-// Plays a legal human_move and notes it in the record.
+// One rank on the engine's board: a pawn taken en passant stands one rank behind the square
+// its taker reaches.
+constexpr int RANK_STEP = 10;
+
+// Plays a legal human_move, notes it in the record, and keeps the referee in step.
 void play_typed_move() {
+    ChessMove real;
+    const bool refereed = referee_human_move(human_move, real);
     store_human_move_text(human_entry(), move_to_text(human_move.from, human_move.to));
     play_human_move(human_move.from, human_move.to);
+    if (!refereed) return;
+    // The human's pawn moves down the engine's board: the program's pawn behind it goes.
+    if (real.flags & MOVE_EN_PASSANT) board[human_move.to + RANK_STEP] = 0;
+    referee_play(real);
+}
+
+// Records the board's snapshot and notes the referee's plies with it.
+void record_game_position() {
+    const int count_before = position_history_count;
+    record_position();
+    referee_note_snapshot(count_before);
+}
+
+// After a move, or at the start: the result when the game is over, else "Check!" when the
+// side to move is in check. True when the game is over.
+bool announce_position() {
+    if (game_is_over()) {
+        print_always("%s\n", game_result_text(game_result));
+        return true;
+    }
+    if (referee_in_check()) print_always("Check!\n");
+    return false;
+}
+
+void print_game_over_line() {
+    print_always("The game is over: type undo to take back, or exit to save the game.\n");
+}
+
+// While the game is over: exit and quit (and every other way out) end it with its files,
+// help helps, and undo or remove returns; any other line is refused.
+void wait_for_take_back() {
+    char line[LINE_BUFFER_SIZE];
+    for (;;) {
+        read_input_line(line, sizeof line);
+        if (is_take_back_word(line)) return;
+        const char *text = line;
+        while (*text == ' ') ++text;
+        if (!handle_command(text)) print_game_over_line();
+    }
+}
+
+// The game is over with the human to move (after the program's move, or at the start). Once
+// a take-back puts it back in play, the human replies to that position, prompted as after an
+// undo at the prompt; nothing is thought on his time meanwhile.
+void game_over_with_human_to_move() {
+    quiet = 1;
+    print_game_over_line();
+    for (;;) {
+        wait_for_take_back();
+        if (take_back_moves() && !game_is_over()) break;
+        print_game_over_line();
+    }
+    assumed_move = {0, 0};
+    human_move = {0, 0};
+    search_stop = 0;
+}
+
+// The human's move ended the game. move_number counts the program's move that would follow,
+// as while it thinks on the human's time, so that the record holds the human's last move;
+// after the record's last move the game ends here. Returns once that move is taken back,
+// with the human to move again.
+void game_over_with_program_to_move() {
+    if (move_number > LAST_GAME_MOVE) end_game_and_save();
+    const int was_quiet = quiet;
+    quiet = 1;
+    print_game_over_line();
+    for (;;) {
+        wait_for_take_back();
+        if (take_back_human_move()) break;
+        print_game_over_line();
+    }
+    quiet = was_quiet;
+    assumed_move = {0, 0};
+    human_move = {0, 0};
+    search_stop = 0;
 }
 
 void play_chime() {
@@ -172,18 +271,24 @@ void human_moves_first() {
     print_board();
     rebuild_piece_lists();
     build_human_legal_moves();
-    record_position();
+    record_game_position();
+    if (announce_position()) game_over_with_human_to_move(); // only a way out ends it
     char line[LINE_BUFFER_SIZE];
     for (;;) {
         print("\nPlease enter your move\n");
         read_input_line(line, sizeof line);
-        human_move = parse_move_text(line);
-        if (is_legal_human_move()) break;
-        // help leaves from-square 0 and no complaint.
-        if (human_move.from != 0) print("Illegal move.\n");
+        human_move = read_human_move(line);
+        if (!is_legal_human_move()) {
+            // help leaves from-square 0 and no complaint.
+            if (human_move.from != 0) print("Illegal move.\n");
+            continue;
+        }
+        play_typed_move();
+        print_board();
+        if (!announce_position()) return;
+        ++move_number;
+        game_over_with_program_to_move();
     }
-    play_typed_move();
-    print_board();
 }
 
 // After a search of the program's own: report it, play and show its move, chime, and get
@@ -195,11 +300,29 @@ void play_program_result() {
               node_count / elapsed_time);
     }
     print("Spare Time Pot = %f\n", time_pot);
-    // 2. The move; with no legal move (0/0) the board stays as it is.
-    if (best_move.from != 0) play_program_move(best_move.from, best_move.to);
+    // 2. The move, checked by the referee, which plays its own first legal move when the
+    // search found none it accepts (the engine never takes en passant); with no legal move
+    // (0/0) the board stays as it is.
+    Move move = best_move;
+    ChessMove real{};
+    bool refereed = referee_holds_game && referee_program_move(move, real);
+    if (referee_holds_game && !refereed) {
+        if (move.from != 0) ++referee_refused_program_moves;
+        if (referee_legal.count > 0) {
+            real = referee_legal.moves[0];
+            move = engine_move(real, false);
+            refereed = true;
+        }
+    }
+    if (move.from != 0) play_program_move(move.from, move.to);
+    if (refereed) {
+        // The program's pawn moves up the engine's board: the human's pawn below it goes.
+        if (real.flags & MOVE_EN_PASSANT) board[move.to - RANK_STEP] = 0;
+        referee_play(real);
+    }
     // 3. Show it.
     char text[RECORD_TEXT_SIZE];
-    std::snprintf(text, sizeof text, "%s", move_to_text(best_move.from, best_move.to));
+    std::snprintf(text, sizeof text, "%s", move_to_text(move.from, move.to));
     print("\n>>>> My move is %s <<<<\n", text);
     print_board();
     print(">>>> My move is %s <<<<\n\n", text);
@@ -211,7 +334,7 @@ void play_program_result() {
     store_computer_move_text(move_number, text);
     play_chime();
     age_history();
-    record_position();
+    record_game_position();
     compute_keys();
     build_human_legal_moves();
 }
@@ -226,6 +349,8 @@ bool think_on_humans_time() {
     human_move = {0, 0}; // stays 0/0 unless the poll or the depth-limit prompt reads a move
     move_number += 1;
     compute_move();
+    // A stop while he considered his move ends the game as exit typed then would.
+    if (quiet == 1) end_game_if_stop_requested();
     move_number -= 1;
     return quiet == 0;
 }
@@ -237,7 +362,7 @@ void read_move_or_take_back(char *line) {
     if (is_take_back_word(line))
         search_stop = 2;
     else
-        human_move = parse_move_text(line);
+        human_move = read_human_move(line);
 }
 
 // The human's move after a search on his time that ended without a hit.
@@ -252,55 +377,80 @@ void human_move_input() {
             print_always("\nPlease enter your move\n");
             read_input_line(line, sizeof line);
             if (is_take_back_word(line)) continue;
-            human_move = parse_move_text(line);
+            human_move = read_human_move(line);
             search_stop = 0;
         }
         // 2. A legal move is played.
-        if (is_legal_human_move()) break;
-        // 3. Otherwise ask again.
-        if (human_move.from != 0) print_always("Illegal move.\n");
-        read_move_or_take_back(line);
+        if (!is_legal_human_move()) {
+            // 3. Otherwise ask again.
+            if (human_move.from != 0) print_always("Illegal move.\n");
+            read_move_or_take_back(line);
+            continue;
+        }
+        // 4. Play it, age the history, and show the board.
+        play_typed_move();
+        age_history();
+        compute_keys();
+        print_board();
+        // 5. A move that ends the game waits for a take-back of it or the end.
+        if (!announce_position()) return;
+        ++move_number;
+        game_over_with_program_to_move();
     }
-    // 4. Play it, age the history, and show the board.
-    play_typed_move();
-    age_history();
-    compute_keys();
-    print_board();
 }
 
 } // namespace
 
 void game_loop(TimeControl control) {
+    time_control = control;
     // 1. By the parity of the move number the human may begin.
     bool human_first = (computer_colour == 2) == (move_number % 2 == 0);
-    if (human_first) human_moves_first();
+    if (human_first)
+        human_moves_first();
+    else if (announce_position())
+        game_over_with_program_to_move(); // over before the program's first move: no way back
 
     while (move_number < LAST_GAME_MOVE) {
+        end_game_if_stop_requested();
         // 2. The program's next move and, in the tournament build, its stage.
         move_number += 1;
-        if (control == TimeControl::Tournament) {
-            if (move_number > MIDDLE_GAME_AFTER)
-                think_seconds = MIDDLE_GAME_SECONDS - operator_delay;
-            if (move_number > LATE_GAME_AFTER) think_seconds = LATE_GAME_SECONDS - operator_delay;
-        }
+        apply_time_stage(move_number);
         // 3. Its search.
         quiet = 0;
         compute_move();
         // 4. Play it and think on the human's time; a ponder hit plays the next move.
         for (;;) {
+            // A stop during the program's own search ends the game before its move.
+            end_game_if_stop_requested();
             play_program_result();
+            end_game_if_stop_requested();
+            // Over after the program's move: no thinking on the human's time.
+            if (announce_position()) {
+                game_over_with_human_to_move();
+                break;
+            }
             if (!think_on_humans_time()) break;
-            if (move_number > LAST_GAME_MOVE) return; // no room for a 513th move
+            // A ponder hit whose move ended the game: the search was stopped for it.
+            if (game_is_over()) {
+                print_always("%s\n", game_result_text(game_result));
+                game_over_with_program_to_move();
+                quiet = 1; // the human's move input, as after a search on his time
+                break;
+            }
+            if (move_number > LAST_GAME_MOVE) break; // no room for a 513th move
         }
+        if (move_number > LAST_GAME_MOVE) break;
         // 5. The human's move.
         human_move_input();
     }
+    // The game record is full: the game ends as exit ends it.
+    end_game_and_save();
 }
 
-int run_program(int argc, char **argv, TimeControl control) {
+void run_program(int argc, char **argv, TimeControl control) {
+    install_stop_signals();
     console->start_input();
     install_console_hooks();
     start_up(argc, argv, control);
     game_loop(control);
-    return 0;
 }

@@ -2,17 +2,23 @@
 #include "ui/input.h"
 
 #include "platform/console.h"
-#include "ui/record.h"
+#include "ui/game_end.h"
 
 void read_input_line(char *buffer, int size) {
+    end_game_if_stop_requested();
     console->flush();
-    // The end of input at any prompt ends the game as quit does.
-    if (!console->read_line(buffer, size)) write_game_record();
+    // The end of input at any prompt ends the game as quit does, and so does a stop signal
+    // that arrived while the program waited.
+    bool read = console->read_line(buffer, size);
+    end_game_if_stop_requested();
+    if (!read) end_game_and_save();
 }
 
 int read_input_key() {
+    end_game_if_stop_requested();
     console->flush();
     int key = console->read_key();
-    if (key < 0) write_game_record();
+    end_game_if_stop_requested();
+    if (key < 0) end_game_and_save();
     return key;
 }

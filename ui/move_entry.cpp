@@ -8,7 +8,8 @@
 #include "movegen/movegen.h"
 #include "movegen/movestack.h"
 #include "search/search_state.h"
-#include "ui/record.h"
+#include "ui/game_end.h"
+#include "ui/referee.h"
 
 Move human_move;
 Move human_legal_moves[HUMAN_LEGAL_MOVES_SIZE];
@@ -57,13 +58,16 @@ void reset_move_entry_state() {
 
 bool handle_command(const char *text) {
     // exit and quit, whatever follows them, write the record and end the program.
-    if (starts_with(text, "exit") || starts_with(text, "quit")) write_game_record();
+    if (starts_with(text, "exit") || starts_with(text, "quit")) end_game_and_save();
     if (!starts_with(text, "help")) return false;
     print_always("\nEnter moves in algebraic notation, e.g e2e4\n");
     print_always("For kingside castling, enter O-O\n");
     print_always("For queenside castling, enter O-O-O\n\n");
     print_always("To quit game, enter exit. Corvida will then write the\n");
     print_always("current game into a file, \"chess.txt\", then exit\n");
+    print_always("To take back your last move and my reply, enter undo or remove\n");
+    print_always("To promote to another piece than a queen, add its letter (r, b, n): e7e8n\n");
+    print_always("Standard notation works too: Nf3, exd5, Qxe7+, e8=Q, 0-0, e2-e4\n");
     return true;
 }
 
@@ -81,13 +85,39 @@ void build_human_legal_moves() {
     // 2. The castlings whose squares allow them.
     for (const HumanCastling &c : human_castlings)
         if (castling_open(c)) human_legal_moves[human_legal_count++] = {c.code, c.code};
+
+    // 3. With the referee: only the moves it finds legal stay, and its captures en passant,
+    // which the engine never generates, are added.
+    if (!referee_holds_game) return;
+    int kept = 0;
+    for (int i = 0; i < human_legal_count; ++i)
+        if (referee_allows_human(human_legal_moves[i]))
+            human_legal_moves[kept++] = human_legal_moves[i];
+    human_legal_count = kept;
+    for (int i = 0; i < referee_legal.count && human_legal_count < HUMAN_LEGAL_MOVES_SIZE; ++i) {
+        const ChessMove &m = referee_legal.moves[i];
+        if (m.flags & MOVE_EN_PASSANT)
+            human_legal_moves[human_legal_count++] = engine_move(m, true);
+    }
 }
 
-int is_legal_human_move() {
-    if (human_move.from == 0 || !names_human_squares(human_move)) return 0;
+int is_legal_human_move() { return is_listed_human_move(human_move); }
+
+int is_listed_human_move(Move move) {
+    if (move.from == 0 || !names_human_squares(move)) return 0;
     for (int i = 0; i < human_legal_count && i < HUMAN_LEGAL_MOVES_SIZE; ++i)
-        if (human_legal_moves[i] == human_move) return 1;
+        if (human_legal_moves[i] == move) return 1;
     return 0;
+}
+
+Move read_human_move(const char *text) {
+    // 1. The console's own reading, commands included, comes first.
+    human_move = parse_move_text(text);
+    if (is_legal_human_move()) return human_move;
+    // 2. Otherwise the move as people type it: SAN, long algebraic, capitals.
+    Move typed;
+    if (referee_reads_human_move(text, typed)) human_move = typed;
+    return human_move;
 }
 
 bool is_take_back_word(const char *text) {

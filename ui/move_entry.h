@@ -4,7 +4,8 @@
 #include "core/board.h"
 #include "core/move_text.h"
 
-constexpr int HUMAN_LEGAL_MOVES_SIZE = 132; // 128 generated moves and 4 castlings
+// 128 generated moves, 4 castlings and the 2 captures en passant that the referee may add.
+constexpr int HUMAN_LEGAL_MOVES_SIZE = 134;
 
 extern Move human_move;                                // last parsed move (game loop, poll)
 extern Move human_legal_moves[HUMAN_LEGAL_MOVES_SIZE]; // moves accepted from the human
@@ -16,6 +17,12 @@ extern int human_legal_count;                          // entries in human_legal
 bool handle_command(const char *text);
 void build_human_legal_moves();
 int is_legal_human_move();
+// 1 when the move is an entry of human_legal_moves (its from-square not 0).
+int is_listed_human_move(Move move);
+// Reads a typed line into human_move and returns it: the console's reading (commands, castling
+// words, coordinates); when that names no acceptable move, the line read again by the
+// referee as SAN or long algebraic, which sets promotion_piece as the letter would.
+Move read_human_move(const char *text);
 // True for the exact take-back words "undo", "UNDO", "remove", "REMOVE".
 bool is_take_back_word(const char *text);
 

@@ -11,15 +11,18 @@
 #include "movegen/movegen.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/signals.h"
 #include "search/ordering.h"
 #include "search/score.h"
 #include "search/search.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "search/tt.h"
+#include "ui/game.h"
 #include "ui/input.h"
 #include "ui/move_entry.h"
 #include "ui/record.h"
+#include "ui/referee.h"
 
 Move assumed_move;
 int assumed_from_piece;
@@ -107,7 +110,7 @@ void poll_humans_time() {
             return;
         }
         // 5. The move, or the next line after a refused one.
-        human_move = parse_move_text(line);
+        human_move = read_human_move(line);
         if (is_legal_human_move()) break;
         if (human_move.from != 0) print_always("Corv says: Illegal!!\n");
     }
@@ -118,6 +121,9 @@ void poll_humans_time() {
     if (human_move == assumed_move && promotion_piece == BLACK_QUEEN) {
         quiet = 0;
         move_number += 1;
+        // The game loop's stage step, skipped on this path, for the move now searched (the
+        // game loop lowers move_number by one when the search returns).
+        apply_time_stage(move_number - 1);
         int now = clock_ticks();
         if (think_seconds < (now - last_clock) / TICKS_PER_SECOND) {
             print_always("making move straight away..\n");
@@ -128,6 +134,14 @@ void poll_humans_time() {
         last_clock = now;
         node_count = 0;
         elapsed_time = 0;
+        // The move is the game's now. If it ends the game, the search stops and the game
+        // loop announces the result; nothing more is read here.
+        ChessMove real;
+        if (referee_human_move(human_move, real)) referee_play(real);
+        if (game_is_over())
+            search_stop = 1;
+        else if (referee_in_check())
+            print_always("Check!\n");
         return;
     }
     // 8. Another move: stop; the game loop takes the assumed move back and plays this one.
@@ -144,6 +158,11 @@ void reset_poll_state() {
 }
 
 void search_poll() {
+    // A stop signal or a broken output: the search unwinds, and the game loop ends the game.
+    if (stop_requested()) {
+        search_stop = 1;
+        return;
+    }
     if (quiet == 0)
         poll_own_search();
     else
@@ -180,15 +199,19 @@ void choose_assumed_move() {
     // Only a move between two playing squares can be put back by restore_assumed_move.
     if (!is_playing_square(assumed_move.from) || !is_playing_square(assumed_move.to))
         assumed_move = {0, 0};
-    // 3. Play it, keeping what stood on its squares.
+    // 3. Play it, keeping what stood on its squares. A pawn becomes a queen, as the only
+    // promotion that makes a hit.
+    const bool acceptable = !referee_holds_game || is_listed_human_move(assumed_move);
     if (assumed_move.from != 0) {
         assumed_to_piece = board[assumed_move.to];
         assumed_from_piece = board[assumed_move.from];
         if (assumed_from_piece == BLACK_KING) black_king_square = assumed_move.to;
+        promotion_piece = BLACK_QUEEN;
         play_human_move(assumed_move.from, assumed_move.to);
     }
-    // 4. It stands once the book is left and it does not leave the king attacked.
-    if (book_misses_left == 0 && white_attacks(black_king_square) == 0) {
+    // 4. It stands once the book is left, it does not leave the king attacked, and it is
+    // one of the human's acceptable moves.
+    if (book_misses_left == 0 && white_attacks(black_king_square) == 0 && acceptable) {
         print_always("Assumed %s\n", move_to_text(assumed_move.from, assumed_move.to));
     } else {
         if (book_misses_left != 0) print("(still in book - assuming nothing)\n");
@@ -201,8 +224,11 @@ void choose_assumed_move() {
 }
 
 void capture_search_overran() {
-    // The small searches ignore keys; they stop only once they have used the move's time.
-    if (choosing_assumed_move != 0)
+    // The small searches ignore keys; they stop only once they have used the move's time,
+    // or on a stop request.
+    if (stop_requested())
+        search_stop = 1;
+    else if (choosing_assumed_move != 0)
         measure_time();
     else
         search_poll();
@@ -217,7 +243,7 @@ void prompt_after_quiet_search() {
     print_always("\nPlease enter your move\n");
     char line[LINE_BUFFER_SIZE];
     read_input_line(line, LINE_BUFFER_SIZE);
-    human_move = parse_move_text(line);
+    human_move = read_human_move(line);
 }
 
 void restore_assumed_move() {

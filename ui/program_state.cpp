@@ -4,6 +4,7 @@
 #include "book/engine.h"
 #include "core/move_text.h"
 #include "movegen/movegen.h"
+#include "platform/signals.h"
 #include "search/root.h"
 #include "search/search.h"
 #include "ui/display.h"
@@ -11,6 +12,7 @@
 #include "ui/move_entry.h"
 #include "ui/poll.h"
 #include "ui/record.h"
+#include "ui/referee.h"
 
 void reset_program_state() {
     reset_engine_state();
@@ -18,6 +20,8 @@ void reset_program_state() {
     reset_move_entry_state();
     reset_poll_state();
     reset_game_state();
+    reset_signal_state();
+    reset_referee_state();
     install_console_hooks();
 }
 

@@ -7,13 +7,15 @@
 #include "core/board.h"
 #include "core/print.h"
 #include "core/version.h"
-#include "platform/program_end.h"
+#include "platform/files.h"
+#include "ui/game_end.h"
 
 char computer_move_text[LAST_GAME_MOVE + 1][RECORD_TEXT_SIZE];
 char human_move_text[LAST_GAME_MOVE + 2][RECORD_TEXT_SIZE];
 
 namespace {
 
+constexpr const char *RECORD_FILE_NAME = "chess.txt";
 constexpr int COMPUTER_ENTRIES = sizeof computer_move_text / RECORD_TEXT_SIZE;
 constexpr int HUMAN_ENTRIES = sizeof human_move_text / RECORD_TEXT_SIZE;
 // Highest move number with room in both arrays.
@@ -43,31 +45,33 @@ void store_human_move_text(int n, const char *text) {
     if (n >= 0 && n < HUMAN_ENTRIES) store(human_move_text[n], text);
 }
 
-void write_game_record() {
+void write_record_file() {
     print("Writing moves to file \"chess.txt\"\n");
-    std::FILE *file = std::fopen("chess.txt", "w");
+    std::FILE *file = open_regular_for_writing(RECORD_FILE_NAME);
     if (file == nullptr) {
         print_error("Couldn't open file \"chess.txt\" for writing!\n");
-        end_program(0);
+        return;
     }
 
     // The tag lines; the program's name stands at the colour it plays.
+    int error = 0; // the first write error
     bool program_white = computer_colour == 1;
-    std::fprintf(file, "[Event \"\"]\n[Site  \"\"]\n[Date \"\"]\n");
+    write_formatted(file, error, "[Event \"\"]\n[Site  \"\"]\n[Date \"\"]\n");
     if (program_white)
-        std::fprintf(file, "[White \"Corvida v%s\"]\n[Black \"\"]\n", CORVIDA_VERSION);
+        write_formatted(file, error, "[White \"Corvida v%s\"]\n[Black \"\"]\n", CORVIDA_VERSION);
     else
-        std::fprintf(file, "[White \"\"]\n[Black \"Corvida v%s\"]\n", CORVIDA_VERSION);
-    std::fprintf(file, "[Result \"\"]\n");
+        write_formatted(file, error, "[White \"\"]\n[Black \"Corvida v%s\"]\n", CORVIDA_VERSION);
+    write_formatted(file, error, "[Result \"\"]\n");
 
     // One line per move number, White's text first; the bound stays inside both arrays.
     int last = move_number < LAST_RECORDED_MOVE ? move_number : LAST_RECORDED_MOVE;
     for (int i = 1; i <= last; ++i) {
         const char *white = program_white ? computer_move_text[i] : human_move_text[i];
         const char *black = program_white ? human_move_text[i] : computer_move_text[i];
-        std::fprintf(file, "%d. %s %s\n", i, white, black);
+        write_formatted(file, error, "%d. %s %s\n", i, white, black);
     }
 
-    std::fclose(file);
-    end_program(0);
+    int closing = close_written_file(file);
+    if (error == 0) error = closing;
+    if (error != 0) report_write_error(RECORD_FILE_NAME, error);
 }

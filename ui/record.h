@@ -14,7 +14,8 @@ extern char human_move_text[LAST_GAME_MOVE + 2][RECORD_TEXT_SIZE];
 // Stores a text as entry n; entries outside the arrays are ignored.
 void store_computer_move_text(int n, const char *text);
 void store_human_move_text(int n, const char *text);
-// Writes "chess.txt" and ends the program with status 0.
-[[noreturn]] void write_game_record();
+// Writes "chess.txt" (end_game_and_save calls it); a file that cannot be opened, or is no
+// regular file, or fails a write, is reported on standard error.
+void write_record_file();
 
 void reset_record_state();

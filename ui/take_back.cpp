@@ -7,21 +7,51 @@
 #include "search/timecontrol.h"
 #include "ui/display.h"
 #include "ui/move_entry.h"
+#include "ui/record.h"
+#include "ui/referee.h"
 
-void take_back_moves() {
-    // 1. The snapshot before the newest one goes back on the board, if there is one.
-    if (!restore_previous_position()) {
-        print_always("couldn't undo a move - at start of game\n");
-        return;
-    }
-    // 2. The spare time is forfeited.
-    time_pot = 0;
-    // 3. The board is shown even while the program thinks on the human's time.
+namespace {
+
+constexpr const char *AT_START_MESSAGE = "couldn't undo a move - at start of game\n";
+
+// The board is shown even while the program thinks on the human's time.
+void show_board_anyway() {
     int was_quiet = quiet;
     quiet = 0;
     print_board();
     quiet = was_quiet;
+}
+
+} // namespace
+
+bool take_back_moves() {
+    // 1. The snapshot before the newest one goes back on the board, if there is one.
+    if (!restore_previous_position()) {
+        print_always("%s", AT_START_MESSAGE);
+        return false;
+    }
+    referee_rewind_to_snapshot();
+    // 2. The spare time is forfeited.
+    time_pot = 0;
+    // 3. The board is shown.
+    show_board_anyway();
     // 4. One program move fewer, and the human moves next.
     --move_number;
     build_human_legal_moves();
+    return true;
+}
+
+bool take_back_human_move() {
+    if (!restore_newest_position()) {
+        print_always("%s", AT_START_MESSAGE);
+        return false;
+    }
+    referee_rewind_to_snapshot();
+    show_board_anyway();
+    // The program's move that was to follow is counted no longer, and the human's entry of
+    // the record is empty again.
+    --move_number;
+    store_human_move_text(computer_colour == 1 ? move_number : move_number + 1, "");
+    build_human_legal_moves();
+    return true;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/program_end.h"
+#include "platform/signals.h"
 #include "tests/book/book_fixture.h"
 
 namespace book_test {
@@ -37,7 +38,7 @@ class BookCompile : public BookFixture {
         set_up_tables(colour);
         std::filesystem::remove("book.w");
         std::filesystem::remove("book.b");
-        write("book.txt", source);
+        scratch.write("book.txt", source);
         compile_book();
     }
 };
@@ -48,13 +49,13 @@ TEST_F(BookCompile, TwoLinesForBothColours) {
         compile(colour, "e2e4 e7e5\ng1f3 b8c6\n");
         const std::vector<int> compiled_board = board_copy();
         const std::string expected = expected_book(colour, two_lines);
-        EXPECT_EQ(read(compiled_name(colour)), expected);
+        EXPECT_EQ(scratch.read(compiled_name(colour)), expected);
         if (colour == 1) {
             EXPECT_EQ(expected.substr(0, 10), "384677552\n"); // the initial position's key
         }
         // The board stays where the last line left it.
         EXPECT_EQ(compiled_board, board_copy());
-        EXPECT_EQ(read(compiled_name(3 - colour)), "<missing>");
+        EXPECT_EQ(scratch.read(compiled_name(3 - colour)), "<missing>");
     }
 }
 
@@ -68,7 +69,7 @@ TEST_F(BookCompile, ExclamationLineRestartsFromTheInitialPosition) {
     // Both lines start from the initial position: its key appears twice.
     set_up_initial_position();
     const std::string initial_key = board_key();
-    EXPECT_EQ(read("book.w"), initial_key + "\ne2e4\n" + initial_key + "\ne2e4\n");
+    EXPECT_EQ(scratch.read("book.w"), initial_key + "\ne2e4\n" + initial_key + "\ne2e4\n");
 
     // A source that ends with "!" leaves the initial position.
     compile(1, "e2e4 e7e5\n!\n");
@@ -146,7 +147,7 @@ TEST_F(BookCompile, CastlingWordsPlayTheCodesOfEachSide) {
         if (c.colour == 2) play_human_move(c.human_code, c.human_code);
         const std::string key = board_key();
         const std::string word(c.line, std::string(c.line).find(' '));
-        EXPECT_EQ(read(compiled_name(c.colour)), key + "\n" + word + "\n");
+        EXPECT_EQ(scratch.read(compiled_name(c.colour)), key + "\n" + word + "\n");
 
         // The same board comes from the codes themselves.
         set_up_initial_position();
@@ -163,19 +164,19 @@ TEST_F(BookCompile, CastlingWordsPlayTheCodesOfEachSide) {
 
 TEST_F(BookCompile, ExistingCompiledBookIsNotRebuilt) {
     // "book.b" is built beside an existing "book.w", which stays as it was.
-    write("book.w", "12345\nsentinel\n");
-    write("book.txt", "e2e4 e7e5\ng1f3 b8c6\n");
+    scratch.write("book.w", "12345\nsentinel\n");
+    scratch.write("book.txt", "e2e4 e7e5\ng1f3 b8c6\n");
     set_up_tables(2);
     compile_book();
     const std::vector<int> compiled_board = board_copy();
-    EXPECT_EQ(read("book.b"), expected_book(2, two_lines));
-    EXPECT_EQ(read("book.w"), "12345\nsentinel\n");
+    EXPECT_EQ(scratch.read("book.b"), expected_book(2, two_lines));
+    EXPECT_EQ(scratch.read("book.w"), "12345\nsentinel\n");
 
     // An existing "book.w" is left alone and the board is untouched.
     set_up_tables(1);
-    write("book.w", "12345\nsentinel\n");
+    scratch.write("book.w", "12345\nsentinel\n");
     compile_book();
-    EXPECT_EQ(read("book.w"), "12345\nsentinel\n");
+    EXPECT_EQ(scratch.read("book.w"), "12345\nsentinel\n");
     const std::vector<int> after = board_copy();
     set_up_initial_position();
     EXPECT_EQ(after, board_copy());
@@ -185,7 +186,7 @@ TEST_F(BookCompile, ExistingCompiledBookIsNotRebuilt) {
 TEST_F(BookCompile, MissingSourceBuildsNothing) {
     set_up_tables(1);
     compile_book();
-    EXPECT_EQ(read("book.w"), "<missing>");
+    EXPECT_EQ(scratch.read("book.w"), "<missing>");
     const std::vector<int> after = board_copy();
     set_up_initial_position();
     EXPECT_EQ(after, board_copy());
@@ -220,7 +221,7 @@ TEST_F(BookCompile, MalformedLinesAreSkipped) {
         for (const std::string &line : malformed) {
             SCOPED_TRACE(std::to_string(colour) + ": " + line.substr(0, 20));
             compile(colour, "e2e4 e7e5\n" + line + "g1f3 b8c6\n");
-            EXPECT_EQ(read(compiled_name(colour)), expected);
+            EXPECT_EQ(scratch.read(compiled_name(colour)), expected);
             EXPECT_EQ(board_copy(), expected_board);
         }
     }
@@ -251,7 +252,7 @@ TEST_F(BookCompile, LongLinesAreReadInPiecesAndPairsStayAligned) {
         set_up_tables(colour);
         const std::vector<std::string> expected = lines_of(expected_book(colour, two_lines));
         compile(colour, source);
-        const std::vector<std::string> lines = lines_of(read(compiled_name(colour)));
+        const std::vector<std::string> lines = lines_of(scratch.read(compiled_name(colour)));
         ASSERT_EQ(lines.size(), 4u);
         EXPECT_EQ(lines[0], expected[0]);
         EXPECT_EQ(lines[1].substr(0, 4), expected[1]);
@@ -265,7 +266,20 @@ TEST_F(BookCompile, BlackLineKeepsItsTailAndALastLineGetsItsNewline) {
     set_up_tables(2);
     const std::vector<std::string> expected = lines_of(expected_book(2, two_lines));
     compile(2, "e2e4 e7e5  ; the open game\ng1f3 b8c6");
-    EXPECT_EQ(read("book.b"), expected[0] + "\ne7e5  ; the open game\n" + expected[2] + "\nb8c6\n");
+    EXPECT_EQ(scratch.read("book.b"),
+              expected[0] + "\ne7e5  ; the open game\n" + expected[2] + "\nb8c6\n");
+}
+
+// A stop signal during the compilation: the book is not whole, so nothing of it stays, and
+// the next run compiles it again.
+TEST_F(BookCompile, AStopRequestLeavesNoCompiledBook) {
+    set_up_tables(1);
+    scratch.write("book.txt", "e2e4 e7e5\ng1f3 b8c6\n");
+    request_stop(SIGINT);
+    compile_book();
+    EXPECT_EQ(scratch.read("book.w"), "<missing>");
+    compile(1, "e2e4 e7e5\ng1f3 b8c6\n"); // the reset clears the request
+    EXPECT_EQ(scratch.read("book.w"), expected_book(1, two_lines));
 }
 
 TEST_F(BookCompile, ExitOrQuitLineEndsTheProgram) {
@@ -277,9 +291,9 @@ TEST_F(BookCompile, ExitOrQuitLineEndsTheProgram) {
             compile(1, std::string("e2e4 e7e5\n") + word + " now\ng1f3 b8c6\n");
         } catch (const ProgramEnded &ended) { status = ended.status; }
         EXPECT_EQ(status, 0);
-        EXPECT_NE(read("chess.txt"), "<missing>"); // the game record was written
+        EXPECT_NE(scratch.read("chess.txt"), "<missing>"); // the game record was written
         // The pairs written so far reach the file.
-        EXPECT_EQ(read("book.w"), expected_book(1, {{"e2e4", "e7e5"}}));
+        EXPECT_EQ(scratch.read("book.w"), expected_book(1, {{"e2e4", "e7e5"}}));
     }
 }
 

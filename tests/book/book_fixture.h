@@ -1,15 +1,10 @@
-// Shared set-up of the book tests: the program's tables, a fresh working directory, the
-// platform doubles, and helpers to write and read the book files.
+// Shared set-up of the book tests: the program's tables, a scratch working directory, the
+// platform doubles, and the squares and keys the book files write.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +19,8 @@
 #include "platform/doubles.h"
 #include "search/keys.h"
 #include "search/ordering.h"
+#include "tests/support/diagram.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/game.h"
 #include "ui/program_state.h"
 
@@ -31,7 +28,7 @@ namespace book_test {
 
 // Internal square of a real square name for the colour the program plays.
 inline int internal_square(const char *name, int colour) {
-    const int real = 10 * (name[1] - '1' + 2) + (name[0] - 'a' + 1);
+    const int real = test_support::sq(name);
     return colour == 1 ? real : 119 - real;
 }
 
@@ -43,27 +40,16 @@ inline std::string board_key() {
 
 inline std::vector<int> board_copy() { return std::vector<int>(board, board + BOARD_SIZE); }
 
-// Every test runs in its own temporary directory with the tables of the start-up built.
+// Every test runs in its own scratch directory with the platform doubles installed.
 class BookFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         reset_program_state();
-        char *cwd = getcwd(nullptr, 0);
-        previous_directory = cwd ? cwd : "/";
-        std::free(cwd);
-        char pattern[] = "/tmp/corv_book_XXXXXX";
-        const char *made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        directory = made;
-        ASSERT_EQ(chdir(directory.c_str()), 0);
         doubles = std::make_unique<PlatformDoubles>();
     }
     void TearDown() override {
         doubles.reset();
         set_fixed_calendar(-1);
-        [[maybe_unused]] int ignored = chdir(previous_directory.c_str());
-        std::error_code error;
-        std::filesystem::remove_all(directory, error);
     }
 
     // The tables that start-up builds before the book, for the colour the program plays; the
@@ -74,22 +60,9 @@ class BookFixture : public ::testing::Test {
         build_start_up_tables();
     }
 
-    void write(const std::string &name, const std::string &text) {
-        std::ofstream out(name, std::ios::binary);
-        out << text;
-    }
-    // The whole file, or "<missing>".
-    std::string read(const std::string &name) const {
-        std::ifstream in(name, std::ios::binary);
-        if (!in) return "<missing>";
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     std::string output() const { return doubles->console_double.out; }
 
-    std::string directory;
-    std::string previous_directory;
+    ScratchDirectory scratch;
     std::unique_ptr<PlatformDoubles> doubles;
 };
 

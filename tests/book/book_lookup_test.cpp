@@ -14,7 +14,7 @@ class BookLookup : public BookFixture {
     // Compiles a source for the colour and puts the initial position back on the board.
     void compile_source(int colour, const std::string &source) {
         set_up_tables(colour);
-        write("book.txt", source);
+        scratch.write("book.txt", source);
         compile_book();
         set_up_initial_position();
         castling_allowed = 1;
@@ -22,7 +22,7 @@ class BookLookup : public BookFixture {
     // A compiled book of the colour written directly, the tables set up for it.
     void write_compiled(int colour, const std::string &text) {
         set_up_tables(colour);
-        write(colour == 1 ? "book.w" : "book.b", text);
+        scratch.write(colour == 1 ? "book.w" : "book.b", text);
     }
     // Key and move lines of one pair.
     static std::string pair(const std::string &key, const std::string &move) {
@@ -61,7 +61,8 @@ TEST_F(BookLookup, MissesCountDown) {
 
 TEST_F(BookLookup, MissingCompiledBookLeavesTheBook) {
     set_up_tables(1);
-    write("book.b", pair(board_key(), "e2e4") + pair(board_key(), "d2d4")); // the other colour's
+    scratch.write("book.b",
+                  pair(board_key(), "e2e4") + pair(board_key(), "d2d4")); // the other colour's
     EXPECT_EQ(book_lookup(best_move), 0);
     EXPECT_EQ(book_misses_left, 0);
     EXPECT_EQ(output(), "\n NO BOOK!\n");
@@ -183,7 +184,7 @@ TEST_F(BookLookup, TwoMissesEndTheLookupsOfTheGame) {
     EXPECT_NE(output().find("- only one line found"), std::string::npos);
 
     const std::string key = board_key();
-    write("book.w", pair(key, "a2a3") + pair(key, "a2a3"));
+    scratch.write("book.w", pair(key, "a2a3") + pair(key, "a2a3"));
     clear_output();
     compute_move();
     EXPECT_EQ(output().find("OPENED"), std::string::npos);

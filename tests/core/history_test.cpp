@@ -11,21 +11,19 @@
 #include "core/print.h"
 #include "platform/doubles.h"
 #include "search/timecontrol.h"
+#include "tests/support/diagram.h"
 #include "ui/move_entry.h"
 #include "ui/program_state.h"
 #include "ui/take_back.h"
 
 namespace {
 
+using test_support::clear_playing_squares;
+
 std::string position_string() {
     char text[POSITION_TEXT_SIZE];
     build_position_string(text, sizeof text);
     return text;
-}
-
-void clear_playing_squares() {
-    for (int s = 21; s <= 98; ++s)
-        if (board[s] != OFF_BOARD) board[s] = 0;
 }
 
 // The 64 playing squares in ascending order.

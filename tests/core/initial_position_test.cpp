@@ -1,10 +1,12 @@
 // The initial position of either colour, its frame, and the piece lists rebuilt from it.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/board.h"
 #include "core/move_text.h"
+#include "tests/support/diagram.h"
 #include "ui/program_state.h"
 
 namespace {
@@ -69,16 +71,18 @@ TEST_P(StartupInitialPosition, SetUpLeavesListsAndGameStateAlone) {
     EXPECT_EQ(computer_colour, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(StartupColours, StartupInitialPosition, ::testing::Values(1, 2));
+// The parameter is computer_colour.
+INSTANTIATE_TEST_SUITE_P(StartupColours, StartupInitialPosition, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int> &each) {
+                             return std::string(each.param == 1 ? "ProgramWhite" : "ProgramBlack");
+                         });
 
 class StartupPieceLists : public ::testing::Test {
   protected:
     void SetUp() override {
         reset_program_state();
         set_up_initial_position();
-        for (int s = 21; s <= 98; ++s) {
-            if (is_playing_square(s)) board[s] = 0;
-        }
+        test_support::clear_playing_squares();
     }
 };
 

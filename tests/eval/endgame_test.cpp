@@ -120,10 +120,7 @@ TEST_F(EvalEndgame, NullMoveConditions) {
         EXPECT_EQ(white_endgame_null_move_ok(), c.white_ok) << c.what;
         // The same pieces for Black, turned top to bottom.
         place_pieces({});
-        for (const Placed &o : pieces) {
-            const int mirrored = 10 * (11 - o.square / 10) + o.square % 10;
-            board[mirrored] = other_colour(o.code);
-        }
+        for (const Placed &o : pieces) board[mirror_square(o.square)] = other_colour(o.code);
         rebuild_piece_lists();
         EXPECT_EQ(black_endgame_null_move_ok(), c.white_ok) << "Black: " << c.what;
     }

@@ -8,6 +8,7 @@
 #include "core/board.h"
 #include "eval/tables.h"
 #include "movegen/attacks.h"
+#include "tests/support/diagram.h"
 #include "ui/program_state.h"
 
 struct Placed {
@@ -15,13 +16,13 @@ struct Placed {
     int code;
 };
 
-// Square of an algebraic name such as "e4" on the internal board.
-constexpr int sq(const char *name) { return 10 * (name[1] - '1' + 2) + (name[0] - 'a' + 1); }
+using test_support::mirror_square;
+using test_support::sq;
+using test_support::square_name;
 
 // Empties the playing squares of the current board, puts the pieces down and rebuilds the lists.
 inline void place_pieces(std::initializer_list<Placed> pieces) {
-    for (int s = 21; s <= 98; ++s)
-        if (is_playing_square(s)) board[s] = 0;
+    test_support::clear_playing_squares();
     for (const Placed &p : pieces) board[p.square] = p.code;
     rebuild_piece_lists();
 }

@@ -49,23 +49,33 @@ TEST_F(EvalTables, OutpostGradesAndKnightPlacement) {
         int value;
     };
     const Case cases[] = {
-        {white_outpost, "e5", 2},          {white_outpost, "e4", 1},
-        {white_outpost, "a5", 0},          {white_outpost, "g6", 2},
-        {white_outpost, "b7", 0},          {black_outpost, "e4", 2},
-        {black_outpost, "e5", 1},          {black_outpost, "b3", 2},
-        {black_outpost, "h4", 0},          {white_knight_square, "a1", -190},
-        {white_knight_square, "d1", -94},  {white_knight_square, "e4", 96},
-        {white_knight_square, "a8", -96},  {white_knight_square, "e8", 0},
-        {black_knight_square, "a8", -190}, {black_knight_square, "e8", -94},
-        {black_knight_square, "a1", -96},  {black_knight_square, "d1", 0},
-        {black_knight_square, "b7", -32},  {black_knight_square, "d5", 96},
+        {white_outpost, "e5", 2},         {white_outpost, "e4", 1},
+        {white_outpost, "a5", 0},         {white_outpost, "g6", 2},
+        {white_outpost, "b7", 0},         {white_outpost, "b6", 2},
+        {white_outpost, "h5", 0},         {white_knight_square, "a1", -190},
+        {white_knight_square, "d1", -94}, {white_knight_square, "e1", -94},
+        {white_knight_square, "e4", 96},  {white_knight_square, "d4", 96},
+        {white_knight_square, "b2", -32}, {white_knight_square, "a8", -96},
+        {white_knight_square, "e8", 0},   {white_knight_square, "d8", 0},
     };
     for (const Case &c : cases) EXPECT_EQ(c.table[sq(c.square)], c.value) << c.square;
-    // The frame around the playing squares carries no outpost.
+    // The frame around the playing squares carries nothing.
     for (int s = 0; s < 99; ++s) {
         if (is_playing_square(s)) continue;
         EXPECT_EQ(white_outpost[s], 0) << s;
         EXPECT_EQ(black_outpost[s], 0) << s;
+        EXPECT_EQ(white_knight_square[s], 0) << s;
+        EXPECT_EQ(black_knight_square[s], 0) << s;
+    }
+}
+
+// Black's tables are White's turned top to bottom: Black's grade on e4 is White's on e5.
+TEST_F(EvalTables, BlackTablesAreWhiteTablesTurned) {
+    for (int s = 21; s <= 98; ++s) {
+        if (!is_playing_square(s)) continue;
+        const int turned = mirror_square(s);
+        EXPECT_EQ(black_outpost[s], white_outpost[turned]) << square_name(s);
+        EXPECT_EQ(black_knight_square[s], white_knight_square[turned]) << square_name(s);
     }
 }
 

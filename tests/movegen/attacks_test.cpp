@@ -5,6 +5,7 @@
 #include "core/game_moves.h"
 #include "movegen/piece_walk.h"
 #include "movegen_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace movegen_test {
 namespace {
@@ -36,14 +37,14 @@ TEST_F(MovegenReach, DirectionLeadsAlongEveryLine) {
 }
 
 struct AttackCase {
-    const char *label;
+    const char *name;
     const char *diagram;
     bool white; // attacks by White, else by Black
     int target;
     int count;
 };
 
-void PrintTo(const AttackCase &c, std::ostream *os) { *os << c.label; }
+void PrintTo(const AttackCase &c, std::ostream *os) { *os << c.name; }
 
 const AttackCase attack_cases[] = {
     {"white pawn left", "4k3/8/8/8/4P3/8/8/K7", true, sq("d5"), 1},
@@ -80,7 +81,8 @@ TEST_P(MovegenAttacks, TestAndCount) {
     EXPECT_EQ(c.white ? count_white_attackers(c.target) : count_black_attackers(c.target), c.count);
 }
 
-INSTANTIATE_TEST_SUITE_P(Movegen, MovegenAttacks, ::testing::ValuesIn(attack_cases));
+INSTANTIATE_TEST_SUITE_P(Movegen, MovegenAttacks, ::testing::ValuesIn(attack_cases),
+                         test_support::CaseName());
 
 using MovegenAttackCache = MovegenFixture;
 
@@ -124,7 +126,7 @@ TEST_F(MovegenAttackCache, SquareListedTwiceIsCountedOnce) {
 
 // A zone count must equal the sum of the single-square counts, whichever path it takes.
 struct ZoneCase {
-    const char *label;
+    const char *name;
     const char *diagram;
     bool white; // attackers of White, else of Black
     int centre;
@@ -132,7 +134,7 @@ struct ZoneCase {
     int n;
 };
 
-void PrintTo(const ZoneCase &c, std::ostream *os) { *os << c.label; }
+void PrintTo(const ZoneCase &c, std::ostream *os) { *os << c.name; }
 
 const ZoneCase zone_cases[] = {
     {"king zone: queen, rook and knight",
@@ -177,7 +179,8 @@ TEST_P(MovegenZones, SumOfTheSquareCounts) {
               expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Movegen, MovegenZones, ::testing::ValuesIn(zone_cases));
+INSTANTIATE_TEST_SUITE_P(Movegen, MovegenZones, ::testing::ValuesIn(zone_cases),
+                         test_support::CaseName());
 
 TEST_F(MovegenAttackCache, ZoneCountsASquareListedTwiceOnce) {
     set_up_diagram("7k/8/8/8/8/8/8/R6K");
@@ -193,13 +196,13 @@ TEST_F(MovegenAttackCache, ZoneCountsASquareListedTwiceOnce) {
 
 // The per-square zone count, summed over a walk of Black's list, against the whole count.
 struct ZoneWalkCase {
-    const char *label;
+    const char *name;
     const char *diagram;
     int duplicate; // list index that is set to the square of entry 0, -1 for none
     int stale;     // list index that is set to the White king's square, -1 for none
 };
 
-void PrintTo(const ZoneWalkCase &c, std::ostream *os) { *os << c.label; }
+void PrintTo(const ZoneWalkCase &c, std::ostream *os) { *os << c.name; }
 
 const ZoneWalkCase zone_walk_cases[] = {
     {"no attacker", "7k/8/8/8/8/8/8/6K1", -1, -1},
@@ -231,16 +234,17 @@ TEST_P(MovegenZoneWalk, SumsToTheZoneCountWithTheSameHint) {
     EXPECT_EQ(last_attacker[ply], found >= 0 ? found : -7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Movegen, MovegenZoneWalk, ::testing::ValuesIn(zone_walk_cases));
+INSTANTIATE_TEST_SUITE_P(Movegen, MovegenZoneWalk, ::testing::ValuesIn(zone_walk_cases),
+                         test_support::CaseName());
 
 struct CastlingCase {
-    const char *label;
+    const char *name;
     const char *diagram;
     int code;
     int legal;
 };
 
-void PrintTo(const CastlingCase &c, std::ostream *os) { *os << c.label; }
+void PrintTo(const CastlingCase &c, std::ostream *os) { *os << c.name; }
 
 const CastlingCase castling_cases[] = {
     {"short: free", "4k3/8/8/8/8/8/8/4K2R", CASTLE_E1_G1, 1},
@@ -298,7 +302,8 @@ TEST_P(MovegenCastling, LegalityLeavesThePositionAsItWas) {
     EXPECT_EQ(ply, saved_ply);
 }
 
-INSTANTIATE_TEST_SUITE_P(Movegen, MovegenCastling, ::testing::ValuesIn(castling_cases));
+INSTANTIATE_TEST_SUITE_P(Movegen, MovegenCastling, ::testing::ValuesIn(castling_cases),
+                         test_support::CaseName());
 
 using MovegenCastlingState = MovegenFixture;
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "movegen_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace movegen_test {
 namespace {
@@ -38,15 +39,14 @@ long count_legal(bool white, int depth, int &flags_seen) {
 }
 
 struct CountCase {
+    const char *name;
     int computer_colour;
     bool white_first;
     int depth;
     long count;
 };
 
-void PrintTo(const CountCase &c, std::ostream *os) {
-    *os << "colour " << c.computer_colour << " depth " << c.depth;
-}
+void PrintTo(const CountCase &c, std::ostream *os) { *os << c.name; }
 
 class MovegenLegalCount : public MovegenFixture, public ::testing::WithParamInterface<CountCase> {};
 
@@ -63,11 +63,14 @@ TEST_P(MovegenLegalCount, FromTheInitialPosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Movegen, MovegenLegalCount,
-                         ::testing::Values(CountCase{1, true, 1, 20}, CountCase{1, true, 2, 400},
-                                           CountCase{1, true, 3, 8902},
-                                           CountCase{1, true, 4, 197281},
-                                           CountCase{2, false, 1, 20}, CountCase{2, false, 2, 400},
-                                           CountCase{2, false, 3, 8902}));
+                         ::testing::Values(CountCase{"program white depth 1", 1, true, 1, 20},
+                                           CountCase{"program white depth 2", 1, true, 2, 400},
+                                           CountCase{"program white depth 3", 1, true, 3, 8902},
+                                           CountCase{"program white depth 4", 1, true, 4, 197281},
+                                           CountCase{"program black depth 1", 2, false, 1, 20},
+                                           CountCase{"program black depth 2", 2, false, 2, 400},
+                                           CountCase{"program black depth 3", 2, false, 3, 8902}),
+                         test_support::CaseName());
 
 // --- Slow scans of the board, written for clarity rather than speed.
 
@@ -200,14 +203,14 @@ void expect_position(const Snapshot &s) {
 }
 
 struct WalkCase {
-    const char *label;
+    const char *name;
     const char *diagram; // nullptr: the initial position
     int computer_colour;
     bool white_first;
     unsigned seed;
 };
 
-void PrintTo(const WalkCase &c, std::ostream *os) { *os << c.label; }
+void PrintTo(const WalkCase &c, std::ostream *os) { *os << c.name; }
 
 const WalkCase walk_cases[] = {
     {"initial position", nullptr, 1, true, 11},
@@ -283,7 +286,8 @@ TEST_P(MovegenWalk, ListsAndAttacksMatchTheBoard) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Movegen, MovegenWalk, ::testing::ValuesIn(walk_cases));
+INSTANTIATE_TEST_SUITE_P(Movegen, MovegenWalk, ::testing::ValuesIn(walk_cases),
+                         test_support::CaseName());
 
 } // namespace
 } // namespace movegen_test

@@ -21,11 +21,9 @@
 namespace movegen_test {
 
 using test_support::code_of_letter;
+using test_support::mirrored;
 using test_support::sq;
-
-inline std::string square_name(int s) {
-    return std::string{char('a' + s % 10 - 1), char('1' + s / 10 - 2)};
-}
+using test_support::square_name;
 
 // Puts a diagram of the internal board on an empty board (rank 8 first, ranks split by '/',
 // digits for runs of empty squares) and rebuilds the piece lists.
@@ -79,6 +77,18 @@ inline std::vector<Entry> entries(int first, int last) {
 enum class Gen { WhiteFull, WhiteCaptures, WhiteQuiet, BlackFull, BlackCaptures, BlackQuiet };
 
 inline bool is_white(Gen g) { return g <= Gen::WhiteQuiet; }
+
+inline const char *gen_name(Gen g) {
+    switch (g) {
+    case Gen::WhiteFull: return "WhiteFull";
+    case Gen::WhiteCaptures: return "WhiteCaptures";
+    case Gen::WhiteQuiet: return "WhiteQuiet";
+    case Gen::BlackFull: return "BlackFull";
+    case Gen::BlackCaptures: return "BlackCaptures";
+    case Gen::BlackQuiet: return "BlackQuiet";
+    }
+    return "?";
+}
 
 // Runs a whole-side generator and returns its list (row ply up to the side's cursor).
 inline std::vector<Entry> generate(Gen g) {

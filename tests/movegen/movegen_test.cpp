@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "movegen_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace movegen_test {
 namespace {
@@ -11,14 +12,14 @@ constexpr int HISTORY = -1; // the entry scores its history value
 constexpr int ABSENT = -2;  // the entry is not in the list
 
 struct ListCase {
-    const char *label;
+    const char *name;
     const char *diagram;
     Gen gen;
     const char *move;
     int score;
 };
 
-void PrintTo(const ListCase &c, std::ostream *os) { *os << c.label; }
+void PrintTo(const ListCase &c, std::ostream *os) { *os << c.name; }
 
 const ListCase list_cases[] = {
     {"white double push beside black pawn d4", "4k3/8/8/8/3p4/8/4P3/4K3", Gen::WhiteFull, "e2e3",
@@ -104,7 +105,13 @@ TEST_P(MovegenLists, EntryAndScore) {
     EXPECT_EQ(black_captures_king, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Movegen, MovegenLists, ::testing::ValuesIn(list_cases));
+// One position gives several rows: the name adds the generator and the move looked for.
+std::string list_case_name(const ::testing::TestParamInfo<ListCase> &info) {
+    const ListCase &c = info.param;
+    return test_support::identifier_of(c.name) + "_" + gen_name(c.gen) + "_" + c.move;
+}
+
+INSTANTIATE_TEST_SUITE_P(Movegen, MovegenLists, ::testing::ValuesIn(list_cases), list_case_name);
 
 // The squares one piece moves to, in list order.
 std::vector<std::string> targets_from(const std::vector<Entry> &list, int from) {
@@ -135,14 +142,14 @@ TEST_F(MovegenOrder, InitialPositionListsPiecesInListOrder) {
 }
 
 struct OrderCase {
-    const char *label;
+    const char *name;
     const char *diagram;
     Gen gen;
     const char *from;
     std::vector<std::string> targets;
 };
 
-void PrintTo(const OrderCase &c, std::ostream *os) { *os << c.label; }
+void PrintTo(const OrderCase &c, std::ostream *os) { *os << c.name; }
 
 const OrderCase order_cases[] = {
     {"queen: rook steps, then bishop steps, nearest first",
@@ -201,19 +208,20 @@ TEST_P(MovegenPieceOrder, TargetsInStepOrder) {
     EXPECT_EQ(targets_from(generate(c.gen), sq(c.from)), c.targets);
 }
 
-INSTANTIATE_TEST_SUITE_P(Movegen, MovegenPieceOrder, ::testing::ValuesIn(order_cases));
+INSTANTIATE_TEST_SUITE_P(Movegen, MovegenPieceOrder, ::testing::ValuesIn(order_cases),
+                         test_support::CaseName());
 
 // A rook facing the enemy king: the flag is raised, the king is not listed, the rook's
 // other lines are finished and no later piece is expanded.
 struct KingCaptureCase {
-    const char *label;
+    const char *name;
     const char *diagram;
     Gen gen;
     int flag;
     std::vector<std::string> list;
 };
 
-void PrintTo(const KingCaptureCase &c, std::ostream *os) { *os << c.label; }
+void PrintTo(const KingCaptureCase &c, std::ostream *os) { *os << c.name; }
 
 const KingCaptureCase king_capture_cases[] = {
     {"white full",
@@ -249,7 +257,8 @@ TEST_P(MovegenKingCapture, FlagAndEarlyStop) {
     EXPECT_EQ(texts(list), c.list);
 }
 
-INSTANTIATE_TEST_SUITE_P(Movegen, MovegenKingCapture, ::testing::ValuesIn(king_capture_cases));
+INSTANTIATE_TEST_SUITE_P(Movegen, MovegenKingCapture, ::testing::ValuesIn(king_capture_cases),
+                         test_support::CaseName());
 
 using MovegenFlags = MovegenFixture;
 
@@ -316,24 +325,6 @@ TEST_F(MovegenListShape, StaleEntriesProduceNothing) {
     white_pieces_end = 3;
     const std::vector<Entry> list = generate(Gen::WhiteFull);
     EXPECT_EQ(texts(list), (std::vector<std::string>{"a1a2", "a1b2", "a1b1"}));
-}
-
-// Swaps the colours of a diagram and turns it upside down.
-std::string mirrored(const std::string &diagram) {
-    std::vector<std::string> ranks;
-    std::string rank;
-    for (char c : diagram + "/") {
-        if (c == '/') {
-            ranks.push_back(rank);
-            rank.clear();
-        } else {
-            rank += std::isupper(static_cast<unsigned char>(c)) ? char(std::tolower(c))
-                                                                : char(std::toupper(c));
-        }
-    }
-    std::string out;
-    for (auto it = ranks.rbegin(); it != ranks.rend(); ++it) out += (out.empty() ? "" : "/") + *it;
-    return out;
 }
 
 TEST_F(MovegenListShape, RowTakesAtMost128Entries) {

@@ -1,5 +1,6 @@
 // Single-move tests for table, killer and expected moves, and the mobility counts.
 #include "movegen_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace movegen_test {
 namespace {
@@ -7,7 +8,7 @@ namespace {
 constexpr int UNTOUCHED = -99; // cursor value that a refused test leaves alone
 
 struct MoveTestCase {
-    const char *label;
+    const char *name;
     const char *diagram;
     bool white;
     bool quiet_test; // the killer test instead of the full one
@@ -18,7 +19,7 @@ struct MoveTestCase {
     int flag;
 };
 
-void PrintTo(const MoveTestCase &c, std::ostream *os) { *os << c.label; }
+void PrintTo(const MoveTestCase &c, std::ostream *os) { *os << c.name; }
 
 const MoveTestCase move_test_cases[] = {
     {"from holds a black piece", "4k3/8/8/8/8/8/4p3/R3K3", true, false, false, sq("e2"), sq("e1"),
@@ -113,7 +114,8 @@ TEST_P(MovegenMoveTests, ResultCursorAndFlag) {
     EXPECT_EQ(c.white ? white_captures_king : black_captures_king, c.flag);
 }
 
-INSTANTIATE_TEST_SUITE_P(Movegen, MovegenMoveTests, ::testing::ValuesIn(move_test_cases));
+INSTANTIATE_TEST_SUITE_P(Movegen, MovegenMoveTests, ::testing::ValuesIn(move_test_cases),
+                         test_support::CaseName());
 
 using MovegenMoveTestRow = MovegenFixture;
 
@@ -126,7 +128,7 @@ TEST_F(MovegenMoveTestRow, ExpandedMovesStayInTheRowWithTheCursorPastThem) {
 }
 
 struct MobilityCase {
-    const char *label;
+    const char *name;
     const char *diagram;
     bool white;
     bool rook; // rook lines, else bishop lines
@@ -134,7 +136,7 @@ struct MobilityCase {
     int count;
 };
 
-void PrintTo(const MobilityCase &c, std::ostream *os) { *os << c.label; }
+void PrintTo(const MobilityCase &c, std::ostream *os) { *os << c.name; }
 
 const MobilityCase mobility_cases[] = {
     {"rook: own pawn ends, knight counts", "8/8/8/8/8/8/P7/R1n5", true, true, sq("a1"), 2},
@@ -167,7 +169,8 @@ TEST_P(MovegenMobility, CountAdvancesTheCursorOnly) {
         ASSERT_EQ(move_from[i] + move_to[i] + move_score[i], -9) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Movegen, MovegenMobility, ::testing::ValuesIn(mobility_cases));
+INSTANTIATE_TEST_SUITE_P(Movegen, MovegenMobility, ::testing::ValuesIn(mobility_cases),
+                         test_support::CaseName());
 
 } // namespace
 } // namespace movegen_test

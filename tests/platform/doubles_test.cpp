@@ -6,6 +6,7 @@
 
 #include "platform/doubles.h"
 #include "platform/program_end.h"
+#include "tests/support/case_name.h"
 #include "ui/program_state.h"
 
 namespace {
@@ -24,10 +25,13 @@ std::vector<std::string> read_all_lines(const std::string &input, int size) {
 }
 
 struct ReadLineCase {
+    const char *name;
     const char *input;
     int size;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const ReadLineCase &c, std::ostream *os) { *os << c.name; }
 
 class PlatformScriptedReadLine : public ::testing::TestWithParam<ReadLineCase> {
   protected:
@@ -40,17 +44,20 @@ TEST_P(PlatformScriptedReadLine, SplitsTheInputIntoLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     PlatformInputs, PlatformScriptedReadLine,
-    ::testing::Values(ReadLineCase{"", 48, {}}, ReadLineCase{"e2e4\n", 48, {"e2e4"}},
-                      ReadLineCase{"e2e4\r\nundo\n", 48, {"e2e4", "undo"}},
-                      ReadLineCase{"\n\n", 48, {"", ""}},
+    ::testing::Values(ReadLineCase{"no input", "", 48, {}},
+                      ReadLineCase{"one line", "e2e4\n", 48, {"e2e4"}},
+                      ReadLineCase{
+                          "carriage return and line feed", "e2e4\r\nundo\n", 48, {"e2e4", "undo"}},
+                      ReadLineCase{"empty lines", "\n\n", 48, {"", ""}},
                       // A last line without its line end still counts.
-                      ReadLineCase{"quit", 48, {"quit"}},
+                      ReadLineCase{"last line without its end", "quit", 48, {"quit"}},
                       // The rest of a long line is dropped, never spilled into the next read.
-                      ReadLineCase{"abcdefghij\nok\n", 4, {"abc", "ok"}},
-                      ReadLineCase{"abc\r\n", 4, {"abc"}}, ReadLineCase{"ab\r\n", 4, {"ab"}},
-                      ReadLineCase{"abcdefg\n", 8, {"abcdefg"}},
-                      ReadLineCase{"abcdefgh\n", 8, {"abcdefg"}}),
-    [](const auto &test_case) { return std::to_string(test_case.index); });
+                      ReadLineCase{"long line cut", "abcdefghij\nok\n", 4, {"abc", "ok"}},
+                      ReadLineCase{"full buffer before the line end", "abc\r\n", 4, {"abc"}},
+                      ReadLineCase{"carriage return that fits the buffer", "ab\r\n", 4, {"ab"}},
+                      ReadLineCase{"line that just fits", "abcdefg\n", 8, {"abcdefg"}},
+                      ReadLineCase{"line one byte too long", "abcdefgh\n", 8, {"abcdefg"}}),
+    test_support::CaseName());
 
 class PlatformScriptedConsole : public ::testing::Test {
   protected:

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "../ui/binary_runner.h"
@@ -26,6 +27,7 @@ class PlatformTerminal : public ::testing::Test {
         child = forkpty(&master, nullptr, nullptr, nullptr); // the default canonical mode
         if (child < 0) GTEST_SKIP() << "no pseudo-terminal on this machine";
         if (child == 0) {
+            reset_child_signals();
             if (chdir(dir.path.c_str()) != 0) _exit(126);
             std::string program = binary_path("corvsec");
             execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
@@ -41,10 +43,11 @@ class PlatformTerminal : public ::testing::Test {
         master = -1;
     }
 
-    // Reads what the program wrote until the text appears or ten seconds pass.
-    std::string read_until(const std::string &text) {
+    // Reads what the program wrote until the text appears (at or after the offset from) or
+    // ten seconds pass.
+    std::string read_until(const std::string &text, std::size_t from = 0) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (seen.find(text) == std::string::npos &&
+        while (seen.find(text, from) == std::string::npos &&
                std::chrono::steady_clock::now() < deadline) {
             pollfd request{master, POLLIN, 0};
             if (poll(&request, 1, 20) <= 0) continue;
@@ -76,7 +79,7 @@ class PlatformTerminal : public ::testing::Test {
         return -1;
     }
 
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
     int master = -1;
     pid_t child = -1;
     bool reaped = false;
@@ -97,28 +100,79 @@ TEST_F(PlatformTerminal, KeysAreSeenSinglyAndLinesAreEchoedWithBackspaceEditing)
     EXPECT_NE(read_until("max_time is 2.000000").find("5\b \b3\b \b2\r\n"), std::string::npos);
 }
 
+const std::string TAGS = "[Event \"\"]\n[Site  \"\"]\n[Date \"\"]\n[White \"Corvida v0.68d\"]\n"
+                         "[Black \"\"]\n[Result \"\"]\n";
+
 TEST_F(PlatformTerminal, TheTerminalIsPutBackOnEveryWayOut) {
     struct WayOut {
         const char *name;
-        int signal; // 0: type Ctrl-C
+        int signal; // 0: type the key instead
+        const char *key;
     };
-    for (WayOut way : {WayOut{"SIGTERM", SIGTERM}, WayOut{"SIGHUP", SIGHUP},
-                       WayOut{"SIGQUIT", SIGQUIT}, WayOut{"Ctrl-C", 0}}) {
+    for (WayOut way : {WayOut{"SIGTERM", SIGTERM, nullptr}, WayOut{"SIGHUP", SIGHUP, nullptr},
+                       WayOut{"SIGQUIT", SIGQUIT, nullptr}, WayOut{"Ctrl-C", 0, "\x03"},
+                       WayOut{"Ctrl-\\", 0, "\x1c"}}) {
         SCOPED_TRACE(way.name);
         TearDown();
         seen.clear();
         reaped = false;
+        std::filesystem::remove(dir.path / "chess.txt");
         SetUp();
         read_until("***\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
         ASSERT_EQ(local_modes() & ICANON, 0u);
         if (way.signal)
             kill(child, way.signal);
         else
-            type("\x03");
+            type(way.key);
         EXPECT_EQ(wait_for_end(), 0);
         EXPECT_NE(local_modes() & ICANON, 0u);
         EXPECT_NE(local_modes() & ECHO, 0u);
+        EXPECT_EQ(read_file(dir.path / "chess.txt"), TAGS) << "the game ends as exit ends it";
     }
+}
+
+TEST_F(PlatformTerminal, CtrlCDuringTheProgramsSearchWritesTheRecordAndPutsTheTerminalBack) {
+    read_until("*\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+    type("n");
+    read_until("Enter number of seconds/ move\r\n");
+    type("60\n");
+    ASSERT_NE(read_until("Best move after search to depth").find("Best move after search"),
+              std::string::npos);
+    type("\x03");
+    EXPECT_EQ(wait_for_end(), 0);
+    EXPECT_NE(local_modes() & ICANON, 0u);
+    EXPECT_NE(local_modes() & ECHO, 0u);
+    EXPECT_EQ(read_file(dir.path / "chess.txt"), TAGS + "1.  \n");
+}
+
+// An Escape, alone or as the start of an arrow key's sequence, is no part of the line typed
+// at a prompt: the answer and the move that follow it are taken as they are.
+TEST_F(PlatformTerminal, AnEscapeAtAPromptIsNoPartOfTheNextLine) {
+    read_until("*\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+    type("n");
+    read_until("Enter number of seconds/ move\r\n");
+    std::size_t question = seen.size();
+    type("\x1b");
+    type("\x1b[A");
+    type("1\n");
+    read_until("max_time is");
+    EXPECT_NE(read_until("max_time is 1.000000").find("max_time is 1.000000"), std::string::npos)
+        << seen.substr(question);
+    EXPECT_EQ(seen.find('\x1b', question), std::string::npos) << "no Escape is echoed";
+    // At the prompt that offers the assumed move, while the program thinks on his time.
+    read_until("(or just enter to play ");
+    std::size_t prompt = seen.size();
+    type("\x1b");
+    type("e7e6\n");
+    // The program answers the move and offers the next one.
+    ASSERT_NE(read_until("(or just enter to play ", prompt).find("(or just enter to play ", prompt),
+              std::string::npos)
+        << seen.substr(prompt);
+    EXPECT_EQ(seen.find("Illegal", prompt), std::string::npos);
+    type("quit\n");
+    EXPECT_EQ(wait_for_end(), 0);
+    std::string record = read_file(dir.path / "chess.txt");
+    EXPECT_NE(record.find(" e7e6\n"), std::string::npos) << record;
 }
 
 TEST_F(PlatformTerminal, TheTerminalIsPutBackAtTheEndOfTheProgram) {

@@ -6,14 +6,18 @@
 #include <climits>
 
 #include "platform/text.h"
+#include "tests/support/case_name.h"
 #include "ui/program_state.h"
 
 namespace {
 
 struct LeadingIntegerCase {
+    const char *name;
     const char *text;
     int expected;
 };
+
+void PrintTo(const LeadingIntegerCase &c, std::ostream *os) { *os << c.name; }
 
 class PlatformLeadingInteger : public ::testing::TestWithParam<LeadingIntegerCase> {
   protected:
@@ -27,16 +31,22 @@ TEST_P(PlatformLeadingInteger, ReadsTheNumberAtTheStart) {
 INSTANTIATE_TEST_SUITE_P(
     PlatformLines, PlatformLeadingInteger,
     ::testing::Values(
-        LeadingIntegerCase{"45", 45}, LeadingIntegerCase{"20 seconds", 20},
-        LeadingIntegerCase{"  7", 7}, LeadingIntegerCase{"\t12", 12}, LeadingIntegerCase{"-3", -3},
-        LeadingIntegerCase{"+8", 8}, LeadingIntegerCase{"0", 0}, LeadingIntegerCase{"", 0},
-        LeadingIntegerCase{"abc", 0}, LeadingIntegerCase{"- 5", 0}, LeadingIntegerCase{"x12", 0},
+        LeadingIntegerCase{"number alone", "45", 45},
+        LeadingIntegerCase{"number and words", "20 seconds", 20},
+        LeadingIntegerCase{"leading spaces", "  7", 7},
+        LeadingIntegerCase{"leading tab", "\t12", 12}, LeadingIntegerCase{"minus sign", "-3", -3},
+        LeadingIntegerCase{"plus sign", "+8", 8}, LeadingIntegerCase{"zero", "0", 0},
+        LeadingIntegerCase{"empty text", "", 0}, LeadingIntegerCase{"letters", "abc", 0},
+        LeadingIntegerCase{"sign apart from the digits", "- 5", 0},
+        LeadingIntegerCase{"letter before the digits", "x12", 0},
         // The range of int is kept at both ends, far past it too.
-        LeadingIntegerCase{"2147483647", INT_MAX}, LeadingIntegerCase{"2147483648", INT_MAX},
-        LeadingIntegerCase{"-2147483648", INT_MIN}, LeadingIntegerCase{"-2147483649", INT_MIN},
-        LeadingIntegerCase{"99999999999999999999999999", INT_MAX},
-        LeadingIntegerCase{"-99999999999999999999999999", INT_MIN}),
-    [](const auto &test_case) { return std::to_string(test_case.index); });
+        LeadingIntegerCase{"largest int", "2147483647", INT_MAX},
+        LeadingIntegerCase{"one above the largest", "2147483648", INT_MAX},
+        LeadingIntegerCase{"smallest int", "-2147483648", INT_MIN},
+        LeadingIntegerCase{"one below the smallest", "-2147483649", INT_MIN},
+        LeadingIntegerCase{"far above the range", "99999999999999999999999999", INT_MAX},
+        LeadingIntegerCase{"far below the range", "-99999999999999999999999999", INT_MIN}),
+    test_support::CaseName());
 
 TEST(PlatformLeadingIntegerNull, NoTextIsZero) {
     reset_program_state();

@@ -1,8 +1,12 @@
 // Files that cannot be read or written: the book's source and compiled files, and the game
-// record, each replaced by a directory of the same name (CI runs as root, where permission
-// bits stop nothing, while a directory refuses a write for everybody).
+// record, each replaced by something that is no regular file: a directory (CI runs as root,
+// where permission bits stop nothing, while a directory refuses a write for everybody), a
+// FIFO, or a link to a device. None of them may hang the program or be used as a file.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +14,7 @@
 #include "book/book.h"
 #include "core/board.h"
 #include "tests/robust/robust_fixture.h"
+#include "tests/support/case_name.h"
 #include "tests/ui/binary_runner.h"
 
 namespace robust_test {
@@ -18,32 +23,73 @@ namespace {
 constexpr const char *BOOK_SOURCE = "e2e4 e7e5\ng1f3 b8c6\n!\ne2e4 c7c5\n!\nd2d4 d7d5\n";
 constexpr const char *RECORD_ERROR = "Couldn't open file \"chess.txt\" for writing!\n";
 
+// What stands where a file of the program is expected.
+enum class Fault {
+    Directory,
+    Fifo,       // a named pipe without a writer or reader: opening it plainly waits for one
+    LinkToZero, // a link to /dev/zero: reads never end
+    LinkToNull, // a link to /dev/null: an empty device
+    LinkToFull, // a link to /dev/full: every write fails
+};
+
+const char *device_of(Fault fault) {
+    switch (fault) {
+    case Fault::LinkToZero: return "/dev/zero";
+    case Fault::LinkToNull: return "/dev/null";
+    case Fault::LinkToFull: return "/dev/full";
+    default: return nullptr;
+    }
+}
+
+// Puts the fault at path; true when it could be made.
+bool make_fault(Fault fault, const std::string &path) {
+    if (fault == Fault::Directory) return mkdir(path.c_str(), 0700) == 0;
+    if (fault == Fault::Fifo) return mkfifo(path.c_str(), 0600) == 0;
+    return symlink(device_of(fault), path.c_str()) == 0;
+}
+
+// The type bits of what stands at path, the path itself and not a link's target; 0 for
+// nothing. Never opens it, so a FIFO is safe to look at.
+mode_t kind_at(const std::string &path) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0) return 0;
+    return status.st_mode & S_IFMT;
+}
+
+mode_t kind_of(Fault fault) {
+    if (fault == Fault::Directory) return S_IFDIR;
+    if (fault == Fault::Fifo) return S_IFIFO;
+    return S_IFLNK;
+}
+
 struct BookFault {
     const char *name;
-    const char *argument;  // command line word: nullptr plays White, "black" plays Black
-    const char *directory; // the file that is a directory
-    bool source;           // a readable "book.txt" is there
-    const char *compiled;  // the compiled book of the program's colour
+    const char *argument; // command line word: nullptr plays White, "black" plays Black
+    Fault fault;
+    const char *faulty;   // the file that is the fault
+    bool source;          // a readable "book.txt" is there
+    const char *compiled; // the compiled book of the program's colour
 };
 
 void PrintTo(const BookFault &c, std::ostream *os) { *os << c.name; }
 
 class RobustBookFiles : public RobustFixture, public ::testing::WithParamInterface<BookFault> {};
 
-// The start-up compiles nothing usable and replays no line, the compiled book stays as it
-// was (missing or the directory), and the first lookup finds no book and leaves it.
+// The start-up compiles nothing usable and replays no line, the fault stays as it was and
+// no compiled book is written through or beside it, and the first lookup finds no book and
+// leaves it.
 TEST_P(RobustBookFiles, MeanNoBook) {
     const BookFault &c = GetParam();
-    ASSERT_EQ(mkdir(c.directory, 0700), 0);
-    if (c.source) write("book.txt", BOOK_SOURCE);
+    ASSERT_TRUE(make_fault(c.fault, c.faulty));
+    if (c.source) scratch.write("book.txt", BOOK_SOURCE);
     const ProgramRun run = start("n\n5\n", c.argument);
     ASSERT_FALSE(run.ended) << out();
 
     std::vector<int> initial(board, board + BOARD_SIZE);
     set_up_initial_position();
     EXPECT_EQ(std::vector<int>(board, board + BOARD_SIZE), initial) << "a line was replayed";
-    EXPECT_EQ(is_directory(c.compiled), std::string(c.directory) == c.compiled);
-    EXPECT_EQ(scratch.read(c.compiled), is_directory(c.compiled) ? "" : "<missing>");
+    EXPECT_EQ(kind_at(c.faulty), kind_of(c.fault));
+    if (std::string(c.faulty) != c.compiled) { EXPECT_EQ(kind_at(c.compiled), 0u); }
 
     doubles->console_double.out.clear();
     Move chosen{0, 0};
@@ -52,13 +98,54 @@ TEST_P(RobustBookFiles, MeanNoBook) {
     EXPECT_EQ(book_misses_left, 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(RobustDirectories, RobustBookFiles,
+                         ::testing::Values(BookFault{"SourceIsADirectoryWhite", nullptr,
+                                                     Fault::Directory, "book.txt", false, "book.w"},
+                                           BookFault{"SourceIsADirectoryBlack", "black",
+                                                     Fault::Directory, "book.txt", false, "book.b"},
+                                           BookFault{"CompiledWhiteIsADirectory", nullptr,
+                                                     Fault::Directory, "book.w", true, "book.w"},
+                                           BookFault{"CompiledBlackIsADirectory", "black",
+                                                     Fault::Directory, "book.b", true, "book.b"}),
+                         test_support::CaseName());
+
 INSTANTIATE_TEST_SUITE_P(
-    RobustDirectories, RobustBookFiles,
-    ::testing::Values(BookFault{"SourceIsADirectoryWhite", nullptr, "book.txt", false, "book.w"},
-                      BookFault{"SourceIsADirectoryBlack", "black", "book.txt", false, "book.b"},
-                      BookFault{"CompiledWhiteIsADirectory", nullptr, "book.w", true, "book.w"},
-                      BookFault{"CompiledBlackIsADirectory", "black", "book.b", true, "book.b"}),
-    [](const auto &each) { return std::string(each.param.name); });
+    RobustSpecialFiles, RobustBookFiles,
+    ::testing::Values(
+        BookFault{"SourceIsAFifo", nullptr, Fault::Fifo, "book.txt", false, "book.w"},
+        BookFault{"SourceLinksToDevZero", nullptr, Fault::LinkToZero, "book.txt", false, "book.w"},
+        BookFault{"SourceLinksToDevNullBlack", "black", Fault::LinkToNull, "book.txt", false,
+                  "book.b"},
+        BookFault{"CompiledWhiteIsAFifo", nullptr, Fault::Fifo, "book.w", true, "book.w"},
+        BookFault{"CompiledBlackIsAFifo", "black", Fault::Fifo, "book.b", true, "book.b"},
+        BookFault{"CompiledWhiteLinksToDevZero", nullptr, Fault::LinkToZero, "book.w", true,
+                  "book.w"},
+        BookFault{"CompiledBlackLinksToDevNull", "black", Fault::LinkToNull, "book.b", true,
+                  "book.b"},
+        BookFault{"CompiledWhiteLinksToDevFull", nullptr, Fault::LinkToFull, "book.w", true,
+                  "book.w"}),
+    test_support::CaseName());
+
+// The built program with each of those files: it never waits on them, plays without a
+// book, and ends normally.
+TEST_F(RobustBookFiles, SpecialBookFilesNeverHangTheProgram) {
+    if (!binary_exists("corvsec")) GTEST_SKIP() << "corvsec is not built";
+    for (Fault fault : {Fault::Fifo, Fault::LinkToZero}) {
+        for (const char *faulty : {"book.txt", "book.w"}) {
+            SCOPED_TRACE(std::string(faulty) + " fault " + std::to_string(static_cast<int>(fault)));
+            ScratchDirectory dir;
+            ASSERT_TRUE(make_fault(fault, (dir.path / faulty).string()));
+            if (std::string(faulty) != "book.txt")
+                std::ofstream(dir.path / "book.txt") << BOOK_SOURCE;
+            const BinaryRun run = run_binary("corvsec", {}, "n\n0\nexit\n", dir.path, 30);
+            EXPECT_FALSE(run.timed_out);
+            EXPECT_EQ(run.status, 0);
+            EXPECT_NE(run.out.find("\n NO BOOK!\n"), std::string::npos);
+            EXPECT_EQ(kind_at((dir.path / "book.w").string()),
+                      std::string(faulty) == "book.w" ? kind_of(fault) : 0u);
+        }
+    }
+}
 
 // An unreadable source once must not leave an empty compiled book behind that the next run
 // takes as built and never rebuilds.
@@ -66,7 +153,7 @@ TEST_F(RobustBookFiles, UnreadableSourceLeavesNothingThatBlocksTheNextRun) {
     ASSERT_EQ(mkdir("book.txt", 0700), 0);
     ASSERT_FALSE(start("n\n5\n").ended);
     ASSERT_EQ(rmdir("book.txt"), 0);
-    write("book.txt", BOOK_SOURCE);
+    scratch.write("book.txt", BOOK_SOURCE);
 
     reset_program_state();
     ASSERT_FALSE(start("n\n5\n").ended);
@@ -78,13 +165,15 @@ TEST_F(RobustBookFiles, UnreadableSourceLeavesNothingThatBlocksTheNextRun) {
     EXPECT_EQ(book_candidate_count, 3); // the three variations all start here
 }
 
-// The whole program with "chess.txt" a directory: the one message on standard error, no
-// record, and status 0, whichever way the game ends.
+// The whole program with "chess.txt" no regular file: the one message on standard error,
+// nothing written anywhere, and status 0, whichever way the game ends.
 struct RecordFault {
     const char *name;
     const char *program;
     std::vector<std::string> arguments;
     std::string input;
+    Fault fault;
+    bool reader = false; // the FIFO has a reader, so that it opens for writing at once
 };
 
 void PrintTo(const RecordFault &c, std::ostream *os) { *os << c.name; }
@@ -97,8 +186,10 @@ class RobustRecordFile : public ::testing::TestWithParam<RecordFault> {
 TEST_P(RobustRecordFile, UnwritableRecordEndsWithStatusZero) {
     const RecordFault &c = GetParam();
     if (!binary_exists(c.program)) GTEST_SKIP() << c.program << " is not built";
-    TemporaryDirectory dir;
-    ASSERT_EQ(mkdir((dir.path / "chess.txt").c_str(), 0700), 0);
+    ScratchDirectory dir;
+    const std::string record = (dir.path / "chess.txt").string();
+    ASSERT_TRUE(make_fault(c.fault, record));
+    int reader = c.reader ? open(record.c_str(), O_RDONLY | O_NONBLOCK) : -1;
     const BinaryRun run = run_binary(c.program, c.arguments, c.input, dir.path, 60);
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.status, 0);
@@ -106,14 +197,25 @@ TEST_P(RobustRecordFile, UnwritableRecordEndsWithStatusZero) {
     const std::string last = "Writing moves to file \"chess.txt\"\n";
     ASSERT_GE(run.out.size(), last.size());
     EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path / "chess.txt"));
+    EXPECT_EQ(kind_at(record), kind_of(c.fault));
+    if (c.fault == Fault::Directory) { EXPECT_TRUE(std::filesystem::is_empty(record)); }
+    if (reader >= 0) {
+        char byte;
+        EXPECT_LE(read(reader, &byte, 1), 0) << "nothing was written into the FIFO";
+        close(reader);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     RobustGameEnds, RobustRecordFile,
-    ::testing::Values(RecordFault{"EndOfInputAtTheTimeQuestion", "corvsec", {}, "n\n"},
-                      RecordFault{"EndOfInputAtTheDelayQuestion", "corv", {"black"}, "n\n"}),
-    [](const auto &each) { return std::string(each.param.name); });
+    ::testing::Values(
+        RecordFault{"EndOfInputAtTheTimeQuestion", "corvsec", {}, "n\n", Fault::Directory},
+        RecordFault{"EndOfInputAtTheDelayQuestion", "corv", {"black"}, "n\n", Fault::Directory},
+        RecordFault{"AFifo", "corvsec", {}, "n\n", Fault::Fifo},
+        RecordFault{"AFifoWithAReader", "corvsec", {}, "n\n", Fault::Fifo, true},
+        RecordFault{"ALinkToDevFull", "corvsec", {}, "n\n", Fault::LinkToFull},
+        RecordFault{"ALinkToDevNull", "corv", {"black"}, "n\n20\nquit\n", Fault::LinkToNull}),
+    test_support::CaseName());
 
 } // namespace
 } // namespace robust_test

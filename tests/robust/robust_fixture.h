@@ -6,13 +6,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "platform/doubles.h"
 #include "platform/program_end.h"
-#include "tests/ui/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/game.h"
 #include "ui/program_state.h"
 
@@ -21,7 +20,7 @@ namespace robust_test {
 // What one in-process run of the program ended with.
 struct ProgramRun {
     bool ended = false; // ended through end_program (exit, quit, end of input, signal path)
-    int status = -1;    // its status, or run_program's return value when it returned
+    int status = -1;    // its status
 };
 
 class RobustFixture : public ::testing::Test {
@@ -40,7 +39,7 @@ class RobustFixture : public ::testing::Test {
         char *argv[] = {name, argument ? word : nullptr, nullptr};
         ProgramRun result;
         try {
-            result.status = run_program(argument ? 2 : 1, argv, control);
+            run_program(argument ? 2 : 1, argv, control);
         } catch (const ProgramEnded &end) {
             result.ended = true;
             result.status = end.status;
@@ -72,10 +71,6 @@ class RobustFixture : public ::testing::Test {
         doubles = std::make_unique<PlatformDoubles>(input);
     }
 
-    void write(const std::string &name, const std::string &text) {
-        std::ofstream file(name, std::ios::binary);
-        file << text;
-    }
     static bool is_directory(const std::string &name) {
         return std::filesystem::is_directory(name);
     }

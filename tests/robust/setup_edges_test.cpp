@@ -8,8 +8,12 @@
 #include <sstream>
 #include <string>
 
+#include "core/fen.h"
 #include "tests/fuzz/keyboard_session.h"
 #include "tests/robust/robust_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/pgn_reader.h"
+#include "ui/referee.h"
 
 namespace robust_test {
 namespace {
@@ -91,6 +95,15 @@ TEST_P(RobustSetupEdges, PlaysAFewMovesAndEndsCleanly) {
     EXPECT_EQ(end.status, 0);
     EXPECT_TRUE(end.board_sound);
     EXPECT_NE(end.out.find(">>>> My move is"), std::string::npos) << end.out;
+    // A game that the referee held is in chess.pgn too, which a real PGN reader replays.
+    if (referee_holds_game && !pgn_test::pgn_extract_path().empty()) {
+        const pgn_test::PgnReading reading =
+            pgn_test::read_with_pgn_extract(scratch.path / "chess.pgn");
+        EXPECT_EQ(reading.errors, "");
+        char fen[FEN_TEXT_SIZE];
+        write_fen(referee_position, fen, sizeof fen);
+        EXPECT_EQ(reading.final_fen, fen);
+    }
     const int lines = record_move_lines();
     if (c.record_lines != 0) {
         EXPECT_EQ(lines, c.record_lines);
@@ -153,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                     set_up({{"e1", "wk"}, {"e8", "bk"}, {"e2", "bq"}, {"a1", "bn"}}, 'n', "3") +
                         "1\ne2e1\na1b3\nb3a1\nquit\n",
                     0}),
-    [](const auto &each) { return std::string(each.param.name); });
+    test_support::CaseName());
 
 // Move numbers outside 0..511 are clamped with their parity; the game then runs up to the
 // record's last line, and take-backs at the first moves stay inside the history.
@@ -180,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                     set_up({{"e1", "wk"}, {"e8", "bk"}, {"h2", "wp"}}, 'n', "-99999") +
                         "1\ne8d8\nundo\nremove\nd8e8\nquit\n",
                     1}),
-    [](const auto &each) { return std::string(each.param.name); });
+    test_support::CaseName());
 
 } // namespace
 } // namespace robust_test

@@ -8,17 +8,7 @@ namespace {
 
 using namespace search_test;
 
-int quiesce(int side, int own, int other, int material) {
-    return side == WHITE_TO_MOVE ? quiesce_white(own, other, material)
-                                 : quiesce_black(own, other, material);
-}
-int sign_of(int side) { return side == WHITE_TO_MOVE ? 1 : -1; }
-std::string for_side(int side, const std::string &diagram) {
-    return side == WHITE_TO_MOVE ? diagram : mirrored(diagram);
-}
-
-constexpr const char *KNIGHT = "4k3/8/8/8/8/8/8/4K1N1"; // no captures for either side
-constexpr int CALLER_PLY = 4, DMAX_BEHIND = 3;          // capture nodes lie beyond DMAX
+constexpr int CALLER_PLY = 4, DMAX_BEHIND = 3; // capture nodes lie beyond DMAX
 
 using Quiesce = SearchFixture;
 
@@ -99,12 +89,15 @@ TEST_F(Quiesce, WithoutCapturesTheNodeStandsPatOrKeepsItsBound) {
     }
 }
 
+// The capture search and the horizon node of the full-width search run the same capture
+// loop, and both stop it at the first capture that cannot reach alpha.
 TEST_F(Quiesce, CaptureLoopStopsAtTheFirstCaptureThatCannotReachAlpha) {
     // Pawn takes bishop (+330) comes first; pawn takes knight and promotes (+1175) after it.
     constexpr const char *FUTILE = "6kn/6P1/8/3b4/4P3/8/8/K7";
+    enum NodeKind { CAPTURE_NODE, HORIZON_NODE };
     struct Case {
         int side;
-        int own; // White-positive
+        int own; // White-positive: the first capture reaches exactly own - 150 at 480
         bool stops;
     };
     const Case cases[] = {
@@ -113,15 +106,24 @@ TEST_F(Quiesce, CaptureLoopStopsAtTheFirstCaptureThatCannotReachAlpha) {
         {BLACK_TO_MOVE, -480, true},
         {BLACK_TO_MOVE, -479, false},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.own);
-        set_up(for_side(c.side, FUTILE), CALLER_PLY, DMAX_BEHIND);
-        const int r = quiesce(c.side, c.own, 32000 * sign_of(c.side), 0);
-        if (c.stops) {
-            EXPECT_EQ(r, c.own);
-            EXPECT_EQ(node_count, 1);
-        } else {
-            EXPECT_GT(node_count, 1);
+    for (NodeKind kind : {CAPTURE_NODE, HORIZON_NODE}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(kind == CAPTURE_NODE ? "capture node" : "horizon node") +
+                         ", own " + std::to_string(c.own));
+            int r;
+            if (kind == CAPTURE_NODE) {
+                set_up(for_side(c.side, FUTILE), CALLER_PLY, DMAX_BEHIND);
+                r = quiesce(c.side, c.own, 32000 * sign_of(c.side), 0);
+            } else {
+                set_up(for_side(c.side, FUTILE), 1, 2); // a full-width node at the horizon
+                r = node(c.side, c.own, 32000 * sign_of(c.side), 0);
+            }
+            if (c.stops) {
+                EXPECT_EQ(r, c.own);
+                EXPECT_EQ(node_count, 1); // neither capture was searched
+            } else {
+                EXPECT_GT(node_count, 1);
+            }
         }
     }
 }

@@ -20,38 +20,17 @@
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
+#include "tests/support/diagram.h"
 #include "ui/game.h"
 #include "ui/program_state.h"
 
 namespace root_test {
 
-// Internal square of a name such as "e4": a1 = 21, h8 = 98.
-constexpr int sq(const char *name) { return 10 * (name[1] - '1' + 2) + (name[0] - 'a' + 1); }
+using test_support::put_diagram;
+using test_support::sq;
 
 // The tables that start-up builds, and the initial position for computer_colour.
 inline void set_up_tables() { build_start_up_tables(); }
-
-// Empties the playing squares and places a diagram of the internal board: rank 8 first,
-// '/' between ranks, digits for empty squares, upper case White (the program).
-inline void place(const char *diagram) {
-    for (int s = 21; s <= 98; ++s)
-        if (is_playing_square(s)) board[s] = 0;
-    int rank = 8, file = 1;
-    for (const char *c = diagram; *c; ++c) {
-        if (*c == '/') {
-            --rank;
-            file = 1;
-        } else if (*c >= '1' && *c <= '8') {
-            file += *c - '0';
-        } else {
-            static constexpr char letters[] = "RNBQKPprnbqk";
-            static constexpr int codes[] = {9, 10, 11, 12, 13, 14, 17, 18, 19, 20, 21, 22};
-            for (int i = 0; i < 12; ++i)
-                if (letters[i] == *c) board[10 * (rank + 1) + file] = codes[i];
-            ++file;
-        }
-    }
-}
 
 // What compute_move does before its first iteration: material, lists, keys, root list.
 inline void prepare_root() {

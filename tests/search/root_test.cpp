@@ -1,11 +1,8 @@
 // Root search: material preparation, the root list, sorting, the shortcuts and the
 // iterative deepening.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -15,6 +12,7 @@
 #include "core/move_text.h"
 #include "search/search.h"
 #include "tests/search/root_fixture.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/move_entry.h"
 
 using namespace root_test;
@@ -61,7 +59,7 @@ TEST_F(RootTest, PrepareMaterialRescalesBlackPiecesByTheMaterialRatio) {
 }
 
 TEST_F(RootTest, PrepareMaterialWithABareWhiteKingShrinksBlackPieces) {
-    place("7k/8/8/8/8/8/8/r3K3");
+    put_diagram("7k/8/8/8/8/8/8/r3K3");
     EXPECT_EQ(prepare_material(), -500);
     EXPECT_EQ(piece_value[BLACK_ROOK], 375);
     EXPECT_EQ(piece_value[BLACK_KING], 7504);
@@ -122,7 +120,7 @@ TEST_F(RootTest, BringBestToFrontSwapsTheKillerMoveToTheFront) {
 TEST_F(RootTest, RootListKeepsOnlyLegalMoves) {
     // The rook on e2 is pinned against the king; the king may not step next to the other.
     castling_allowed = 0;
-    place("4r3/8/8/8/8/8/4R3/2k1K3");
+    put_diagram("4r3/8/8/8/8/8/4R3/2k1K3");
     prepare_root();
     // Rook along the e-file (e3..e7, takes e8), king to f1 and f2 (d1 and d2 touch c1).
     EXPECT_EQ(root_count(), 8);
@@ -198,7 +196,7 @@ TEST_F(RootTest, RootListHoldsOnlyTheCastlingOfAWingWithItsRight) {
 TEST_F(RootTest, StaticIterationKeepsCapturesOutOfTheHistory) {
     // Taking the undefended queen is the best static move.
     castling_allowed = 0;
-    place("7k/8/8/3q4/8/8/8/3RK3");
+    put_diagram("7k/8/8/3q4/8/8/8/3RK3");
     prepare_root();
     DMAX = 2;
     pv_limit = 3;
@@ -217,7 +215,7 @@ TEST_F(RootTest, StaticIterationKeepsCapturesOutOfTheHistory) {
 
 TEST_F(RootTest, StaticIterationRaisesTheHistoryOfAQuietBestMove) {
     castling_allowed = 0;
-    place("7k/8/8/8/8/8/8/R3K3");
+    put_diagram("7k/8/8/8/8/8/8/R3K3");
     prepare_root();
     DMAX = 2;
     pv_limit = 3;
@@ -228,7 +226,7 @@ TEST_F(RootTest, StaticIterationRaisesTheHistoryOfAQuietBestMove) {
 
 TEST_F(RootTest, CastlingAsTheBestRootMoveLeavesTheHistoryAlone) {
     // Only castling is in the list, so it becomes the best move.
-    place("7k/8/8/8/8/8/8/4K2R");
+    put_diagram("7k/8/8/8/8/8/8/4K2R");
     prepare_root();
     move_from[ROOT_FIRST] = move_to[ROOT_FIRST] = CASTLE_E1_G1;
     root_last = ROOT_FIRST;
@@ -250,7 +248,7 @@ constexpr const char *ONE_MOVE = "8/7q/8/8/8/8/2k5/K7";
 
 TEST_F(RootTest, SingleLegalMoveIsPlayedWithoutSearchAndCredited) {
     castling_allowed = 0;
-    place(ONE_MOVE);
+    put_diagram(ONE_MOVE);
     think_seconds = 150;
     time_pot = 10;
     compute_move();
@@ -262,7 +260,7 @@ TEST_F(RootTest, SingleLegalMoveIsPlayedWithoutSearchAndCredited) {
 
 TEST_F(RootTest, SingleLegalMoveIsSearchedWhileQuiet) {
     castling_allowed = 0;
-    place(ONE_MOVE);
+    put_diagram(ONE_MOVE);
     quiet = 1;
     max_search_depth = 3;
     think_seconds = 150;
@@ -275,7 +273,7 @@ TEST_F(RootTest, SingleLegalMoveIsSearchedWhileQuiet) {
 
 TEST_F(RootTest, RootMoveThatRepeatsAGamePositionScoresZeroUnsearched) {
     castling_allowed = 0;
-    place(ONE_MOVE);
+    put_diagram(ONE_MOVE);
     // The game was in the position after a1-a2, then came back to this one.
     board[sq("a1")] = 0;
     board[sq("a2")] = WHITE_KING;
@@ -315,7 +313,7 @@ TEST_F(RootTest, MateScoreAbove8000EndsTheDeepening) {
         SCOPED_TRACE(c.score);
         fresh_program();
         castling_allowed = 0;
-        place("7k/8/8/8/8/8/P7/K7");
+        put_diagram("7k/8/8/8/8/8/P7/K7");
         forced_score = c.score;
         iterations_seen = 0;
         iteration_done = force_score;
@@ -340,7 +338,7 @@ TEST_F(RootTest, PositionWithoutLegalMoveLeavesNoMove) {
         SCOPED_TRACE(c.what);
         fresh_program();
         castling_allowed = 0;
-        place(c.diagram);
+        put_diagram(c.diagram);
         iterations_seen = 0;
         iteration_done = count_iteration;
         max_search_depth = 3;
@@ -353,7 +351,7 @@ TEST_F(RootTest, PositionWithoutLegalMoveLeavesNoMove) {
 
 TEST_F(RootTest, DeepeningStopsAfterTheRequestedDepth) {
     castling_allowed = 0;
-    place("7k/8/8/8/8/8/P7/K7");
+    put_diagram("7k/8/8/8/8/8/P7/K7");
     iterations_seen = 0;
     iteration_done = count_iteration;
     max_search_depth = 4;
@@ -404,7 +402,7 @@ std::vector<int> bound_scores(const std::string &text, const char *relation) {
 }
 
 TEST_F(RootTest, FirstMoveFailingLowIsSearchedAgainWithWiderWindows) {
-    place(ROOKS);
+    put_diagram(ROOKS);
     prepare_iteration(8);
     const int count = root_count();
     search_root(2000, 2030); // far above the real score
@@ -425,7 +423,7 @@ TEST_F(RootTest, FirstMoveFailingLowIsSearchedAgainWithWiderWindows) {
 }
 
 TEST_F(RootTest, FailHighIsSearchedAgainWithWiderWindows) {
-    place(ROOKS);
+    put_diagram(ROOKS);
     prepare_iteration(8);
     const int count = root_count();
     search_root(-2000, -1970); // far below the real score
@@ -464,7 +462,7 @@ TEST_F(RootTest, ProgressLineShowsThePlaceOfTheMoveAndItsWindow) {
 }
 
 TEST_F(RootTest, ShallowIterationsPrintNoProgressLines) {
-    place(ROOKS);
+    put_diagram(ROOKS);
     prepare_iteration(7);
     search_root(-10, 20);
     EXPECT_EQ(out().find("(1/"), std::string::npos);
@@ -491,7 +489,7 @@ TEST_F(RootTest, QuietSearchStoppedAtDepth25AsksForTheMove) {
         SCOPED_TRACE(c.stopped_dmax);
         fresh_program();
         castling_allowed = 0;
-        place("7k/8/8/8/8/8/P7/K7");
+        put_diagram("7k/8/8/8/8/8/P7/K7");
         ScriptedConsole &keys = platform.console_double;
         keys.out.clear();
         keys.input = "e2e4\n";
@@ -517,7 +515,7 @@ TEST_F(RootTest, QuietSearchStoppedAtDepth25AsksForTheMove) {
 
 TEST_F(RootTest, QuietSearchEndsBeforeDepth50) {
     castling_allowed = 0;
-    place("7k/8/8/8/8/8/P7/K7");
+    put_diagram("7k/8/8/8/8/8/P7/K7");
     quiet = 1;
     jump_to_dmax = 50;
     stop_after_jump = 0;
@@ -534,11 +532,6 @@ TEST_F(RootTest, QuietSearchEndsBeforeDepth50) {
 class RootBookTest : public RootFixture {
   protected:
     void write_book(const char *move) {
-        char pattern[] = "/tmp/corv_root_book_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(directory);
         std::FILE *book = std::fopen("book.w", "w");
         ASSERT_NE(book, nullptr);
         compute_keys(); // the initial position
@@ -549,12 +542,7 @@ class RootBookTest : public RootFixture {
         think_seconds = 150;
         max_search_depth = 2;
     }
-    void TearDown() override {
-        if (directory.empty()) return;
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(directory);
-    }
-    std::filesystem::path directory, previous;
+    ScratchDirectory scratch;
 };
 
 TEST_F(RootBookTest, BookMoveIsPlayedAndCredited) {

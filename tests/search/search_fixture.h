@@ -33,28 +33,8 @@ constexpr int EXACT = 1, UPPER = 2, LOWER = 3;
 constexpr int UNSET = -99999; // marks a probe output that was not written
 
 using test_support::code_of_letter;
+using test_support::mirrored;
 using test_support::sq;
-
-// The diagram turned top to bottom with the colours exchanged: the mirror position.
-inline std::string mirrored(const std::string &diagram) {
-    std::vector<std::string> ranks{""};
-    for (char c : diagram) {
-        if (c == '/')
-            ranks.emplace_back();
-        else if (c >= 'a' && c <= 'z')
-            ranks.back() += char(c - 'a' + 'A');
-        else if (c >= 'A' && c <= 'Z')
-            ranks.back() += char(c - 'A' + 'a');
-        else
-            ranks.back() += c;
-    }
-    std::string out;
-    for (auto r = ranks.rbegin(); r != ranks.rend(); ++r) out += (out.empty() ? "" : "/") + *r;
-    return out;
-}
-
-// The mirror square of s (a1 <-> a8).
-constexpr int mirror_square(int s) { return (11 - s / 10) * 10 + s % 10; }
 
 // Places a diagram (rank 8 first, '/' between ranks, digits for empty runs) on the frame of
 // the initial position and rebuilds the piece lists and keys.
@@ -62,6 +42,30 @@ inline void place_diagram(const std::string &diagram) {
     test_support::place_diagram_pieces(diagram);
     rebuild_piece_lists();
     compute_keys();
+}
+
+// White king e1 and knight g1 against the Black king: quiet moves only, no capture for either
+// side and no castling rook.
+constexpr const char *KNIGHT = "4k3/8/8/8/8/8/8/4K1N1";
+
+// +1 for White, -1 for Black: turns a White-side expectation into its mirror.
+constexpr int sign_of(int side) { return side == WHITE_TO_MOVE ? 1 : -1; }
+
+// The diagram as given for White, its mirror for Black.
+inline std::string for_side(int side, const std::string &diagram) {
+    return side == WHITE_TO_MOVE ? diagram : mirrored(diagram);
+}
+
+// A full-width node of the side to move, called with its own bound first.
+inline int node(int side, int own, int other, int material) {
+    return side == WHITE_TO_MOVE ? search_white(own, other, material)
+                                 : search_black(own, other, material);
+}
+
+// A capture-search node of the side to move, called with its own bound first.
+inline int quiesce(int side, int own, int other, int material) {
+    return side == WHITE_TO_MOVE ? quiesce_white(own, other, material)
+                                 : quiesce_black(own, other, material);
 }
 
 struct Probe {

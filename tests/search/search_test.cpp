@@ -9,20 +9,8 @@ namespace {
 
 using namespace search_test;
 
-// A node of the side to move, called with its own bound first.
-int node(int side, int own, int other, int material) {
-    return side == WHITE_TO_MOVE ? search_white(own, other, material)
-                                 : search_black(own, other, material);
-}
 int other_side(int side) { return side == WHITE_TO_MOVE ? BLACK_TO_MOVE : WHITE_TO_MOVE; }
-// +1 for White, -1 for Black: turns a White-side expectation into its mirror.
-int sign_of(int side) { return side == WHITE_TO_MOVE ? 1 : -1; }
-std::string for_side(int side, const std::string &diagram) {
-    return side == WHITE_TO_MOVE ? diagram : mirrored(diagram);
-}
 
-// White king e1 and knight g1 against the Black king: quiet moves only, no castling rook.
-constexpr const char *KNIGHT = "4k3/8/8/8/8/8/8/4K1N1";
 // The White king on e1 in check from a Black rook on a1.
 constexpr const char *CHECKED = "4k3/8/8/8/8/8/8/r3K3";
 
@@ -233,33 +221,6 @@ TEST_F(Search, NearHorizonCutOffsUseTheirMarginsAndFlags) {
         const int r = node(c.side, -32000 * sign_of(c.side), c.other, c.material);
         EXPECT_EQ(r, c.cut ? c.material : 1234);
         EXPECT_EQ(node_count, 1);
-    }
-}
-
-TEST_F(Search, HorizonCaptureLoopStopsAtTheFirstCaptureShortOfAlpha) {
-    // Pawn takes bishop (+330) comes first; pawn takes knight and promotes (+1175) after it.
-    constexpr const char *FUTILE = "6kn/6P1/8/3b4/4P3/8/8/K7";
-    struct Case {
-        int side;
-        int own; // White-positive: the first capture reaches exactly own - 150 at 480
-        bool stops;
-    };
-    const Case cases[] = {
-        {WHITE_TO_MOVE, 480, true},
-        {WHITE_TO_MOVE, 479, false},
-        {BLACK_TO_MOVE, -480, true},
-        {BLACK_TO_MOVE, -479, false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.own);
-        set_up(for_side(c.side, FUTILE), 1, 2); // the node is a horizon node
-        const int r = node(c.side, c.own, 32000 * sign_of(c.side), 0);
-        if (c.stops) {
-            EXPECT_EQ(r, c.own);
-            EXPECT_EQ(node_count, 1); // neither capture was searched
-        } else {
-            EXPECT_GT(node_count, 1);
-        }
     }
 }
 

@@ -35,47 +35,34 @@ TEST_F(TimeTest, SoftLimitIsAThirdOfPotAndTimeOrTwiceTheMaximum) {
     }
 }
 
-struct Settlement {
-    double pot;
-    int think;
-    double elapsed;
-    double pot_after;
-    const char *line; // the line after "Stopped search after ..."
-};
-
-TEST_F(TimeTest, SoftStopAddsTheSavedTimeOrSubtractsTheOverrun) {
-    const Settlement cases[] = {
-        {0, 150, 150, 0, "added 0.000000 to time_pot\n"},
-        {10, 150, 100, 60, "added 50.000000 to time_pot\n"},
-        {0, 150, 160.5, -10.5, "subtracted 10.500000 from time_pot\n"},
+// A stop between iterations settles the pot by the time saved or overrun; an interruption
+// subtracts the difference whatever its sign, and says so even when it is negative.
+TEST_F(TimeTest, SoftStopAddsTheSavedTimeAndAnInterruptSubtractsTheDifference) {
+    struct Case {
+        void (*settle)();
+        double pot;
+        int think;
+        double elapsed;
+        double pot_after;
+        const char *line; // the line after "Stopped search after ..."
     };
-    for (const Settlement &c : cases) {
-        SCOPED_TRACE(c.line);
+    const Case cases[] = {
+        {settle_time_after_soft_stop, 0, 150, 150, 0, "added 0.000000 to time_pot\n"},
+        {settle_time_after_soft_stop, 10, 150, 100, 60, "added 50.000000 to time_pot\n"},
+        {settle_time_after_soft_stop, 0, 150, 160.5, -10.5, "subtracted 10.500000 from time_pot\n"},
+        {settle_time_after_interrupt, 0, 150, 200, -50, "subtracted 50.000000 from time_pot\n"},
+        {settle_time_after_interrupt, 0, 150, 100, 50, "subtracted -50.000000 from time_pot\n"},
+        {settle_time_after_interrupt, 5, 150, 150, 5, "subtracted 0.000000 from time_pot\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(
+            std::string(c.settle == settle_time_after_soft_stop ? "soft stop: " : "interrupt: ") +
+            c.line);
         platform.console_double.out.clear();
         time_pot = c.pot;
         think_seconds = c.think;
         elapsed_time = c.elapsed;
-        settle_time_after_soft_stop();
-        EXPECT_DOUBLE_EQ(time_pot, c.pot_after);
-        char stopped[64];
-        std::snprintf(stopped, sizeof stopped, "\nStopped search after %f seconds\n", c.elapsed);
-        EXPECT_EQ(out(), std::string(stopped) + c.line);
-    }
-}
-
-TEST_F(TimeTest, InterruptedSearchSubtractsTheDifferenceWhateverItsSign) {
-    const Settlement cases[] = {
-        {0, 150, 200, -50, "subtracted 50.000000 from time_pot\n"},
-        {0, 150, 100, 50, "subtracted -50.000000 from time_pot\n"},
-        {5, 150, 150, 5, "subtracted 0.000000 from time_pot\n"},
-    };
-    for (const Settlement &c : cases) {
-        SCOPED_TRACE(c.line);
-        platform.console_double.out.clear();
-        time_pot = c.pot;
-        think_seconds = c.think;
-        elapsed_time = c.elapsed;
-        settle_time_after_interrupt();
+        c.settle();
         EXPECT_DOUBLE_EQ(time_pot, c.pot_after);
         char stopped[64];
         std::snprintf(stopped, sizeof stopped, "\nStopped search after %f seconds\n", c.elapsed);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/board.h"
 
@@ -10,6 +11,14 @@ namespace test_support {
 
 // Internal square of a name such as "e4": a1 = 21, h8 = 98.
 constexpr int sq(const char *name) { return 10 * (name[1] - '1' + 2) + (name[0] - 'a' + 1); }
+
+// Name of an internal playing square: 21 = "a1", 98 = "h8".
+inline std::string square_name(int s) {
+    return std::string{char('a' + s % 10 - 1), char('1' + s / 10 - 2)};
+}
+
+// The square on the same file of the rank turned top to bottom (a1 <-> a8); playing squares only.
+constexpr int mirror_square(int s) { return (11 - s / 10) * 10 + s % 10; }
 
 // Piece code of a diagram letter; 0 for any other character.
 inline int code_of_letter(char c) {
@@ -21,12 +30,16 @@ inline int code_of_letter(char c) {
     return i == std::string::npos ? 0 : codes[i];
 }
 
-// Empties the playing squares of the frame set_up_initial_position left and places the
-// diagram's pieces; the piece lists are not rebuilt here.
-inline void place_diagram_pieces(const std::string &diagram) {
-    set_up_initial_position(); // the frame of OFF_BOARD entries
+// Empties the 64 playing squares; the frame around them stays as it is.
+inline void clear_playing_squares() {
     for (int s = 21; s <= 98; ++s)
         if (is_playing_square(s)) board[s] = 0;
+}
+
+// Empties the playing squares and places the diagram's pieces; the frame, the castling
+// entries and the piece lists are left as they are.
+inline void put_diagram(const std::string &diagram) {
+    clear_playing_squares();
     int rank = 8, file = 1;
     for (char c : diagram) {
         if (c == '/') {
@@ -39,6 +52,31 @@ inline void place_diagram_pieces(const std::string &diagram) {
             ++file;
         }
     }
+}
+
+// The frame of OFF_BOARD entries that set_up_initial_position leaves, with the diagram's
+// pieces on it; the piece lists are not rebuilt here.
+inline void place_diagram_pieces(const std::string &diagram) {
+    set_up_initial_position();
+    put_diagram(diagram);
+}
+
+// The diagram turned top to bottom with the colours exchanged: the mirror position.
+inline std::string mirrored(const std::string &diagram) {
+    std::vector<std::string> ranks{""};
+    for (char c : diagram) {
+        if (c == '/')
+            ranks.emplace_back();
+        else if (c >= 'a' && c <= 'z')
+            ranks.back() += char(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            ranks.back() += char(c - 'A' + 'a');
+        else
+            ranks.back() += c;
+    }
+    std::string out;
+    for (auto r = ranks.rbegin(); r != ranks.rend(); ++r) out += (out.empty() ? "" : "/") + *r;
+    return out;
 }
 
 } // namespace test_support

@@ -2,7 +2,9 @@
 # Plays a short game of corvsec in a tmux pane as a person would: the set-up answer, the
 # time per move, a move typed while the program thinks on the human's time, and exit. Then
 # checks the screen and that the terminal is back in its normal mode, also after Ctrl-C,
-# SIGTERM and SIGHUP. Usage: tmux_session.sh PATH/TO/corvsec [book.txt]
+# SIGTERM and SIGHUP, and that the game record is written on every way out: Ctrl-C during
+# the program's search, a pane closed while it searches, and its output piped into
+# "head -3". Usage: tmux_session.sh PATH/TO/corvsec [book.txt]
 # Exits 77 (skipped) when tmux cannot run here.
 set -u
 
@@ -56,16 +58,28 @@ check() {
 }
 
 # Runs the program in a new window, so on a fresh terminal with an empty screen; once it has
-# ended, the same terminal's mode is written by stty -a to stty.MARK.
+# ended, the same terminal's mode is written by stty -a to stty.MARK. A third argument is
+# put behind the program's command line (a pipe into another program), and then the banner
+# is not waited for.
 start_program() {
-    local mark=$1 argument=${2:-}
-    rm -f "$work/stty.$mark"
+    local mark=$1 argument=${2:-} behind=${3:-}
+    rm -f "$work/stty.$mark" "$work/game/chess.txt"
     # The shell outlives a Ctrl-C sent to the program (a trap, unlike an ignored signal, is
     # not inherited), so that it can run stty afterwards.
     pane="corv:run-$mark"
-    t new-window -d -t corv -n "run-$mark" "trap : INT; cd '$work/game' && '$program' $argument; \
-stty -a > '$work/stty.$mark'; echo CORV-ENDED; exec sleep 600"
-    wait_for "Usage: corv [black]" 20
+    t new-window -d -t corv -n "run-$mark" "trap : INT; cd '$work/game' && '$program' $argument \
+$behind; stty -a > '$work/stty.$mark'; echo CORV-ENDED; exec sleep 600"
+    [ -n "$behind" ] || wait_for "Usage: corv [black]" 20
+}
+
+# True when the game record of the last run holds exactly the tag lines and the lines given.
+record_is() {
+    local expected
+    expected=$(printf '%s\n' '[Event ""]' '[Site  ""]' '[Date ""]' '[White "Corvida v0.68d"]' \
+        '[Black ""]' '[Result ""]' "$@")
+    local i
+    for ((i = 0; i < 100; ++i)); do [ -s "$work/game/chess.txt" ] && break; sleep 0.1; done
+    [ "$(cat "$work/game/chess.txt" 2>/dev/null)" = "$expected" ]
 }
 
 # True when the program has ended and left its terminal in canonical mode with echo.
@@ -166,7 +180,43 @@ for way in ctrl-c TERM HUP; do
     for ((i = 0; i < 100; ++i)); do [ -z "$(program_pid)" ] && break; sleep 0.1; done
     check "the program ended on $way" test -z "$(program_pid)"
     check "normal terminal mode after $way" terminal_is_normal "$way"
+    check "the record is written on $way" record_is
 done
+
+# ---- Ctrl-C while the program searches its first move (a minute per move): the search
+# stops and the record holds the line of the move it was searching.
+start_program search-ctrl-c
+t send-keys -t "$pane" n
+wait_for "Enter number of seconds/ move"
+t send-keys -t "$pane" 60 Enter
+wait_for "Best move after search to depth" 30
+t send-keys -t "$pane" C-c
+wait_for "CORV-ENDED" 10
+check "Ctrl-C during the search writes the record" record_is "1.  "
+check "normal terminal mode after Ctrl-C during the search" terminal_is_normal search-ctrl-c
+
+# ---- The pane closed while the program searches: the hang-up ends the game with its record.
+start_program closed
+t send-keys -t "$pane" n
+wait_for "Enter number of seconds/ move"
+t send-keys -t "$pane" 60 Enter
+wait_for "Best move after search to depth" 30
+pid=$(program_pid)
+t kill-pane -t "$pane"
+for ((i = 0; i < 100; ++i)); do [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+check "the program ended when its pane closed" test -n "$pid" -a ! -d "/proc/$pid"
+check "a closed pane during the search writes the record" record_is "1.  "
+
+# ---- Its output piped into head -3: the reader goes after three lines, the program ends
+# at its next write, as exit ends the game, and gives the terminal back.
+start_program head "" "| head -3"
+# The screen shows only blank lines: wait until the program has its terminal mode instead.
+tty=$(t display-message -p -t "$pane" '#{pane_tty}')
+for ((i = 0; i < 100; ++i)); do stty -F "$tty" -a 2>/dev/null | grep -qw -- -icanon && break; sleep 0.1; done
+t send-keys -t "$pane" n
+wait_for "CORV-ENDED" 20
+check "piped into head the program writes the record" record_is
+check "normal terminal mode after the pipe into head" terminal_is_normal head
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

@@ -15,6 +15,7 @@
 #include "core/rules.h"
 #include "core/san.h"
 #include "tests/core/rules_fixture.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/uci/uci_process.h"
 #include "tests/ui/binary_runner.h"
 #include "uci/game.h"
@@ -383,7 +384,7 @@ TEST_F(Corvuci, DepthSixSearchIsCorvbenchsSearch) {
 TEST_F(Corvuci, PolyglotPlaysAShortGameThroughIt) {
     const std::string polyglot = "/usr/games/polyglot";
     if (access(polyglot.c_str(), X_OK) != 0) GTEST_SKIP() << "polyglot is not installed";
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
     ASSERT_FALSE(dir.path.empty());
     const std::string ini = (dir.path / "corvuci.ini").string();
     {

@@ -14,6 +14,7 @@
 #include "core/san.h"
 #include "movegen/history_table.h"
 #include "tests/core/rules_fixture.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/uci/uci_fixture.h"
 #include "tests/ui/binary_runner.h"
 #include "uci/book_files.h"
@@ -519,7 +520,7 @@ TEST_F(Book, DefaultBookBesideTheProgramAnswersTheOpening) {
 }
 
 TEST_F(Book, BookFileNamesItsSourceAndTheSourceIsOnlyRead) {
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
     const std::string source = (dir.path / "mine.txt").string();
     {
         std::ofstream out(source);
@@ -541,7 +542,7 @@ TEST_F(Book, BookFileNamesItsSourceAndTheSourceIsOnlyRead) {
 }
 
 TEST_F(Book, UnreadableBookFilesLeaveTheProgramWithoutABook) {
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
     const std::string fifo = (dir.path / "fifo.txt").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string &name :

@@ -25,7 +25,7 @@ class StartupBinaryGame : public ::testing::Test {
             ++n;
         return n;
     }
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
 };
 
 TEST_F(StartupBinaryGame, AShortGameEndedWithExitWritesTheRecord) {

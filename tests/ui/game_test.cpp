@@ -2,169 +2,14 @@
 // makes every search end after the same number of clock readings.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <deque>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
+#include <signal.h>
 
-#include "binary_runner.h"
-#include "core/board.h"
-#include "core/print.h"
-#include "platform/doubles.h"
-#include "platform/program_end.h"
-#include "search/root.h"
-#include "search/search_state.h"
-#include "search/timecontrol.h"
-#include "ui/game.h"
-#include "ui/poll.h"
-#include "ui/program_state.h"
-#include "ui/record.h"
+#include <cstring>
+#include <string>
+
+#include "tests/ui/game_fixture.h"
 
 namespace {
-
-// A console that shows a key only while typed input remains, so that the program thinks on
-// the human's time until the test types his line. At the end of the script the end of
-// input is shown as well, which ends the game.
-class TypistConsole : public ScriptedConsole {
-  public:
-    using ScriptedConsole::ScriptedConsole;
-    bool key_waiting() override { return unread() > 0 || script_done; }
-    bool script_done = false;
-};
-
-// What the human does while the program thinks on his time: the text to type, made from the
-// move the program assumes (empty when it assumes none).
-using Reply = std::function<std::string(const std::string &assumed)>;
-
-Reply types(std::string text) {
-    return [text](const std::string &) { return text; };
-}
-Reply types_assumed(std::string suffix = "") {
-    return [suffix](const std::string &assumed) { return assumed + suffix + "\n"; };
-}
-
-class StartupGame : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        reset_program_state();
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path);
-        doubles.clock_double.step_per_reading = 1;
-    }
-    void TearDown() override {
-        iteration_done = nullptr;
-        current = nullptr;
-        console = saved_console;
-        std::filesystem::current_path(previous);
-    }
-
-    // Runs the program with the arguments and the start-up input; replies are given, one
-    // per stretch of thinking on the human's time, once its first iteration is complete.
-    // Returns the status the program ended with (-1 when the game loop returned).
-    int play(std::vector<std::string> arguments, const std::string &start_input,
-             std::vector<Reply> script_replies, TimeControl control = TimeControl::SecondsPerMove) {
-        typist = std::make_unique<TypistConsole>(start_input);
-        typist->interactive = false;
-        console = typist.get();
-        replies.assign(script_replies.begin(), script_replies.end());
-        current = this;
-        iteration_done = [] { current->on_iteration(); };
-        arguments.insert(arguments.begin(), "corvsec");
-        std::vector<char *> argv;
-        for (std::string &a : arguments) argv.push_back(a.data());
-        try {
-            run_program(static_cast<int>(argv.size()), argv.data(), control);
-        } catch (const ProgramEnded &ended) { return ended.status; }
-        return -1;
-    }
-
-    void on_iteration() {
-        // A reply that never came to be read: end the input rather than think forever.
-        if (quiet == 1 && DMAX > 20) typist->script_done = true;
-        // One reply per stretch of thinking, after its first iteration.
-        if (quiet != 1 || DMAX != 2) return;
-        if (before_reply) before_reply();
-        if (replies.empty()) {
-            typist->script_done = true;
-            return;
-        }
-        Reply reply = replies.front();
-        replies.pop_front();
-        assumed_at_reply.push_back(last_assumed());
-        typist->type(reply(assumed_at_reply.back()));
-    }
-
-    // The move named by the last "Assumed %s" line, empty when none was assumed since the
-    // last prompt.
-    std::string last_assumed() const {
-        const std::string &out = typist->out;
-        std::size_t prompt = out.rfind("(or just enter to play ");
-        std::size_t at = out.rfind("Assumed ");
-        if (at == std::string::npos || prompt == std::string::npos || at > prompt) return "";
-        std::size_t end = out.find('\n', at);
-        return out.substr(at + 8, end - at - 8);
-    }
-
-    std::string output() const { return typist->out; }
-    int count(const std::string &text) const {
-        int n = 0;
-        for (std::size_t at = output().find(text); at != std::string::npos;
-             at = output().find(text, at + 1))
-            ++n;
-        return n;
-    }
-    // Square of the real board ("g1") in the last board picture printed: "." when empty.
-    char last_picture_square(const std::string &square) const {
-        // The first announcement of a move follows an empty line; the picture follows it.
-        std::size_t at = output().rfind("\n\n>>>> My move is ");
-        if (at == std::string::npos) return '?';
-        at = output().find('\n', at + 2) + 1; // the picture's first (frame) line
-        int file = square[0] - 'a', rank = square[1] - '1';
-        if (computer_colour == 2) file = 7 - file, rank = 7 - rank;
-        std::size_t line = at + static_cast<std::size_t>(8 - rank) * 21;
-        return output()[line + 2 + 2 * file];
-    }
-    // Program moves announced: the second announcement of each move closes with a blank line.
-    int moves_shown() const { return count(" <<<<\n\n"); }
-    std::string record() const { return read_file(dir.path / "chess.txt"); }
-
-    TemporaryDirectory dir;
-    std::filesystem::path previous;
-    PlatformDoubles doubles;
-    Console *saved_console = console;
-    std::unique_ptr<TypistConsole> typist;
-    std::deque<Reply> replies;
-    std::vector<std::string> assumed_at_reply; // the assumed move when each reply was typed
-    std::function<void()> before_reply;
-    static StartupGame *current;
-};
-
-StartupGame *StartupGame::current = nullptr;
-
-const std::string TAGS_WHITE =
-    "[Event \"\"]\n[Site  \"\"]\n[Date \"\"]\n[White \"Corvida v0.68d\"]\n[Black \"\"]\n"
-    "[Result \"\"]\n";
-const std::string TAGS_BLACK =
-    "[Event \"\"]\n[Site  \"\"]\n[Date \"\"]\n[White \"\"]\n[Black \"Corvida v0.68d\"]\n"
-    "[Result \"\"]\n";
-
-// The set-up dialogue's input for a position of a few pieces (real squares), then the
-// move number and the seconds per move.
-std::string set_up(const std::vector<std::pair<std::string, std::string>> &pieces, int number,
-                   int seconds = 1) {
-    std::string input = "y\n";
-    for (int i = 0; i < 64; ++i) {
-        std::string square = {static_cast<char>('a' + i % 8), static_cast<char>('1' + i / 8)};
-        std::string answer;
-        for (auto &[where, what] : pieces)
-            if (where == square) answer = what;
-        input += answer + "\n";
-    }
-    return input + "n\n" + std::to_string(number) + "\n" + std::to_string(seconds) + "\n";
-}
 
 TEST_F(StartupGame, ExitWhileThinkingAfterTheThirdMoveWritesTheRecord) {
     // Two ponder hits by Enter, then exit while the program thinks after its third move.
@@ -326,8 +171,10 @@ TEST_F(StartupGame, APonderHitAfterALongThinkPlaysAtOnce) {
 }
 
 TEST_F(StartupGame, AnUnderPromotionOfTheAssumedMoveIsNoHit) {
-    // The human's pawn on g2 promotes; the program's king is far away.
-    play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"g2", "bp"}}, 0), {types_assumed("n")});
+    // The human's pawn on g2 promotes; the program's king is far away. The pawn on a7 keeps
+    // the knight's side able to mate, so that the game goes on.
+    play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"g2", "bp"}, {"a7", "bp"}}, 0),
+         {types_assumed("n")});
     ASSERT_EQ(assumed_at_reply.size(), 1u);
     ASSERT_EQ(assumed_at_reply[0], "g2g1") << output();
     EXPECT_EQ(count("You're playing "), 0);
@@ -343,8 +190,10 @@ TEST_F(StartupGame, APromotionTypedAtThePromptTakesTheLetter) {
 }
 
 TEST_F(StartupGame, WithoutALegalMoveTheProgramPlaysNothingAndShowsAQuestionMark) {
-    // Stalemate: the program's king on a1 against the queen on b3.
-    play({}, set_up({{"a1", "wk"}, {"b3", "bq"}, {"h8", "bk"}}, 0), {types("exit\n")});
+    // The program's king on a1 against the queen on b3 has no move; the human's second king
+    // makes a position that no game can reach, which is played as without a referee.
+    play({}, set_up({{"a1", "wk"}, {"b3", "bq"}, {"h8", "bk"}, {"f8", "bk"}}, 0),
+         {types("exit\n")});
     EXPECT_NE(output().find("\n>>>> My move is ? <<<<\n"), std::string::npos);
     EXPECT_EQ(last_picture_square("a1"), 'K');
     EXPECT_EQ(last_picture_square("b3"), 'q');
@@ -352,23 +201,97 @@ TEST_F(StartupGame, WithoutALegalMoveTheProgramPlaysNothingAndShowsAQuestionMark
     EXPECT_EQ(record().substr(0, TAGS_WHITE.size() + 6), TAGS_WHITE + "1. ? \n");
 }
 
+// The last line of the record, without its line end.
+std::string last_record_line(const std::string &record) {
+    const std::string text = record.substr(0, record.size() - 1); // without the last line end
+    return text.substr(text.rfind('\n') + 1);
+}
+
 TEST_F(StartupGame, TheGameEndsAfterTheProgramsMove512AndTheHumansReply) {
     // From move number 510 the program plays moves 511 and 512; the human's knight replies.
-    int status = play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}}, 510),
+    // The game then ends as exit ends it: the record is written.
+    int status = play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}, {"a7", "bp"}}, 510),
                       {types("b8c6\n"), types("c6b8\n")});
-    EXPECT_EQ(status, -1) << "the game loop returned";
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(move_number, 512);
     EXPECT_EQ(moves_shown(), 2);
     EXPECT_EQ(std::string(human_move_text[512]), "c6b8");
+    EXPECT_EQ(last_record_line(record()), std::string("512. ") + computer_move_text[512] + " c6b8");
 }
 
 TEST_F(StartupGame, APonderHitAfterMove512EndsInsteadOfPlayingMove513) {
-    int status = play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}}, 510),
+    int status = play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}, {"a7", "bp"}}, 510),
                       {types("b8c6\n"), types("\n")});
-    EXPECT_EQ(status, -1);
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(moves_shown(), 2) << output().substr(output().size() - 2000);
     EXPECT_EQ(count("You're playing "), 1);
     EXPECT_EQ(move_number, 513) << "the hit counted the move that was not played";
+    // The record has room for 512 moves: the hit's reply is its last text.
+    EXPECT_EQ(last_record_line(record()),
+              std::string("512. ") + computer_move_text[512] + " " + human_move_text[512]);
+}
+
+// A reply that is no line but a signal, sent while the program thinks on the human's time.
+Reply signals(int signal_number) {
+    return [signal_number](const std::string &) {
+        raise(signal_number);
+        return std::string();
+    };
+}
+
+TEST_F(StartupGame, AStopSignalWhileItThinksOnTheHumansTimeEndsTheGameAsExitDoes) {
+    play({}, "n\n1\n", {types("\n"), types("exit\n")});
+    const std::string exit_record = record(), exit_output = output();
+    ASSERT_EQ(exit_record.substr(0, TAGS_WHITE.size()), TAGS_WHITE);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+        SCOPED_TRACE(signal_number);
+        TearDown();
+        SetUp();
+        std::filesystem::remove("chess.txt");
+        EXPECT_EQ(play({}, "n\n1\n", {types("\n"), signals(signal_number)}), 0);
+        EXPECT_EQ(record(), exit_record);
+        EXPECT_EQ(output(), exit_output);
+    }
+}
+
+TEST_F(StartupGame, AStopSignalDuringTheProgramsOwnSearchEndsTheGameBeforeItsMove) {
+    // The second move's search is stopped after its third iteration.
+    own_iteration = [&] {
+        if (moves_shown() == 1 && DMAX == 4) raise(SIGINT);
+    };
+    EXPECT_EQ(play({}, "n\n1\n", {types("g8h6\n")}), 0);
+    EXPECT_EQ(moves_shown(), 1);
+    const std::string end = "Writing moves to file \"chess.txt\"\n";
+    ASSERT_GE(output().size(), end.size());
+    EXPECT_EQ(output().substr(output().size() - end.size()), end);
+    EXPECT_EQ(record(), TAGS_WHITE + "1. " + computer_move_text[1] + " g8h6\n2.  \n");
+}
+
+TEST_F(StartupGame, TheTournamentStagesApplyAfterAPonderHitToo) {
+    // With the operator delay 20: 159 seconds up to move 40, 99 from 41, 39 from 71. The
+    // human's second and third replies are ponder hits (Enter plays the assumed move), so
+    // moves 41 and 71 are reached by a hit.
+    struct Stage {
+        int start;                 // move number before the first program move
+        std::vector<int> expected; // think_seconds of the next four program moves
+    };
+    for (Stage stage : {Stage{38, {159, 159, 99, 99}}, Stage{68, {99, 99, 39, 39}}}) {
+        SCOPED_TRACE(stage.start);
+        TearDown();
+        SetUp();
+        doubles.clock_double.step_per_reading = 200; // long searches end after a few polls
+        // The time of the move just played, read while the program thinks on the human's time.
+        std::vector<int> seconds;
+        before_reply = [&] { seconds.push_back(think_seconds); };
+        std::string input =
+            set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}, {"a7", "bp"}}, stage.start);
+        input.replace(input.rfind("1\n"), 2, "20\n");
+        play({}, input, {types("b8c6\n"), types("\n"), types("\n")}, TimeControl::Tournament);
+        EXPECT_EQ(count("You're playing "), 2) << "the last two replies were ponder hits";
+        seconds.resize(4);
+        EXPECT_EQ(seconds, stage.expected);
+        EXPECT_EQ(max_time, 159);
+    }
 }
 
 TEST_F(StartupGame, TheTournamentBuildThinksLessInLaterStages) {
@@ -384,7 +307,8 @@ TEST_F(StartupGame, TheTournamentBuildThinksLessInLaterStages) {
         doubles.clock_double.step_per_reading = 200; // long searches end after a few polls
         std::vector<int> seconds;
         before_reply = [&] { seconds.push_back(think_seconds); };
-        std::string input = set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}}, stage.start);
+        std::string input =
+            set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}, {"a7", "bp"}}, stage.start);
         input.replace(input.rfind("1\n"), 2, "20\n");
         play({}, input, {types("b8c6\n"), types("c6b8\n"), types("b8c6\n")},
              TimeControl::Tournament);

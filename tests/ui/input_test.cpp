@@ -7,7 +7,7 @@
 #include "core/board.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
-#include "tests/ui/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/input.h"
 #include "ui/program_state.h"
 #include "ui/record.h"

@@ -9,7 +9,8 @@
 #include "core/print.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
-#include "tests/ui/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
+#include "ui/game_end.h"
 #include "ui/program_state.h"
 #include "ui/record.h"
 
@@ -29,10 +30,11 @@ class RecordTest : public ::testing::Test {
   protected:
     void SetUp() override { reset_program_state(); }
 
-    // Writes the record; returns the status the program ended with (-1: it did not end).
+    // Ends the game, which writes the record; returns the status the program ended with
+    // (-1: it did not end).
     int write() {
         try {
-            write_game_record();
+            end_game_and_save();
         } catch (const ProgramEnded &ended) { return ended.status; }
         return -1;
     }

@@ -8,6 +8,7 @@
 
 #include "core/board.h"
 #include "platform/doubles.h"
+#include "tests/support/case_name.h"
 #include "ui/program_state.h"
 #include "ui/setup.h"
 
@@ -49,6 +50,16 @@ struct AnswerCase {
     int code;           // expected on the internal square of a1
 };
 
+void PrintTo(const AnswerCase &c, std::ostream *os) {
+    *os << (c.colour == 1 ? "program white" : "program black") << ", answer " << c.answer;
+}
+
+// "ProgramWhite_wr": the program's colour and the answer.
+std::string answer_case_name(const ::testing::TestParamInfo<AnswerCase> &info) {
+    return std::string(info.param.colour == 1 ? "ProgramWhite_" : "ProgramBlack_") +
+           info.param.answer;
+}
+
 class SetupAnswerCodes : public SetupDialogue, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(SetupAnswerCodes, PutsTheInternalCodeOnTheFirstSquare) {
@@ -76,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{2, "bq", 12}, AnswerCase{2, "bk", 13}, AnswerCase{2, "bp", 14},
                       AnswerCase{1, "xy", 0}, AnswerCase{1, "WK", 0}, AnswerCase{1, "kw", 0},
                       AnswerCase{2, "bx", 0}),
-    [](const auto &test_case) { return std::to_string(test_case.index); });
+    answer_case_name);
 
 TEST_F(SetupDialogue, AnswersOfAnotherLengthAreAskedAgain) {
     std::array<std::string, 64> answers{};
@@ -144,10 +155,13 @@ TEST_F(SetupDialogue, EveryUnansweredSquareEndsEmpty) {
 }
 
 struct MoveNumberCase {
+    const char *name;
     const char *first; // answer to "Computer to move first?", with what follows it
     const char *line;  // the move number line
     int expected;
 };
+
+void PrintTo(const MoveNumberCase &c, std::ostream *os) { *os << c.name; }
 
 class SetupMoveNumber : public SetupDialogue,
                         public ::testing::WithParamInterface<MoveNumberCase> {};
@@ -162,14 +176,21 @@ TEST_P(SetupMoveNumber, IsTheNumberEnteredWithinTheRecord) {
 // "\n" or "\r\n"; numbers outside 0..511 keep their parity, which decides who moves first.
 INSTANTIATE_TEST_SUITE_P(
     SetupNumbers, SetupMoveNumber,
-    ::testing::Values(MoveNumberCase{"y", "7\n", 7}, MoveNumberCase{"n\n", "7\n", 7},
-                      MoveNumberCase{"y\r\n", "8\n", 8}, MoveNumberCase{"qy", "9", 9},
-                      MoveNumberCase{"n\n", "\n", 0}, MoveNumberCase{"n", "abc\n", 0},
-                      MoveNumberCase{"n", "511\n", 511}, MoveNumberCase{"n", "512\n", 510},
-                      MoveNumberCase{"n", "601\n", 511}, MoveNumberCase{"n", "-3\n", 1},
-                      MoveNumberCase{"n", "-4\n", 0}, MoveNumberCase{"n", "99999999999\n", 511},
-                      MoveNumberCase{"n", "-2147483648\n", 0},
-                      MoveNumberCase{"n", "12345678901234\n", 511} /* keeps "1234567" */),
-    [](const auto &test_case) { return std::to_string(test_case.index); });
+    ::testing::Values(MoveNumberCase{"yes without a line end", "y", "7\n", 7},
+                      MoveNumberCase{"no with a line end", "n\n", "7\n", 7},
+                      MoveNumberCase{"yes with carriage return", "y\r\n", "8\n", 8},
+                      MoveNumberCase{"other key before yes", "qy", "9", 9},
+                      MoveNumberCase{"empty line", "n\n", "\n", 0},
+                      MoveNumberCase{"letters", "n", "abc\n", 0},
+                      MoveNumberCase{"last move of the record", "n", "511\n", 511},
+                      MoveNumberCase{"even number above the record", "n", "512\n", 510},
+                      MoveNumberCase{"odd number above the record", "n", "601\n", 511},
+                      MoveNumberCase{"odd negative number", "n", "-3\n", 1},
+                      MoveNumberCase{"even negative number", "n", "-4\n", 0},
+                      MoveNumberCase{"number beyond int", "n", "99999999999\n", 511},
+                      MoveNumberCase{"smallest int", "n", "-2147483648\n", 0},
+                      MoveNumberCase{"line longer than the buffer", "n", "12345678901234\n",
+                                     511} /* keeps "1234567" */),
+    test_support::CaseName());
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "binary_runner.h"
+#include "tests/support/case_name.h"
 #include "ui/program_state.h"
 
 namespace {
@@ -19,7 +20,7 @@ class StartupBinary : public ::testing::Test {
             if (!binary_exists(name)) GTEST_SKIP() << name << " is not built";
         }
     }
-    TemporaryDirectory dir;
+    ScratchDirectory dir;
 };
 
 TEST_F(StartupBinary, DashArgumentsPrintTheUsageAndEndWithStatusZero) {
@@ -45,18 +46,47 @@ TEST_F(StartupBinary, BannerAndColour) {
     EXPECT_NE(black.out.find("Computer is to play BLACK\n"), std::string::npos);
 }
 
+// Under the banner, before the first question, each program says what it is for and what
+// it asks; the banner itself stays as it is.
+TEST_F(StartupBinary, TheFirstScreenSaysWhatTheProgramIsForAndWhatItAsks) {
+    const std::string box_end = "***************************************\n\n\n\n\n\n\n\n";
+    const struct {
+        const char *program;
+        std::vector<std::string> words; // said under the banner, in this order
+    } cases[] = {{"corvsec", {"corvsec", "Press n", "seconds", "5 makes a quick game", "exit"}},
+                 {"corv", {"tournament", "Press n", "operator delay", "exit"}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.program);
+        BinaryRun run = run_binary(c.program, {}, "", dir.path);
+        std::size_t banner = run.out.find("  Usage: corv [black]                  \n" + box_end);
+        ASSERT_NE(banner, std::string::npos);
+        std::size_t note = run.out.find(box_end, banner) + box_end.size();
+        std::size_t colour = run.out.find("Computer is to play WHITE\n");
+        ASSERT_NE(colour, std::string::npos);
+        std::string said = run.out.substr(note, colour - note);
+        std::size_t at = 0;
+        for (const std::string &word : c.words) {
+            at = said.find(word, at);
+            EXPECT_NE(at, std::string::npos) << word << " in:\n" << said;
+        }
+    }
+}
+
 struct EndOfInputCase {
     const char *name;
+    const char *program;
     std::string input;
     const char *last_prompt; // the prompt at which the input ran out
 };
+
+void PrintTo(const EndOfInputCase &c, std::ostream *os) { *os << c.name; }
 
 class StartupBinaryEndOfInput : public StartupBinary,
                                 public ::testing::WithParamInterface<EndOfInputCase> {};
 
 TEST_P(StartupBinaryEndOfInput, EndsWithStatusZeroAtThePrompt) {
     const EndOfInputCase &c = GetParam();
-    BinaryRun run = run_binary(c.name, {}, c.input, dir.path, 30);
+    BinaryRun run = run_binary(c.program, {}, c.input, dir.path, 30);
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.status, 0);
     std::string tail = run.out.substr(run.out.size() > 200 ? run.out.size() - 200 : 0);
@@ -68,14 +98,19 @@ std::string empty_squares() { return std::string(64, '\n'); }
 INSTANTIATE_TEST_SUITE_P(
     StartupPrompts, StartupBinaryEndOfInput,
     ::testing::Values(
-        EndOfInputCase{"corv", "", "Setup a position? (y/n)\n"},
-        EndOfInputCase{"corv", "y\n", "Piece for square a1a1\b\b ?"},
-        EndOfInputCase{"corv", "y\n" + std::string(10, '\n'), "Piece for square c2c2\b\b ?"},
-        EndOfInputCase{"corv", "y\n" + empty_squares(), "Computer to move first? (y/n)\n"},
-        EndOfInputCase{"corv", "y\n" + empty_squares() + "n\n", "Enter move number\n"},
-        EndOfInputCase{"corv", "n\n", "Enter operator delay time per move in seconds (e.g. 20)\n"},
-        EndOfInputCase{"corvsec", "n\n", "Enter number of seconds/ move\n"}),
-    [](const auto &test_case) { return std::to_string(test_case.index); });
+        EndOfInputCase{"at the set-up question", "corv", "", "Setup a position? (y/n)\n"},
+        EndOfInputCase{"at the first square", "corv", "y\n", "Piece for square a1a1\b\b ?"},
+        EndOfInputCase{"at the eleventh square", "corv", "y\n" + std::string(10, '\n'),
+                       "Piece for square c2c2\b\b ?"},
+        EndOfInputCase{"at the first-move question", "corv", "y\n" + empty_squares(),
+                       "Computer to move first? (y/n)\n"},
+        EndOfInputCase{"at the move number", "corv", "y\n" + empty_squares() + "n\n",
+                       "Enter move number\n"},
+        EndOfInputCase{"at the delay question", "corv", "n\n",
+                       "Enter operator delay time per move in seconds (e.g. 20)\n"},
+        EndOfInputCase{"at the seconds question", "corvsec", "n\n",
+                       "Enter number of seconds/ move\n"}),
+    test_support::CaseName());
 
 TEST_F(StartupBinary, ClosedStandardInputEndsTheProgram) {
     BinaryRun run = run_binary("corvsec", {}, "", dir.path, 30, true);

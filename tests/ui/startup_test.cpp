@@ -1,18 +1,16 @@
 // Start-up: the command line, the banner, the colour and the time-control dialogues.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "binary_runner.h"
 #include "core/board.h"
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "search/keys.h"
 #include "search/timecontrol.h"
+#include "tests/support/case_name.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/game.h"
 #include "ui/program_state.h"
 
@@ -30,12 +28,15 @@ const std::string DELAY_QUESTION = "\nEnter operator delay time per move in seco
 const std::string SECONDS_QUESTION = "\nEnter number of seconds/ move\n";
 
 struct TimeControlCase {
+    const char *name;
     TimeControl control;
     const char *line;
     int delay;        // operator_delay afterwards (tournament build)
     int seconds;      // think_seconds afterwards
     const char *said; // everything printed after the question
 };
+
+void PrintTo(const TimeControlCase &c, std::ostream *os) { *os << c.name; }
 
 class StartupTimeControl : public ::testing::TestWithParam<TimeControlCase> {
   protected:
@@ -56,55 +57,58 @@ TEST_P(StartupTimeControl, SetsTheTimePerMove) {
 INSTANTIATE_TEST_SUITE_P(
     StartupAnswers, StartupTimeControl,
     ::testing::Values(
-        TimeControlCase{TimeControl::Tournament, "45\n", 30, 149,
+        TimeControlCase{"tournament delay above the range", TimeControl::Tournament, "45\n", 30,
+                        149,
                         "45 seems a bit long. I've set the operator delay time to 30 seconds\n"
                         "Okay. Operator Delay is set to 30\n"
                         "Corvida's initial thinking time (per move) is now 150\n"
                         "max_time is 149.000000\n"},
-        TimeControlCase{TimeControl::Tournament, "3\n", 5, 174,
+        TimeControlCase{"tournament delay below the range", TimeControl::Tournament, "3\n", 5, 174,
                         "3 seems a bit short. I've set the operator delay time to 5 seconds\n"
                         "Okay. Operator Delay is set to 5\n"
                         "Corvida's initial thinking time (per move) is now 175\n"
                         "max_time is 174.000000\n"},
-        TimeControlCase{TimeControl::Tournament, "20\n", 20, 159,
+        TimeControlCase{"tournament delay in the range", TimeControl::Tournament, "20\n", 20, 159,
                         "Okay. Operator Delay is set to 20\n"
                         "Corvida's initial thinking time (per move) is now 160\n"
                         "max_time is 159.000000\n"},
         // The bounds themselves are kept.
-        TimeControlCase{TimeControl::Tournament, "30\n", 30, 149,
+        TimeControlCase{"tournament delay at the upper bound", TimeControl::Tournament, "30\n", 30,
+                        149,
                         "Okay. Operator Delay is set to 30\n"
                         "Corvida's initial thinking time (per move) is now 150\n"
                         "max_time is 149.000000\n"},
-        TimeControlCase{TimeControl::Tournament, "5\n", 5, 174,
+        TimeControlCase{"tournament delay at the lower bound", TimeControl::Tournament, "5\n", 5,
+                        174,
                         "Okay. Operator Delay is set to 5\n"
                         "Corvida's initial thinking time (per move) is now 175\n"
                         "max_time is 174.000000\n"},
         // No number counts as 0.
-        TimeControlCase{TimeControl::Tournament, "soon\n", 5, 174,
+        TimeControlCase{"tournament delay without a number", TimeControl::Tournament, "soon\n", 5,
+                        174,
                         "0 seems a bit short. I've set the operator delay time to 5 seconds\n"
                         "Okay. Operator Delay is set to 5\n"
                         "Corvida's initial thinking time (per move) is now 175\n"
                         "max_time is 174.000000\n"},
-        TimeControlCase{TimeControl::Tournament, "-40\n", 5, 174,
+        TimeControlCase{"tournament negative delay", TimeControl::Tournament, "-40\n", 5, 174,
                         "-40 seems a bit short. I've set the operator delay time to 5 seconds\n"
                         "Okay. Operator Delay is set to 5\n"
                         "Corvida's initial thinking time (per move) is now 175\n"
                         "max_time is 174.000000\n"},
-        TimeControlCase{TimeControl::SecondsPerMove, "10\n", 0, 10, "max_time is 10.000000\n"},
-        TimeControlCase{TimeControl::SecondsPerMove, "0\n", 0, 0, "max_time is 0.000000\n"},
-        TimeControlCase{TimeControl::SecondsPerMove, "-2\n", 0, -2, "max_time is -2.000000\n"},
-        TimeControlCase{TimeControl::SecondsPerMove, "\n", 0, 0, "max_time is 0.000000\n"}),
-    [](const auto &test_case) { return std::to_string(test_case.index); });
+        TimeControlCase{"seconds per move", TimeControl::SecondsPerMove, "10\n", 0, 10,
+                        "max_time is 10.000000\n"},
+        TimeControlCase{"zero seconds per move", TimeControl::SecondsPerMove, "0\n", 0, 0,
+                        "max_time is 0.000000\n"},
+        TimeControlCase{"negative seconds per move", TimeControl::SecondsPerMove, "-2\n", 0, -2,
+                        "max_time is -2.000000\n"},
+        TimeControlCase{"seconds per move empty line", TimeControl::SecondsPerMove, "\n", 0, 0,
+                        "max_time is 0.000000\n"}),
+    test_support::CaseName());
 
 // Runs start_up in a fresh directory (no book there) with the arguments and input.
 class StartupProgram : public ::testing::Test {
   protected:
-    void SetUp() override {
-        reset_program_state();
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path);
-    }
-    void TearDown() override { std::filesystem::current_path(previous); }
+    void SetUp() override { reset_program_state(); }
 
     void start(std::vector<std::string> arguments, TimeControl control = TimeControl::Tournament) {
         arguments.insert(arguments.begin(), "corv");
@@ -113,8 +117,7 @@ class StartupProgram : public ::testing::Test {
         argv.push_back(nullptr);
         start_up(static_cast<int>(arguments.size()), argv.data(), control);
     }
-    TemporaryDirectory dir;
-    std::filesystem::path previous;
+    ScratchDirectory dir;
 };
 
 TEST_F(StartupProgram, ArgumentsBeginningWithADashShowTheUsageAndEnd) {

@@ -1,0 +1,282 @@
+// The referee of the console game: the rules' position kept in step with the engine's board.
+#include "ui/referee.h"
+
+#include <cstring>
+
+#include "core/game_moves.h"
+#include "core/san.h"
+
+int referee_holds_game;
+ChessPosition referee_start;
+ChessPosition referee_position;
+ChessMove referee_moves[REFEREE_PLIES];
+int referee_ply_count;
+PositionIdentity referee_identities[REFEREE_PLIES + 1];
+int referee_snapshot_plies[POSITION_HISTORY_ENTRIES];
+ChessMoveList referee_legal;
+GameResult game_result;
+int referee_refused_program_moves;
+
+namespace {
+
+constexpr int REAL_E1 = 25, REAL_E8 = 95;
+constexpr int CASTLING_KING_STEP = 2; // the king's step along its rank when castling
+constexpr int REPETITIONS_FOR_DRAW = 3;
+
+// The real square of an engine square: the same, or turned with the board when the program
+// plays Black.
+int real_square(int s) { return computer_colour == 2 ? 119 - s : s; }
+
+// The castling code of a side of the game for a wing.
+int castling_code(bool program, bool short_wing) {
+    if (program) {
+        if (computer_colour == 2) return short_wing ? CASTLE_D1_B1 : CASTLE_D1_F1;
+        return short_wing ? CASTLE_E1_G1 : CASTLE_E1_C1;
+    }
+    if (computer_colour == 2) return short_wing ? CASTLE_D8_B8 : CASTLE_D8_F8;
+    return short_wing ? CASTLE_E8_G8 : CASTLE_E8_C8;
+}
+
+constexpr bool is_last_rank(int real) { return real / 10 == 2 || real / 10 == 9; }
+
+// The real move of an engine Move of one side (not yet checked for legality): a castling code
+// of that side becomes the king's move, a pawn reaching the last rank promotes to promotion.
+bool real_move_of(Move move, bool program, PieceKind promotion, ChessMove &real) {
+    const Side side = program ? program_side() : human_side();
+    for (bool short_wing : {true, false}) {
+        if (move.from != castling_code(program, short_wing)) continue;
+        if (move.to != move.from) return false;
+        const int king = side == Side::White ? REAL_E1 : REAL_E8;
+        const int target = short_wing ? king + CASTLING_KING_STEP : king - CASTLING_KING_STEP;
+        real = ChessMove{static_cast<uint8_t>(king), static_cast<uint8_t>(target), 0, 0};
+        return true;
+    }
+    if (!is_playing_square(move.from) || !is_playing_square(move.to)) return false;
+    real = ChessMove{static_cast<uint8_t>(real_square(move.from)),
+                     static_cast<uint8_t>(real_square(move.to)), 0, 0};
+    if (kind_of(referee_position.board[real.from]) == PieceKind::Pawn && is_last_rank(real.to))
+        real.promotion = static_cast<uint8_t>(code_of_kind(side, promotion));
+    return true;
+}
+
+// The referee's legal twin of a move of the side to move, with its flags.
+bool legal_twin(bool program, Move move, PieceKind promotion, ChessMove &real) {
+    if (!referee_holds_game) return false;
+    if ((referee_position.side_to_move == program_side()) != program) return false;
+    ChessMove m;
+    if (!real_move_of(move, program, promotion, m)) return false;
+    for (int i = 0; i < referee_legal.count; ++i) {
+        const ChessMove &legal = referee_legal.moves[i];
+        if (legal.from == m.from && legal.to == m.to && legal.promotion == m.promotion) {
+            real = legal;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Only a position with one king of each colour, no pawn on the first or last rank and the
+// side not to move out of check can be a game. Finds the kings and keeps of the castling
+// rights those that its kings and rooks on their squares allow. More pieces than a game can
+// produce do not matter here: the legal moves are found all the same.
+bool hold_position(ChessPosition &p) {
+    int kings[2] = {0, 0};
+    for (int s = 21; s <= 98; ++s) {
+        const PieceKind kind = kind_of(p.board[s]);
+        if (kind == PieceKind::Pawn && is_last_rank(s)) return false;
+        if (kind != PieceKind::King) continue;
+        const int side = side_index(colour_of(p.board[s]));
+        ++kings[side];
+        p.king[side] = static_cast<uint8_t>(s);
+    }
+    if (kings[0] != 1 || kings[1] != 1) return false;
+    const Side mover = opponent(p.side_to_move);
+    if (square_attacked(p, p.king[side_index(mover)], p.side_to_move)) return false;
+    // The rights: a king and a rook on their squares, by wing.
+    struct Wing {
+        int right, king, rook, king_code, rook_code;
+    };
+    constexpr Wing wings[4] = {{WHITE_KING_SIDE, 25, 28, WHITE_KING, WHITE_ROOK},
+                               {WHITE_QUEEN_SIDE, 25, 21, WHITE_KING, WHITE_ROOK},
+                               {BLACK_KING_SIDE, 95, 98, BLACK_KING, BLACK_ROOK},
+                               {BLACK_QUEEN_SIDE, 95, 91, BLACK_KING, BLACK_ROOK}};
+    for (const Wing &w : wings)
+        if (p.board[w.king] != w.king_code || p.board[w.rook] != w.rook_code)
+            p.castling = static_cast<uint8_t>(p.castling & ~w.right);
+    return true;
+}
+
+GameResult result_of_position() {
+    switch (game_end(referee_position)) {
+    case GameEnd::Checkmate:
+        return referee_position.side_to_move == Side::White ? GameResult::BlackWins
+                                                            : GameResult::WhiteWins;
+    case GameEnd::Stalemate: return GameResult::Stalemate;
+    case GameEnd::FiftyMoves: return GameResult::FiftyMoves;
+    case GameEnd::InsufficientMaterial: return GameResult::DeadPosition;
+    case GameEnd::None: break;
+    }
+    const int positions = referee_ply_count + 1;
+    if (count_occurrences(referee_identities, positions, referee_identities[referee_ply_count]) >=
+        REPETITIONS_FOR_DRAW)
+        return GameResult::Repetition;
+    return GameResult::InPlay;
+}
+
+// The legal moves, the result and the program's castling wings of the position now.
+void settle_referee() {
+    generate_legal_moves(referee_position, referee_legal);
+    game_result = result_of_position();
+    const bool white = program_side() == Side::White;
+    const int short_right = white ? WHITE_KING_SIDE : BLACK_KING_SIDE;
+    const int long_right = white ? WHITE_QUEEN_SIDE : BLACK_QUEEN_SIDE;
+    castling_wings = ((referee_position.castling & short_right) ? CASTLE_SHORT_WING : 0) |
+                     ((referee_position.castling & long_right) ? CASTLE_LONG_WING : 0);
+}
+
+void rewind_to(int plies) {
+    if (plies < 0) plies = 0;
+    if (plies > referee_ply_count) plies = referee_ply_count;
+    referee_position = referee_start;
+    for (int i = 0; i < plies; ++i) play_move(referee_position, referee_moves[i]);
+    referee_ply_count = plies;
+    settle_referee();
+}
+
+} // namespace
+
+Side program_side() { return computer_colour == 2 ? Side::Black : Side::White; }
+Side human_side() { return opponent(program_side()); }
+
+void reset_referee_state() {
+    referee_holds_game = 0;
+    clear_position(referee_start);
+    clear_position(referee_position);
+    for (ChessMove &m : referee_moves) m = ChessMove{};
+    referee_ply_count = 0;
+    std::memset(referee_identities, 0, sizeof referee_identities);
+    std::memset(referee_snapshot_plies, 0, sizeof referee_snapshot_plies);
+    referee_legal.count = 0;
+    game_result = GameResult::InPlay;
+    referee_refused_program_moves = 0;
+}
+
+void referee_start_game() {
+    ChessPosition p;
+    clear_position(p);
+    read_engine_board(p, board, computer_colour);
+    const bool human_first = (computer_colour == 2) == (move_number % 2 == 0);
+    p.side_to_move = human_first ? human_side() : program_side();
+    // The record's line of the first move: the human's reply to the program's move n is on
+    // line n when the program plays White, every other first move on line move_number + 1.
+    p.fullmove_number = computer_colour == 1 && human_first ? move_number : move_number + 1;
+    if (p.fullmove_number < 1) p.fullmove_number = 1;
+    p.castling = ALL_CASTLING_RIGHTS;
+    referee_start_from(p);
+}
+
+void referee_start_from(const ChessPosition &position) {
+    referee_holds_game = 0;
+    referee_ply_count = 0;
+    referee_legal.count = 0;
+    game_result = GameResult::InPlay;
+    ChessPosition p = position;
+    if (!hold_position(p)) {
+        castling_wings = BOTH_CASTLING_WINGS;
+        return;
+    }
+    referee_start = referee_position = p;
+    referee_identities[0] = position_identity(p);
+    referee_holds_game = 1;
+    settle_referee();
+}
+
+void referee_note_snapshot(int history_count_before) {
+    // The history dropped its oldest snapshot: drop its plies too.
+    if (history_count_before >= POSITION_HISTORY_KEPT) {
+        for (int i = 1; i < POSITION_HISTORY_KEPT; ++i)
+            referee_snapshot_plies[i] = referee_snapshot_plies[i + 1];
+    }
+    const int i = position_history_count;
+    if (i >= 0 && i < POSITION_HISTORY_ENTRIES) referee_snapshot_plies[i] = referee_ply_count;
+}
+
+void referee_rewind_to_snapshot() {
+    if (!referee_holds_game) return;
+    const int i = position_history_count;
+    if (i < 0 || i >= POSITION_HISTORY_ENTRIES) return;
+    rewind_to(referee_snapshot_plies[i]);
+}
+
+bool referee_human_move(Move move, ChessMove &real) {
+    return legal_twin(false, move, kind_of(promotion_piece), real);
+}
+
+bool referee_program_move(Move move, ChessMove &real) {
+    return legal_twin(true, move, PieceKind::Queen, real);
+}
+
+Move engine_move(ChessMove real, bool human) {
+    if (real.flags & MOVE_CASTLING) {
+        const int code = castling_code(!human, real.to > real.from);
+        return Move{code, code};
+    }
+    return Move{real_square(real.from), real_square(real.to)};
+}
+
+void referee_play(ChessMove real) {
+    if (!referee_holds_game || referee_ply_count >= REFEREE_PLIES) return;
+    referee_moves[referee_ply_count++] = real;
+    play_move(referee_position, real);
+    referee_identities[referee_ply_count] = position_identity(referee_position);
+    settle_referee();
+}
+
+bool referee_allows_human(Move move) {
+    ChessMove real;
+    return legal_twin(false, move, PieceKind::Queen, real);
+}
+
+bool referee_reads_human_move(const char *text, Move &move) {
+    if (!referee_holds_game || text == nullptr || referee_position.side_to_move != human_side())
+        return false;
+    ChessMove real;
+    if (read_move_text(referee_position, text, real) != MoveReading::Legal) return false;
+    move = engine_move(real, true);
+    promotion_piece =
+        real.promotion != 0 ? code_of_kind(Side::Black, kind_of(real.promotion)) : BLACK_QUEEN;
+    return true;
+}
+
+bool referee_in_check() { return referee_holds_game && side_to_move_in_check(referee_position); }
+
+bool game_is_over() { return referee_holds_game && game_result != GameResult::InPlay; }
+
+const char *game_result_text(GameResult result) {
+    switch (result) {
+    case GameResult::WhiteWins: return "Checkmate! White wins.";
+    case GameResult::BlackWins: return "Checkmate! Black wins.";
+    case GameResult::Stalemate: return "Stalemate. The game is a draw.";
+    case GameResult::Repetition: return "Draw by threefold repetition.";
+    case GameResult::FiftyMoves: return "Draw by the fifty-move rule.";
+    case GameResult::DeadPosition: return "Draw: neither side can mate.";
+    case GameResult::InPlay: break;
+    }
+    return "";
+}
+
+const char *game_result_pgn(GameResult result) {
+    switch (result) {
+    case GameResult::WhiteWins: return "1-0";
+    case GameResult::BlackWins: return "0-1";
+    case GameResult::InPlay: return "*";
+    default: return "1/2-1/2";
+    }
+}
+
+bool referee_matches_board() {
+    if (!referee_holds_game) return true;
+    ChessPosition p = referee_position;
+    read_engine_board(p, board, computer_colour);
+    return std::memcmp(p.board, referee_position.board, sizeof p.board) == 0;
+}
