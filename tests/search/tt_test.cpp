@@ -338,9 +338,7 @@ TEST_F(TTTest, ResizeRoundsDownToAPowerOfTwoWithinTheAcceptedSizes) {
         EXPECT_EQ(tt_resize(c.asked), c.megabytes);
         EXPECT_EQ(tt_megabytes(), c.megabytes);
         EXPECT_EQ(tt_mask + 1, static_cast<uint32_t>(c.megabytes) * 32768u);
-        if (c.megabytes <= 16) {
-            EXPECT_EQ(hash_table, own_table);
-        }
+        if (c.megabytes <= 16) { EXPECT_EQ(hash_table, own_table); }
     }
 }
 
