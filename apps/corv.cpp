@@ -9,8 +9,8 @@ constexpr const char FIRST_SCREEN_NOTE[] =
     "and again from move 71. Press n to start from the usual position (y lets you set\n"
     "up a position first), then give the operator delay: the seconds you need to pass\n"
     "each move to and from the board (5 to 30), which it takes off its own time.\n"
-    "Moves are typed as e2e4 or O-O; help shows how, exit saves the game to chess.txt\n"
-    "and ends it.\n\n";
+    "Moves are typed as e2e4, Nf3 or O-O; help shows how, exit saves the game to\n"
+    "chess.txt and chess.pgn and ends it.\n\n";
 
 } // namespace
 

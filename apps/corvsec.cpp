@@ -8,8 +8,8 @@ constexpr const char FIRST_SCREEN_NOTE[] =
     "corvsec thinks as long per move as you tell it: a game at your pace.\n"
     "Press n to start from the usual position (y lets you set up a position first),\n"
     "then give the seconds it may think per move: 5 makes a quick game, more a\n"
-    "stronger one. Moves are typed as e2e4 or O-O; help shows how, exit saves the game\n"
-    "to chess.txt and ends it.\n\n";
+    "stronger one. Moves are typed as e2e4, Nf3 or O-O; help shows how, exit saves the\n"
+    "game to chess.txt and chess.pgn and ends it.\n\n";
 
 } // namespace
 
