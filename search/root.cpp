@@ -324,6 +324,7 @@ void compute_move() {
     // 1. Counters and the clock.
     node_count = 0;
     search_stop = 0;
+    ply_limit = PLY_LIMIT;
     last_clock = clock_ticks();
     elapsed_time = 0;
     // 2. Material values for this search.

@@ -127,12 +127,18 @@ template <Side S> void unmake_search_move(const MoveUndo &undo) {
 
 template <Side S> int search_node(int own_bound, int other_bound, int material) {
     constexpr Side O = other<S>;
-    // 1. Ply limit: hand back the second argument, count nothing.
-    if (ply > PLY_LIMIT) return other_bound;
+    // 1. Ply limit: hand back the second argument, count nothing. A front end that stops a
+    // search lowers the limit so that the search unwinds at once (the root discards the move).
+    if (ply > ply_limit) return other_bound;
     // 2. Enter the node.
     white_captures_king = black_captures_king = 0;
     ++ply;
     ++node_count;
+    // A node budget that has run out stops the search (never without a budget). White's nodes
+    // are enough to see it: every line of Black's moves reaches one within a capture search.
+    if constexpr (S == Side::White)
+        if (node_count >= node_limit) [[unlikely]]
+            cut_search_short();
     pv_from[ply][0] = 0;
     const int own_at_entry = own_bound;
     const uint64_t key = position_key;

@@ -11,6 +11,8 @@ int pv_from[63][65];
 int pv_to[63][65];
 int pv_limit;
 int search_stop;
+int ply_limit = PLY_LIMIT;
+int node_limit = NO_NODE_LIMIT;
 int sel_depth;
 
 void reset_search_state() {
@@ -22,5 +24,12 @@ void reset_search_state() {
     std::memset(pv_to, 0, sizeof pv_to);
     pv_limit = 0;
     search_stop = 0;
+    ply_limit = PLY_LIMIT;
+    node_limit = NO_NODE_LIMIT;
     sel_depth = 0;
+}
+
+void cut_search_short() {
+    search_stop = 1;
+    ply_limit = PLY_LIMIT_STOPPED;
 }

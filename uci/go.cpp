@@ -1,6 +1,7 @@
 // The search for the GUI: limits, poll, reports and the bestmove.
 #include "uci/go.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,7 +97,7 @@ void start_move_clock(long long now) {
 
 // What the input thread asked: a stop, or the ponderhit that starts the clock.
 void take_requests(int requests) {
-    if (requests & STOP_REQUESTED) search_stop = 1;
+    if (requests & STOP_REQUESTED) cut_search_short();
     if ((requests & PONDERHIT_REQUESTED) && pondering) {
         pondering = false;
         start_move_clock(milliseconds_now());
@@ -106,7 +107,16 @@ void take_requests(int requests) {
 void keep_time() {
     const long long now = milliseconds_now();
     elapsed_time = static_cast<double>(now - clock_start_ms) / 1000.0;
-    if (hard_deadline_ms >= 0 && now >= hard_deadline_ms) search_stop = 1;
+    if (hard_deadline_ms >= 0 && now >= hard_deadline_ms) cut_search_short();
+}
+
+// The search's own stop at the node budget, for the nodes not yet drained from node_count.
+void aim_node_limit() {
+    const long long left = node_budget - nodes_drained;
+    node_limit =
+        node_budget <= 0
+            ? NO_NODE_LIMIT
+            : static_cast<int>(std::clamp(left, 1LL, static_cast<long long>(NO_NODE_LIMIT)));
 }
 
 // The search poll: one relaxed load for the requests, the node budget, and the clock on
@@ -117,8 +127,9 @@ void poll_search() {
     if (node_count >= NODE_COUNT_DRAINED_FROM) {
         nodes_drained += node_count;
         node_count = 0;
+        aim_node_limit();
     }
-    if (node_budget > 0 && nodes_drained + node_count >= node_budget) search_stop = 1;
+    if (node_budget > 0 && nodes_drained + node_count >= node_budget) cut_search_short();
     if (--polls_to_clock <= 0) {
         polls_to_clock = POLLS_PER_CLOCK_READ;
         keep_time();
@@ -353,6 +364,7 @@ void run_search(const SearchLimits &limits) {
     }
     node_budget = limits.nodes;
     nodes_drained = 0;
+    aim_node_limit();
     polls_to_clock = POLLS_PER_CLOCK_READ;
     iterations_reported = 0;
     book_move_given = false;
@@ -365,6 +377,7 @@ void run_search(const SearchLimits &limits) {
         send("info depth 0 score %s", side_to_move_in_check(game_position) ? "mate 0" : "cp 0");
     }
     const int requests = end_search();
+    node_limit = NO_NODE_LIMIT;
     if (root_choice_missed) send("info string searchmoves named none of the engine's moves");
     if (book_move_given && iterations_reported == 0) send("info string book move");
     // 4. The bestmove, unless a ponder or infinite search must wait for its stop.

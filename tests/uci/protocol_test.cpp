@@ -410,6 +410,24 @@ TEST_F(Searches, TimeLimitsEndTheSearch) {
     }
 }
 
+// A node budget ends the search within one capture search of it, also where the search
+// reaches few quiet-move polls (a blocked pawn ending lives on table hits).
+TEST_F(Searches, NodeBudgetEndsTheSearchJustPastIt) {
+    constexpr long long BUDGET = 300000, PAST_IT = 2000;
+    for (const char *fen :
+         {"8/k7/3p4/p2P1p2/P2P1P2/8/8/K7 w - - 0 1", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+          "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+          "2kr3r/pp1q1ppp/2n1bn2/2bpp3/4P3/2NP1N2/PPP1BPPP/R1BQ1RK1 b - - 0 1"}) {
+        SCOPED_TRACE(fen);
+        const std::string out =
+            run({"setoption name OwnBook value false", std::string("position fen ") + fen,
+                 "go nodes " + std::to_string(BUDGET)});
+        EXPECT_TRUE(legal_in(fen, last_bestmove(out)));
+        EXPECT_GE(searched_nodes(), BUDGET);
+        EXPECT_LE(searched_nodes(), BUDGET + PAST_IT);
+    }
+}
+
 TEST_F(Searches, GoWithBadNumbersSaysSoAndSearchesWithTheRest) {
     const std::string out = run({"go depth x nodes 300 movetime"});
     EXPECT_NE(out.find("info string go: depth needs a number\n"), std::string::npos);
