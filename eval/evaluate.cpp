@@ -12,12 +12,11 @@
 #include "movegen/piece_walk.h"
 #include "movegen/ply_state.h"
 
-EvalCacheEntry eval_cache[EVAL_CACHE_SIZE];
-EvalCacheEntry pawn_cache[EVAL_CACHE_SIZE];
+alignas(64) EvalCacheEntry eval_cache[EVAL_CACHE_SIZE];
+alignas(64) EvalCacheEntry pawn_cache[EVAL_CACHE_SIZE];
+static_assert(sizeof eval_cache == 4 * 1024 * 1024, "one 8-byte word per entry");
 
 namespace {
-
-constexpr uint64_t CACHE_MASK = EVAL_CACHE_SIZE - 1;
 
 // The terms are weighed in tenths of a point; the result is in whole points.
 constexpr int TENTHS = 10;
@@ -338,8 +337,8 @@ int black_pawn_passed(int s) { return pawn_passed<Side::Black>(s); }
 
 int evaluate_pawns(uint64_t key) {
     // 1. A stored value for exactly this pawn key.
-    EvalCacheEntry &entry = pawn_cache[key & CACHE_MASK];
-    if (key != 0 && entry.key == key) return entry.score;
+    EvalCacheEntry &entry = pawn_cache[key & EVAL_CACHE_MASK];
+    if (key != 0 && entry.holds(key)) return entry.score();
 
     // 2. File by file, ranks 2 to 7 upwards, then the file's doubled and weak pawns.
     int v = 0;
@@ -356,10 +355,7 @@ int evaluate_pawns(uint64_t key) {
     }
 
     // 3. Keep it for this pawn key.
-    if (key != 0) {
-        entry.key = key;
-        entry.score = static_cast<int16_t>(v);
-    }
+    if (key != 0) entry = EvalCacheEntry::of(key, static_cast<int16_t>(v));
     return v;
 }
 
@@ -388,15 +384,12 @@ int evaluate_tenths(uint64_t pawn_key) {
 
 int evaluate(uint64_t key, uint64_t pawn_key) {
     // 1. A stored result for exactly this position key.
-    EvalCacheEntry &entry = eval_cache[key & CACHE_MASK];
-    if (key != 0 && entry.key == key) return entry.score;
+    EvalCacheEntry &entry = eval_cache[key & EVAL_CACHE_MASK];
+    if (key != 0 && entry.holds(key)) return entry.score();
     // 2. The sum of the terms in tenths.
     int result = evaluate_tenths(pawn_key) / TENTHS;
     // 3. Whole units, truncated toward zero, kept for this position key.
-    if (key != 0) {
-        entry.key = key;
-        entry.score = static_cast<int16_t>(result);
-    }
+    if (key != 0) entry = EvalCacheEntry::of(key, static_cast<int16_t>(result));
     return result;
 }
 

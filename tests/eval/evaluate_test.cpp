@@ -254,7 +254,7 @@ class EvalCache : public EvalFixture {
     }
     static bool cache_empty(const EvalCacheEntry *cache) {
         for (int i = 0; i < EVAL_CACHE_SIZE; ++i)
-            if (cache[i].key != 0) return false;
+            if (cache[i].key(i) != 0) return false;
         return true;
     }
 };
@@ -270,33 +270,34 @@ TEST_F(EvalCache, ResultIsTruncatedTowardZero) {
 }
 
 TEST_F(EvalCache, ZeroKeysComputeAndWriteNothing) {
-    eval_cache[0] = {0, 999}; // zero keys must not be served from an empty-looking entry
-    pawn_cache[0] = {0, 888};
+    // Zero keys must not be served from an empty-looking entry.
+    eval_cache[0] = EvalCacheEntry::of(0, 999);
+    pawn_cache[0] = EvalCacheEntry::of(0, 888);
     EXPECT_EQ(evaluate(0, 0), 5);
-    EXPECT_EQ(eval_cache[0].score, 999);
-    EXPECT_EQ(pawn_cache[0].score, 888);
+    EXPECT_EQ(eval_cache[0].score(), 999);
+    EXPECT_EQ(pawn_cache[0].score(), 888);
     EXPECT_TRUE(cache_empty(eval_cache));
     EXPECT_TRUE(cache_empty(pawn_cache));
 }
 
 TEST_F(EvalCache, KeysAreTestedForZeroSeparately) {
     const uint64_t key = 0xDEADBEEF00012345ull, pawns = 0x0BADF00D00054321ull;
-    pawn_cache[0] = {0, 888};
+    pawn_cache[0] = EvalCacheEntry::of(0, 888);
     EXPECT_EQ(evaluate(key, 0), 5); // a position without pawns keeps off the pawn cache
     EXPECT_TRUE(cache_empty(pawn_cache));
-    EXPECT_EQ(eval_cache[key & (EVAL_CACHE_SIZE - 1)].key, key);
+    EXPECT_EQ(eval_cache[key & EVAL_CACHE_MASK].key(key), key);
 
     reset_eval_state();
     EXPECT_EQ(evaluate(0, pawns), 5);
     EXPECT_TRUE(cache_empty(eval_cache));
-    EXPECT_EQ(pawn_cache[pawns & (EVAL_CACHE_SIZE - 1)].key, pawns);
-    EXPECT_EQ(pawn_cache[pawns & (EVAL_CACHE_SIZE - 1)].score, 0); // the pawns are level
+    EXPECT_EQ(pawn_cache[pawns & EVAL_CACHE_MASK].key(pawns), pawns);
+    EXPECT_EQ(pawn_cache[pawns & EVAL_CACHE_MASK].score(), 0); // the pawns are level
 }
 
 TEST_F(EvalCache, HitReturnsStoredValueAndTouchesNothing) {
     const uint64_t key = 0x0123456789ABCDEFull, pawns = 0x1111222233334444ull;
     EXPECT_EQ(evaluate(key, pawns), 5);
-    EXPECT_EQ(eval_cache[key & (EVAL_CACHE_SIZE - 1)].score, 5);
+    EXPECT_EQ(eval_cache[key & EVAL_CACHE_MASK].score(), 5);
     // Change the board, the ply and the flags: a hit must not see or touch them.
     board[sq("f8")] = 0;
     rebuild_piece_lists();
@@ -315,10 +316,10 @@ TEST_F(EvalCache, HitReturnsStoredValueAndTouchesNothing) {
 
 TEST_F(EvalCache, StoredValuesAreUsed) {
     const uint64_t key = 0x00000000000ABCDEull, pawns = 0x00000000000FEDCBull;
-    eval_cache[key & (EVAL_CACHE_SIZE - 1)] = {key, -1234};
+    eval_cache[key & EVAL_CACHE_MASK] = EvalCacheEntry::of(key, -1234);
     EXPECT_EQ(evaluate(key, pawns), -1234);
     // The pawn term inside a computed evaluation comes from the pawn cache.
-    pawn_cache[pawns & (EVAL_CACHE_SIZE - 1)] = {pawns, 500};
+    pawn_cache[pawns & EVAL_CACHE_MASK] = EvalCacheEntry::of(pawns, 500);
     EXPECT_EQ(evaluate(key + 1, pawns), (59 + 500) / 10);
 }
 
