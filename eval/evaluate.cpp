@@ -1,8 +1,6 @@
 // Static evaluation: piece placement, king safety, bishop pair and pawn structure, in tenths.
 #include "eval/evaluate.h"
 
-#include <cstring>
-
 #include "core/board.h"
 #include "core/side.h"
 #include "eval/tables.h"
@@ -11,6 +9,7 @@
 #include "movegen/movestack.h"
 #include "movegen/piece_walk.h"
 #include "movegen/ply_state.h"
+#include "platform/memory.h"
 
 alignas(64) EvalCacheEntry eval_cache[EVAL_CACHE_SIZE];
 alignas(64) EvalCacheEntry pawn_cache[EVAL_CACHE_SIZE];
@@ -394,6 +393,6 @@ int evaluate(uint64_t key, uint64_t pawn_key) {
 }
 
 void reset_eval_state() {
-    std::memset(eval_cache, 0, sizeof eval_cache);
-    std::memset(pawn_cache, 0, sizeof pawn_cache);
+    clear_table(eval_cache, sizeof eval_cache);
+    clear_table(pawn_cache, sizeof pawn_cache);
 }

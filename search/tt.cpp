@@ -1,18 +1,18 @@
 // The transposition table: depth-preferred stores, probes with consistency checks, removal.
 #include "search/tt.h"
 
-#include <cstring>
 #include <new>
 
 #include "core/print.h"
 #include "core/side.h"
+#include "platform/memory.h"
 #include "platform/program_end.h"
 #include "search/score.h"
 #include "search/search_state.h"
 
 namespace {
 
-TTBucket default_table[TT_BUCKETS];
+alignas(64) TTBucket default_table[TT_BUCKETS];
 static_assert(sizeof default_table == TT_DEFAULT_MEGABYTES * 1024 * 1024,
               "two 16-byte slots per bucket");
 constexpr int BUCKETS_PER_MEGABYTE = 1024 * 1024 / sizeof(TTBucket);
@@ -132,7 +132,7 @@ void tt_remove(uint64_t key, Side side) {
 }
 
 void tt_clear() {
-    std::memset(hash_table, 0, (static_cast<std::size_t>(tt_mask) + 1) * sizeof(TTBucket));
+    clear_table(hash_table, (static_cast<std::size_t>(tt_mask) + 1) * sizeof(TTBucket));
 }
 
 int tt_megabytes() {
