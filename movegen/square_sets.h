@@ -118,9 +118,12 @@ constexpr bool rises(int direction) { return direction_step[direction] > 0; }
 // Set tables by bit index of the starting square: the squares of each line up to the board's
 // edge, and the squares a knight or king steps to.
 struct StepSets {
-    uint64_t line[DIRECTIONS][64]; // [direction][from]: from's line, nearest square first
-    uint64_t knight[64];           // [from]: the knight's squares
-    uint64_t king[64];             // [from]: the king's squares
+    uint64_t line[DIRECTIONS][64];  // [direction][from]: from's line up to the edge
+    uint64_t knight[64];            // [from]: the knight's squares
+    uint64_t king[64];              // [from]: the king's squares
+    uint8_t length[DIRECTIONS][64]; // [direction][from]: the squares on from's line
+    uint8_t distance[64][64];       // [a][b]: king steps from a to b (the larger of the file
+                                    // and rank distances)
 };
 constexpr StepSets make_step_sets() {
     StepSets t{};
@@ -129,10 +132,17 @@ constexpr StepSets make_step_sets() {
         const int s = SQUARE_BITS.square_of[b];
         for (int d = 0; d < DIRECTIONS; ++d) {
             const int step = direction_step[d];
-            for (int q = s + step; q >= 0 && q < 128 && SQUARE_BITS.of_square[q]; q += step)
+            for (int q = s + step; q >= 0 && q < 128 && SQUARE_BITS.of_square[q]; q += step) {
                 t.line[d][b] |= SQUARE_BITS.of_square[q];
+                ++t.length[d][b];
+            }
             const int q = s + step;
             if (q >= 0 && q < 128) t.king[b] |= SQUARE_BITS.of_square[q];
+        }
+        for (int c = 0; c < 64; ++c) {
+            const int files = b % 8 - c % 8, ranks = b / 8 - c / 8;
+            const int f = files < 0 ? -files : files, r = ranks < 0 ? -ranks : ranks;
+            t.distance[b][c] = static_cast<uint8_t>(f > r ? f : r);
         }
         for (int step : jumps) {
             const int q = s + step;
