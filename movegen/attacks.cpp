@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/game_moves.h"
+#include "movegen/expand.h"
 #include "movegen/movegen.h"
 #include "movegen/movestack.h"
 #include "movegen/piece_walk.h"
@@ -38,12 +39,40 @@ template <Side S> inline bool piece_attacks(int a, int target) {
     return code_attacks<S>(board[a], a, target);
 }
 
+// From target along step: true when the first occupied square holds a piece of the side that
+// attacks target from there (a slider of the line's kind; at one step also the king, and the
+// pawn on the diagonals it captures along).
+template <Side S, int Step> inline bool line_attacker(int target) {
+    constexpr bool straight = Step == 10 || Step == -10 || Step == 1 || Step == -1;
+    constexpr bool pawn_line =
+        S == Side::White ? Step == -9 || Step == -11 : Step == 9 || Step == 11;
+    int t = target + Step;
+    int code = board[t];
+    if (code == king_code<S> || (pawn_line && code == pawn_code<S>)) return true;
+    while (code == 0) code = board[t += Step];
+    return code == queen_code<S> || code == (straight ? rook_code<S> : bishop_code<S>);
+}
+
+// True when a piece of the side on the board attacks the playing square target: the lines and
+// knight squares around it looked at from the target. Every listed piece that attacks target
+// is such a piece, so false means no listed piece does.
+template <Side S> bool board_attacker(int target) {
+    for (int step : knight_steps)
+        if (board[target + step] == knight_code<S>) return true;
+    return line_attacker<S, 10>(target) || line_attacker<S, 1>(target) ||
+           line_attacker<S, -1>(target) || line_attacker<S, -10>(target) ||
+           line_attacker<S, 11>(target) || line_attacker<S, -9>(target) ||
+           line_attacker<S, -11>(target) || line_attacker<S, 9>(target);
+}
+
 } // namespace
 
 template <Side S> int attacks(int target) {
     if (target < 0 || target >= 128) return 0;
     int &cached = last_attacker[ply];
     if (static_cast<unsigned>(cached) < 128u && piece_attacks<S>(cached, target)) return 1;
+    // Only playing squares are reached; a quick look from the target rules out most others.
+    if (!is_playing_square(target) || !board_attacker<S>(target)) return 0;
     const int *list = pieces<S>();
     const int n = listed_count<S>();
     for (int i = 0; i < n; ++i) {
