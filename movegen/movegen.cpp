@@ -2,6 +2,7 @@
 #include "movegen/movegen.h"
 
 #include <bit>
+#include <utility>
 
 #include "movegen/attacks.h"
 #include "movegen/expand.h"
@@ -29,34 +30,6 @@ template <Side S, Family F> void generate_side() {
     --move_end<S>();
 }
 
-// The capture family of the whole-side frame, in the same order: pieces in list order, steps
-// in pattern order, each line up to its first occupied square. The board is read once into
-// sets, so that a knight, king or pawn with nothing to capture and a line with no enemy piece
-// on it are passed over without stepping along them; the list is kept in a local cursor.
-template <Side S> class CaptureList {
-  public:
-    CaptureList() : end_(ply * MOVE_ROW_SIZE), limit_((ply + 1) * MOVE_ROW_SIZE) {}
-    // An enemy piece on to: the king's recorded square raises the flag, anything else is listed.
-    void capture(int from, int to) {
-        if (to == king_square<other<S>>())
-            captures_king<S>() = 1;
-        else
-            add(from, to, capture_score[board[from]][board[to] & 31]);
-    }
-    void add(int from, int to, int score) {
-        if (end_ >= limit_) return;
-        move_from[end_] = from;
-        move_to[end_] = to;
-        move_score[end_] = score;
-        ++end_;
-    }
-    int end() const { return end_; }
-
-  private:
-    int end_;         // the next entry
-    const int limit_; // one past the row
-};
-
 // The side's pawns that could capture or push to the last rank: those with an enemy piece on
 // a capture square, and those on the rank before the last. The others list nothing here.
 template <Side S> uint64_t pawns_with_captures(const BoardSquares &squares, uint64_t enemy) {
@@ -75,65 +48,110 @@ template <Side S> uint64_t pawns_with_captures(const BoardSquares &squares, uint
     }
 }
 
-template <Side S> void generate_side_captures() {
-    constexpr int fwd = forward<S>;
-    captures_king<S>() = 0;
-    CaptureList<S> list;
-    const BoardSquares squares;
-    const uint64_t occupied = squares.occupied();
-    const uint64_t enemy = squares.with_bit(enemy_bit<S>);
-    const uint64_t capturing_pawns = pawns_with_captures<S>(squares, enemy);
-    // The first occupied square of each line, listed when it holds an enemy piece.
-    auto slide = [&](int s, int sb, int first, int last) {
-        for (int d = first; d <= last; ++d) {
-            if (!(STEP_SETS.line[d][sb] & enemy)) continue;
-            const int t = nearest_on_line(d, sb, occupied);
-            if (board[t] & enemy_bit<S>) list.capture(s, t);
+// The capture family of the whole-side frame, in the same order: pieces in list order, steps
+// in pattern order, each line up to its first occupied square. The board is read once into
+// sets, so that a knight, king or pawn with nothing to capture and a line with no enemy piece
+// on it are passed over without stepping along them; the list is kept in a local cursor.
+template <Side S> class CaptureGeneration {
+  public:
+    CaptureGeneration() : end_(ply * MOVE_ROW_SIZE), limit_((ply + 1) * MOVE_ROW_SIZE) {
+        const BoardSquares squares;
+        enemy_ = squares.with_bit(enemy_bit<S>);
+        pawns_ = pawns_with_captures<S>(squares, enemy_);
+    }
+
+    // The walk of the frame; a square that lists nothing (no own piece, or a pawn with
+    // nothing to take) is passed over before the set of handled squares, as it would list
+    // nothing again. The king capture ends it after the piece that found it.
+    void run() {
+        const int *entry = pieces<S>();
+        const int *const end = entry + listed_count<S>();
+        uint64_t done = 0;
+        for (; entry != end; ++entry) {
+            const int s = *entry;
+            if (!is_list_square(s)) continue;
+            const int code = board[s];
+            const uint64_t bit = SQUARE_BITS.of_square[s];
+            if (code == pawn_code<S>) {
+                if (!(pawns_ & bit)) continue;
+            } else if (!attack_detail::is_own_piece_code<S>(code)) {
+                continue;
+            }
+            if (done & bit) continue;
+            done |= bit;
+            expand(s, code, std::countr_zero(bit));
+            if (captures_king<S>()) break;
         }
-    };
-    auto jump = [&](int s, const int(&steps)[8]) {
-        for (int step : steps)
-            if (board[s + step] & enemy_bit<S>) list.capture(s, s + step);
-    };
-    // The walk of the frame; a square that lists nothing (no own piece, or a pawn with nothing
-    // to take) is passed over before the set of handled squares, as it would list nothing
-    // again. The king capture ends it after the piece that found it.
-    const int *listed = pieces<S>();
-    const int n = listed_count<S>();
-    uint64_t done = 0;
-    for (int i = 0; i < n && !captures_king<S>(); ++i) {
-        const int s = listed[i];
-        if (!is_list_square(s)) continue;
-        const int code = board[s];
-        const uint64_t bit = SQUARE_BITS.of_square[s];
-        if (code == pawn_code<S>) {
-            if (!(capturing_pawns & bit)) continue;
-        } else if (!attack_detail::is_own_piece_code<S>(code)) {
-            continue;
-        }
-        if (done & bit) continue;
-        done |= bit;
+        move_end<S>() = end_ - 1;
+    }
+
+  private:
+    int end_;         // the next entry
+    const int limit_; // one past the row
+    uint64_t enemy_;  // squares holding an enemy piece
+    uint64_t pawns_;  // the side's pawns that may list something
+
+    // The piece with this code on s (bit sb), kept out of the walk's loop.
+    void expand(int s, int code, int sb) {
+        constexpr int fwd = forward<S>;
         gen_from = s;
-        const int sb = std::countr_zero(bit);
         switch (code) {
-        case rook_code<S>: slide(s, sb, NORTH, SOUTH); break;
-        case bishop_code<S>: slide(s, sb, NORTH_EAST, NORTH_WEST); break;
-        case queen_code<S>: slide(s, sb, NORTH, NORTH_WEST); break;
+        case rook_code<S>: slide<NORTH, SOUTH>(s, sb); break;
+        case bishop_code<S>: slide<NORTH_EAST, NORTH_WEST>(s, sb); break;
+        case queen_code<S>: slide<NORTH, NORTH_WEST>(s, sb); break;
         case knight_code<S>:
-            if (STEP_SETS.knight[sb] & enemy) jump(s, knight_steps);
+            if (STEP_SETS.knight[sb] & enemy_) jump(s, knight_steps);
             break;
         case king_code<S>:
-            if (STEP_SETS.king[sb] & enemy) jump(s, king_steps);
+            if (STEP_SETS.king[sb] & enemy_) jump(s, king_steps);
             break;
         default: // a pawn
-            if (board[s + fwd + 1] & enemy_bit<S>) list.capture(s, s + fwd + 1);
-            if (board[s + fwd - 1] & enemy_bit<S>) list.capture(s, s + fwd - 1);
+            if (board[s + fwd + 1] & enemy_bit<S>) capture(s, s + fwd + 1);
+            if (board[s + fwd - 1] & enemy_bit<S>) capture(s, s + fwd - 1);
             if (before_last_rank<S>(s) && board[s + fwd] == 0)
-                list.add(s, s + fwd, PROMOTION_PUSH_SCORE);
+                add(s, s + fwd, PROMOTION_PUSH_SCORE);
             break;
         }
     }
-    move_end<S>() = list.end() - 1;
+    // Lines First to Last, in order: each with an enemy piece on it is stepped along to its
+    // first occupied square, which is listed when it holds an enemy piece.
+    template <int D> void slide_line(int s, int sb) {
+        if (!(STEP_SETS.line[D][sb] & enemy_)) return;
+        constexpr int step = direction_step[D];
+        int t = s + step;
+        while (board[t] == 0) t += step;
+        if (board[t] & enemy_bit<S>) capture(s, t);
+    }
+    template <int First, int... D>
+    void slide_lines(int s, int sb, std::integer_sequence<int, D...>) {
+        (slide_line<First + D>(s, sb), ...);
+    }
+    template <int First, int Last> void slide(int s, int sb) {
+        slide_lines<First>(s, sb, std::make_integer_sequence<int, Last - First + 1>{});
+    }
+    void jump(int s, const int (&steps)[8]) {
+        for (int step : steps)
+            if (board[s + step] & enemy_bit<S>) capture(s, s + step);
+    }
+    // An enemy piece on to: the king's recorded square raises the flag, anything else is listed.
+    void capture(int from, int to) {
+        if (to == king_square<other<S>>())
+            captures_king<S>() = 1;
+        else
+            add(from, to, capture_score[board[from]][board[to] & 31]);
+    }
+    void add(int from, int to, int score) {
+        if (end_ >= limit_) return;
+        move_from[end_] = from;
+        move_to[end_] = to;
+        move_score[end_] = score;
+        ++end_;
+    }
+};
+
+template <Side S> void generate_side_captures() {
+    captures_king<S>() = 0;
+    CaptureGeneration<S>().run();
 }
 
 } // namespace
