@@ -10,6 +10,7 @@
 #include "movegen/movestack.h"
 #include "movegen/piece_walk.h"
 #include "movegen/ply_state.h"
+#include "movegen/square_sets.h"
 
 uint32_t reach_bits[128][128];
 uint32_t box_bits[128][128];
@@ -39,30 +40,39 @@ template <Side S> inline bool piece_attacks(int a, int target) {
     return code_attacks<S>(board[a], a, target);
 }
 
-// From target along step: true when the first occupied square holds a piece of the side that
-// attacks target from there (a slider of the line's kind; at one step also the king, and the
-// pawn on the diagonals it captures along).
-template <Side S, int Step> inline bool line_attacker(int target) {
+// From the target square p along Step: true when the first occupied square holds a piece of
+// the side that attacks the target from there: a slider of the line's kind, and at one step
+// also the king, and the pawn on the diagonals it captures along. The codes are tested as bits
+// of a mask; the frame code 128 keeps none of its bits below 32.
+template <Side S, int Step> inline bool line_attacker(const int *p) {
     constexpr bool straight = Step == 10 || Step == -10 || Step == 1 || Step == -1;
     constexpr bool pawn_line =
         S == Side::White ? Step == -9 || Step == -11 : Step == 9 || Step == 11;
-    int t = target + Step;
-    int code = board[t];
-    if (code == king_code<S> || (pawn_line && code == pawn_code<S>)) return true;
-    while (code == 0) code = board[t += Step];
-    return code == queen_code<S> || code == (straight ? rook_code<S> : bishop_code<S>);
+    constexpr uint32_t far =
+        (1u << queen_code<S>) | (1u << (straight ? rook_code<S> : bishop_code<S>));
+    constexpr uint32_t near = far | (1u << king_code<S>) | (pawn_line ? 1u << pawn_code<S> : 0);
+    const int *q = p + Step;
+    int code = *q;
+    if (code != 0) return (near >> (code & 31)) & 1;
+    do {
+        q += Step;
+        code = *q;
+    } while (code == 0);
+    return (far >> (code & 31)) & 1;
 }
 
 // True when a piece of the side on the board attacks the playing square target: the lines and
 // knight squares around it looked at from the target. Every listed piece that attacks target
 // is such a piece, so false means no listed piece does.
 template <Side S> bool board_attacker(int target) {
-    for (int step : knight_steps)
-        if (board[target + step] == knight_code<S>) return true;
-    return line_attacker<S, 10>(target) || line_attacker<S, 1>(target) ||
-           line_attacker<S, -1>(target) || line_attacker<S, -10>(target) ||
-           line_attacker<S, 11>(target) || line_attacker<S, -9>(target) ||
-           line_attacker<S, -11>(target) || line_attacker<S, 9>(target);
+    const int *p = board + target;
+    constexpr int knight = knight_code<S>;
+    if (p[8] == knight || p[-8] == knight || p[12] == knight || p[-12] == knight ||
+        p[19] == knight || p[-19] == knight || p[21] == knight || p[-21] == knight)
+        return true;
+    return line_attacker<S, 10>(p) || line_attacker<S, 1>(p) || line_attacker<S, -1>(p) ||
+           line_attacker<S, -10>(p) || line_attacker<S, 11>(p) || line_attacker<S, -9>(p) ||
+           line_attacker<S, -11>(p) || line_attacker<S, 9>(p);
 }
 
 } // namespace
@@ -72,7 +82,7 @@ template <Side S> int attacks(int target) {
     int &cached = last_attacker[ply];
     if (static_cast<unsigned>(cached) < 128u && piece_attacks<S>(cached, target)) return 1;
     // Only playing squares are reached; a quick look from the target rules out most others.
-    if (!is_playing_square(target) || !board_attacker<S>(target)) return 0;
+    if (!SQUARE_BITS.of_square[target] || !board_attacker<S>(target)) return 0;
     const int *list = pieces<S>();
     const int n = listed_count<S>();
     for (int i = 0; i < n; ++i) {
