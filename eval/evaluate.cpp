@@ -116,8 +116,8 @@ struct BoardSets {
     uint64_t white_pawns; // code 14
     uint64_t black_pawns; // code 17
     explicit BoardSets(const BoardSquares &squares)
-        : occupied(squares.occupied()), white(squares.with_bit(WHITE_BIT)),
-          black(squares.with_bit(BLACK_BIT)), white_pawns(squares.holding(WHITE_PAWN)),
+        : occupied(squares.occupied()), white(squares.with_bit<WHITE_BIT>()),
+          black(squares.with_bit<BLACK_BIT>()), white_pawns(squares.holding(WHITE_PAWN)),
           black_pawns(squares.holding(BLACK_PAWN)) {}
     template <Side S> uint64_t colour() const { return S == Side::White ? white : black; }
     template <Side S> uint64_t pawns() const {
@@ -197,13 +197,25 @@ template <Side S> int outpost(int s, int sb, int weight, const BoardSets &b) {
 }
 
 // Terms shared by rooks and queens on s, for the side; the file values differ by piece.
+// The rows of the distance tables for the enemy king's square, or null when the enemy king
+// is not in place.
+struct EnemyKing {
+    int square;                // 0 when not in place
+    const int *file_distances; // file_distance[square]
+    const int *rank_distances; // rank_distance[square]
+    const int *tropism;        // knight_tropism[square]
+    explicit EnemyKing(int k)
+        : square(k), file_distances(file_distance[k]), rank_distances(rank_distance[k]),
+          tropism(knight_tropism[k]) {}
+};
+
 template <Side S>
-inline int line_piece_terms(int s, int sb, int enemy_king, int open, int half_open,
+inline int line_piece_terms(int s, int sb, const EnemyKing &king, int open, int half_open,
                             SideTally &tally, const BoardSets &b) {
     int v = 0;
-    if (enemy_king) {
-        int files = file_distance[enemy_king][s];
-        int ranks = rank_distance[enemy_king][s];
+    if (king.square) {
+        int files = king.file_distances[s];
+        int ranks = king.rank_distances[s];
         v -= NEAR_ENEMY_KING * (files < ranks ? files : ranks);
     }
     // A rook of the side as the first piece further up the file, towards rank 8 for both.
@@ -386,28 +398,29 @@ void count_zone(const ListedPieces<S> &sets, int k, const BoardSets &b, ZoneCoun
 // The side's piece terms, own side positive, from its listed pieces kind by kind; the sums do
 // not depend on the order. Its attackers on the enemy king's zone go into zone.
 template <Side S> int piece_terms(const BoardSets &b, SideTally &tally, ZoneCount &zone) {
-    const int enemy_king = king_in_place<other<S>>() ? king_square<other<S>>() : 0;
+    const EnemyKing king(king_in_place<other<S>>() ? king_square<other<S>>() : 0);
     const ListedPieces<S> sets = listed_pieces<S>();
     int v = 0;
-    for_each_square(sets.of(rook_code<S>), [&](int s) {
-        const int sb = bit_index(s);
+    for_each_bit(sets.of(rook_code<S>), [&](int sb) {
+        const int s = SQUARE_BITS.square_of[sb];
         tally.units += 1;
         v += rook_mobility_bonus[mobility<S, true>(sb, b)];
-        v += line_piece_terms<S>(s, sb, enemy_king, ROOK_OPEN_FILE, ROOK_HALF_OPEN_FILE, tally, b);
+        v += line_piece_terms<S>(s, sb, king, ROOK_OPEN_FILE, ROOK_HALF_OPEN_FILE, tally, b);
     });
-    for_each_square(sets.of(queen_code<S>), [&](int s) {
+    for_each_bit(sets.of(queen_code<S>), [&](int sb) {
+        const int s = SQUARE_BITS.square_of[sb];
         tally.units += 3;
-        v += line_piece_terms<S>(s, bit_index(s), enemy_king, QUEEN_OPEN_FILE, QUEEN_HALF_OPEN_FILE,
-                                 tally, b);
+        v += line_piece_terms<S>(s, sb, king, QUEEN_OPEN_FILE, QUEEN_HALF_OPEN_FILE, tally, b);
     });
-    for_each_square(sets.of(knight_code<S>), [&](int s) {
+    for_each_bit(sets.of(knight_code<S>), [&](int sb) {
+        const int s = SQUARE_BITS.square_of[sb];
         tally.units += 1;
         v += knight_placement<S>[s];
-        v += outpost<S>(s, bit_index(s), KNIGHT_OUTPOST, b);
-        if (enemy_king) v += knight_tropism[enemy_king][s];
+        v += outpost<S>(s, sb, KNIGHT_OUTPOST, b);
+        if (king.square) v += king.tropism[s];
     });
-    for_each_square(sets.of(bishop_code<S>), [&](int s) {
-        const int sb = bit_index(s);
+    for_each_bit(sets.of(bishop_code<S>), [&](int sb) {
+        const int s = SQUARE_BITS.square_of[sb];
         tally.units += 1;
         tally.bishops += 1;
         v += bishop_mobility_bonus[mobility<S, false>(sb, b)];
@@ -416,7 +429,7 @@ template <Side S> int piece_terms(const BoardSets &b, SideTally &tally, ZoneCoun
     });
     // The enemy king's terms read the zone count only while the side has more than three
     // units (its king's weight units - 2 above 1).
-    if (enemy_king && tally.units > 3) count_zone<S>(sets, enemy_king, b, zone);
+    if (king.square && tally.units > 3) count_zone<S>(sets, king.square, b, zone);
     return v;
 }
 

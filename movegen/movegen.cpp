@@ -56,7 +56,7 @@ template <Side S> class CaptureGeneration {
   public:
     CaptureGeneration() : end_(ply * MOVE_ROW_SIZE), limit_((ply + 1) * MOVE_ROW_SIZE) {
         const BoardSquares squares;
-        enemy_ = squares.with_bit(enemy_bit<S>);
+        enemy_ = squares.with_bit<enemy_bit<S>>();
         pawns_ = pawns_with_captures<S>(squares, enemy_);
     }
 

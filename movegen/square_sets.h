@@ -41,6 +41,10 @@ inline int lowest_square(uint64_t set) { return SQUARE_BITS.square_of[std::count
 inline int highest_square(uint64_t set) {
     return SQUARE_BITS.square_of[63 - std::countl_zero(set)];
 }
+// Calls visit(bit index) for every square of the set, lowest bit first.
+template <class Visit> inline void for_each_bit(uint64_t set, Visit &&visit) {
+    for (; set != 0; set &= set - 1) visit(std::countr_zero(set));
+}
 // Calls visit(square) for every square of the set, lowest bit first.
 template <class Visit> inline void for_each_square(uint64_t set, Visit &&visit) {
     for (; set != 0; set &= set - 1) visit(lowest_square(set));
@@ -75,13 +79,16 @@ class BoardSquares {
         return set;
 #endif
     }
-    // Squares whose code carries bit.
-    uint64_t with_bit(int bit) const {
+    // Squares whose code carries Bit (a power of two below 256).
+    template <int Bit> uint64_t with_bit() const {
+        static_assert(Bit > 0 && Bit < 256 && (Bit & (Bit - 1)) == 0, "one bit of a byte");
 #if defined(__SSE2__)
-        const __m128i wanted = _mm_set1_epi8(static_cast<char>(bit));
-        return gather(
-            [&](__m128i row) { return _mm_cmpeq_epi8(_mm_and_si128(row, wanted), wanted); });
+        // Shifted up to each byte's top bit, which the mask gathers: a 16-bit shift moves the
+        // low byte's bits into the high byte only below its top bit.
+        constexpr int shift = 7 - std::countr_zero(static_cast<unsigned>(Bit));
+        return gather([](__m128i row) { return _mm_slli_epi16(row, shift); });
 #else
+        constexpr int bit = Bit;
         uint64_t set = 0;
         for (int i = 0; i < 64; ++i) set |= uint64_t{(code[i] & bit) != 0} << i;
         return set;
