@@ -2,6 +2,7 @@
 #include "eval/evaluate.h"
 
 #include <bit>
+#include <utility>
 
 #include "core/board.h"
 #include "core/side.h"
@@ -346,22 +347,25 @@ inline int count_squares(uint64_t set) {
     return n;
 }
 
-// The squares of zone that a slider on the square of bit sb attacks along lines First to Last:
-// each line up to and with its first occupied square.
+// The squares of zone that a slider on the square of bit sb attacks along line D: the line up
+// to and with its first occupied square.
+template <int D> inline uint64_t line_hits(int sb, uint64_t zone, uint64_t occupied) {
+    uint64_t line = STEP_SETS.line[D][sb];
+    if (!(line & zone)) return 0;
+    const uint64_t blockers = line & occupied;
+    if (blockers) line &= ~STEP_SETS.line[D][nearest_bit<D>(blockers)];
+    return line & zone;
+}
+// The same along lines First to Last, each written out.
+template <int First, int... D>
+inline uint64_t lines_hits(int sb, uint64_t zone, uint64_t occupied,
+                           std::integer_sequence<int, D...>) {
+    return (line_hits<First + D>(sb, zone, occupied) | ...);
+}
 template <int First, int Last>
 inline uint64_t slider_hits(int sb, uint64_t zone, uint64_t occupied) {
-    uint64_t hits = 0;
-    for (int d = First; d <= Last; ++d) {
-        uint64_t line = STEP_SETS.line[d][sb];
-        if (!(line & zone)) continue;
-        const uint64_t blockers = line & occupied;
-        if (blockers) {
-            const int t = rises(d) ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
-            line &= ~STEP_SETS.line[d][t];
-        }
-        hits |= line & zone;
-    }
-    return hits;
+    return lines_hits<First>(sb, zone, occupied,
+                             std::make_integer_sequence<int, Last - First + 1>{});
 }
 
 // The side's attackers on the zone of the enemy king on k: for each listed piece that can
@@ -373,16 +377,14 @@ void count_zone(const ListedPieces<S> &sets, int k, const BoardSets &b, ZoneCoun
     const int kb = bit_index(k);
     const uint64_t targets = z.zone[kb];
     zone.counted = true;
-    auto add = [&](int sb, uint64_t hits) {
-        if (hits == 0) return;
-        zone.attackers += count_squares(hits);
-        zone.found = SQUARE_BITS.square_of[sb];
-    };
     auto each = [&](int code, auto &&hits_of) {
         const int kind = code - lowest_code<S>;
         for (uint64_t c = sets.of_kind[kind] & z.sources[kind][kb]; c != 0; c &= c - 1) {
             const int sb = std::countr_zero(c);
-            add(sb, hits_of(sb));
+            const uint64_t hits = hits_of(sb);
+            if (hits == 0) continue;
+            zone.attackers += count_squares(hits);
+            zone.found = SQUARE_BITS.square_of[sb];
         }
     };
     each(pawn_code<S>, [&](int sb) { return z.pawn_attacks[sb] & targets; });
