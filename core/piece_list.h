@@ -10,8 +10,8 @@
 // Number of entries before the list's -1, kept within the list's 31 squares.
 template <Side S> inline int listed_count() {
     const int n = pieces_end<S>();
-    if (n < 0) return 0;
-    return n < PIECE_LIST_SIZE - 1 ? n : PIECE_LIST_SIZE - 1;
+    if (static_cast<unsigned>(n) < PIECE_LIST_SIZE - 1) return n;
+    return n < 0 ? 0 : PIECE_LIST_SIZE - 1;
 }
 
 // True for a list entry that can stand for a piece (a square from 21 to 98).
