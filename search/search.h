@@ -3,7 +3,13 @@
 
 #include <cstdint>
 
+#include "core/board.h"
+#include "core/game_moves.h"
+#include "core/material.h"
+#include "core/piece_list.h"
 #include "core/side.h"
+#include "search/keys.h"
+#include "search/score.h"
 
 // What a move played inside the search needs to be taken back.
 struct MoveUndo {
@@ -78,3 +84,80 @@ void check_search_consistency(int material);
 // equals material_offset, the difference fixed before the move. make_search_move and
 // unmake_search_move run this after every move and take-back.
 void check_search_consistency(int material, int material_offset);
+#ifndef NDEBUG
+// Debug builds: material of the board by the current piece_value, White minus Black.
+int board_material();
+#endif
+
+// Playing a move inside the search and taking it back; defined here so that the full-width
+// and the capture search play their moves without a call.
+template <Side S> inline int make_search_move(int from, int to, int material, MoveUndo &undo) {
+    undo.from = from;
+    undo.to = to;
+    undo.saved_key = position_key;
+    undo.saved_pawn_key = pawn_key;
+    undo.material = material;
+#ifndef NDEBUG
+    undo.material_offset = material - board_material();
+#endif
+    if constexpr (S == Side::White) {
+        // Castling: king and rook move, the keys are recomputed, material stays.
+        if (from > 128) {
+            undo.moving = undo.captured = 0;
+            make_castling(from);
+            compute_keys();
+#ifndef NDEBUG
+            check_search_consistency(material, undo.material_offset);
+#endif
+            return material;
+        }
+    }
+    constexpr int pawn = pawn_code<S>, queen = queen_code<S>;
+    constexpr int enemy_pawn = pawn_code<other<S>>;
+    // 1. The moving and the captured piece.
+    const int moving = board[from];
+    const int captured = board[to];
+    undo.moving = moving;
+    undo.captured = captured;
+    // 2. The piece list (and the king square).
+    move_piece<S>(from, to);
+    // 3. The board.
+    board[from] = 0;
+    board[to] = moving;
+    // 4. The position key: the mover leaves from, the captured piece leaves to.
+    position_key ^= key_table[moving][from] ^ key_table[captured][to] ^ key_table[moving][to];
+    // 5. A captured pawn leaves the pawn key.
+    if (captured == enemy_pawn) pawn_key ^= key_table[enemy_pawn][to];
+    // 6. A pawn moves in the pawn key, and promotes to a queen on the last rank.
+    if (moving == pawn) {
+        pawn_key ^= key_table[pawn][from] ^ key_table[pawn][to];
+        const bool promotes = S == Side::White ? to > 90 : to < 31;
+        if (promotes) {
+            board[to] = queen;
+            material += sign<S> * (piece_value[queen] - piece_value[pawn]);
+            position_key ^= key_table[pawn][to] ^ key_table[queen][to];
+            pawn_key ^= key_table[pawn][to];
+        }
+    }
+    // 7. The captured piece's value.
+    material += sign<S> * piece_value[captured];
+#ifndef NDEBUG
+    check_search_consistency(material, undo.material_offset);
+#endif
+    return material;
+}
+
+template <Side S> inline void unmake_search_move(const MoveUndo &undo) {
+    if (S == Side::White && undo.from > 128) {
+        unmake_castling(undo.from);
+    } else {
+        move_piece<S>(undo.to, undo.from);
+        board[undo.to] = undo.captured;
+        board[undo.from] = undo.moving;
+    }
+    position_key = undo.saved_key;
+    pawn_key = undo.saved_pawn_key;
+#ifndef NDEBUG
+    check_search_consistency(undo.material, undo.material_offset);
+#endif
+}
