@@ -12,9 +12,9 @@ int history_increment[64];
 
 namespace {
 
-constexpr int END_MARK = 2147483647;
-constexpr int NEVER_CHOSEN = -16384; // scores at or below this are never picked
-constexpr int HANDED_OUT = -32768;   // the mark of an entry already picked
+using picker_detail::END_MARK;
+using picker_detail::HANDED_OUT;
+using picker_detail::NEVER_CHOSEN;
 constexpr unsigned HISTORY_MASK = 0x3FFFFFFF;
 
 constexpr int clamp_int(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
@@ -43,34 +43,17 @@ int best_in_order(int first, int *order, int n) {
     return kept;
 }
 
-// The first entry from first with the best score above NEVER_CHOSEN, -1 for none; the scan
-// ends at the first end mark, which as the largest score is only tested for when a score beats
-// the best so far.
-inline int first_best(int first) {
-    int best = NEVER_CHOSEN, chosen = -1;
-    for (int i = first;; ++i) {
-        const int score = move_score[i];
-        if (score > best) {
-            if (score == END_MARK) break;
-            best = score;
-            chosen = i;
-        }
-    }
-    return chosen;
-}
-
 // The picker's look-ahead for one row: the next entries in picking order, taken from one scan
 // of a long list, which its next picks hand out without scanning again. They stay valid while
 // the list is the same one: its last entry is the same, and the entry handed out before is
 // still marked, which a new list of that length would have overwritten.
 struct PickAhead {
-    static constexpr int SIZE = 8;       // entries kept from one scan
-    static constexpr int LONG_LIST = 16; // lists of at least this many entries keep them
-    int order[SIZE];                     // row indices, best first
-    int count = 0;                       // entries kept
-    int next = 0;                        // the next one to hand out
-    int last = -1;                       // the list's last entry when they were kept
-    int handed = -1;                     // the entry handed out last
+    static constexpr int SIZE = 8; // entries kept from one scan
+    int order[SIZE];               // row indices, best first
+    int count = 0;                 // entries kept
+    int next = 0;                  // the next one to hand out
+    int last = -1;                 // the list's last entry when they were kept
+    int handed = -1;               // the entry handed out last
 
     // The next entry of the list first..last in picking order, -1 for none.
     [[gnu::noinline]] int pick(int first, int last_entry) {
@@ -102,22 +85,8 @@ void fill_history_increments() {
     for (int d = 1; d < 64; ++d) history_increment[d] = d <= 16 ? 1 << (d - 1) : 65536;
 }
 
-int pick_next_move(int last) {
-    // The row of the current ply; a last outside the stack is pulled back into it.
-    const int row = clamp_int(ply, 0, MOVE_STACK_ROWS - 1);
-    const int first = row * MOVE_ROW_SIZE;
-    last = clamp_int(last, first - 1, MOVE_STACK_SIZE - 1);
-    // 1. End mark behind the list.
-    move_score[last + 1] = END_MARK;
-    // 2. Strictly best score up to the first end mark, so the lowest index wins a tie. A long
-    // list is picked with the look-ahead of its row.
-    int chosen = last - first + 1 >= PickAhead::LONG_LIST ? pick_ahead[row].pick(first, last)
-                                                          : first_best(first);
-    // A caller that asks more often than the list has entries gets the row's first entry.
-    if (chosen < 0) return first;
-    // 3. Mark it handed out.
-    move_score[chosen] = HANDED_OUT;
-    return chosen;
+int picker_detail::pick_from_long_list(int row, int first, int last) {
+    return pick_ahead[row].pick(first, last);
 }
 
 void raise_history(int from, int to) {
