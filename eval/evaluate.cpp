@@ -532,11 +532,12 @@ template <Side S> int pawn_terms(uint64_t own, uint64_t enemy, FileTallies &file
     const PawnSquareSets<S> &sets = pawn_square_sets<S>;
     const int *weight = centre_weight[computer_colour == 2 ? 1 : 0];
     int v = 0;
-    for_each_square(own, [&](int s) {
-        const int b = bit_index(s), file = file_of(s);
-        const int t = S == Side::White ? rank_of(s) - 2 : 7 - rank_of(s);
+    for_each_bit(own, [&](int b) {
+        const int s = SQUARE_BITS.square_of[b];
+        const int file = (b & 7) + 1, rank = (b >> 3) + 1;
+        const int t = S == Side::White ? rank - 2 : 7 - rank;
         // Pawns side by side, from the side's fourth rank on.
-        const bool advanced = S == Side::White ? s > 50 : s <= 69;
+        const bool advanced = S == Side::White ? rank >= 4 : rank <= 5;
         if (advanced) {
             if (board[s - 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
             if (board[s + 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
