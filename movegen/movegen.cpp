@@ -32,9 +32,10 @@ template <Side S, Family F> void generate_side() {
 
 // The side's pawns that could capture or push to the last rank: those with an enemy piece on
 // a capture square, and those on the rank before the last. The others list nothing here.
-template <Side S> uint64_t pawns_with_captures(const BoardSquares &squares, uint64_t enemy) {
+// Of the side's pawns, those that could capture or push to the last rank: those with an enemy
+// piece on a capture square, and those on the rank before the last. The others list nothing.
+template <Side S> uint64_t pawns_with_captures(uint64_t pawns, uint64_t enemy) {
     constexpr uint64_t FILE_A = 0x0101010101010101ull, FILE_H = FILE_A << 7;
-    const uint64_t pawns = squares.holding(pawn_code<S>);
     if constexpr (S == Side::White) {
         // s + 11 is eight bits up and one right, s + 9 eight up and one left.
         constexpr uint64_t RANK_7 = 0xFFull << 48;
@@ -57,11 +58,13 @@ template <Side S> class CaptureGeneration {
     CaptureGeneration() : end_(ply * MOVE_ROW_SIZE), limit_((ply + 1) * MOVE_ROW_SIZE) {
         const BoardSquares squares;
         enemy_ = squares.with_bit<enemy_bit<S>>();
-        pawns_ = pawns_with_captures<S>(squares, enemy_);
+        const uint64_t pawns = squares.holding(pawn_code<S>);
+        handled_ = (squares.with_bit<own_bit<S>>() & ~pawns) |
+                   (pawns & pawns_with_captures<S>(pawns, enemy_));
     }
 
-    // The walk of the frame; a square that lists nothing (no own piece, or a pawn with
-    // nothing to take) is passed over before the set of handled squares, as it would list
+    // The walk of the frame. A square that lists nothing (no own piece, or a pawn with
+    // nothing to take) is passed over by its bit before anything else, as it would list
     // nothing again. The king capture ends it after the piece that found it.
     void run() {
         const int *entry = pieces<S>();
@@ -70,14 +73,10 @@ template <Side S> class CaptureGeneration {
         for (; entry != end; ++entry) {
             const int s = *entry;
             if (!is_list_square(s)) continue;
-            const int code = board[s];
             const uint64_t bit = SQUARE_BITS.of_square[s];
-            if (code == pawn_code<S>) {
-                if (!(pawns_ & bit)) continue;
-            } else if (!attack_detail::is_own_piece_code<S>(code)) {
-                continue;
-            }
-            if (done & bit) continue;
+            if (!(handled_ & bit) || (done & bit)) continue;
+            const int code = board[s];
+            if (!attack_detail::is_own_piece_code<S>(code)) continue;
             done |= bit;
             expand(s, code, std::countr_zero(bit));
             if (captures_king<S>()) break;
@@ -86,10 +85,10 @@ template <Side S> class CaptureGeneration {
     }
 
   private:
-    int end_;         // the next entry
-    const int limit_; // one past the row
-    uint64_t enemy_;  // squares holding an enemy piece
-    uint64_t pawns_;  // the side's pawns that may list something
+    int end_;          // the next entry
+    const int limit_;  // one past the row
+    uint64_t enemy_;   // squares holding an enemy piece
+    uint64_t handled_; // squares that may list something: own pieces, pawns with a capture
 
     // The piece with this code on s (bit sb), kept out of the walk's loop.
     void expand(int s, int code, int sb) {
