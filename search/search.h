@@ -34,7 +34,7 @@ template <Side S> void unmake_search_move(const MoveUndo &undo);
 // Full-width nodes, called with the side's own improving bound first: White's alpha and
 // beta, Black's beta and alpha.
 template <Side S> int search_node(int own_bound, int other_bound, int material);
-// Capture-search nodes, entered from outside the capture search (a fresh node budget).
+// Capture-search nodes, entered from outside the capture search (a fresh count to its polls).
 template <Side S> int quiesce_node(int own_bound, int other_bound, int material);
 // Transposition-table look-ahead after a move, without searching it.
 template <Side S> int lookahead_node(int own_bound, int other_bound);
@@ -66,11 +66,13 @@ inline int quiesce_black(int beta, int alpha, int material) {
 inline int lookahead_white(int alpha, int beta) { return lookahead_node<Side::White>(alpha, beta); }
 inline int lookahead_black(int beta, int alpha) { return lookahead_node<Side::Black>(beta, alpha); }
 
-// The front end's answer to a capture search that used up its node budget (set-up positions
-// with many pieces facing each other): the console polls there as the search would, so that
-// time is kept in such searches too. Null: nothing.
-extern void (*capture_search_overran_hook)(); // installed by the front end
-// Puts the capture search's budget back and removes its hook.
+// The front end's poll inside a long capture search (set-up positions with many pieces facing
+// each other take millions of capture nodes): called after every capture_poll_interval nodes
+// of one capture search, so that time is kept and a stop is seen there too. Null: nothing.
+extern void (*capture_search_poll_hook)(); // installed by the front end
+// Capture nodes of one capture search between two polls (5000; tests change it).
+extern int capture_poll_interval;
+// Puts the capture search's poll count back and removes its hook.
 void reset_capture_search_state();
 
 // Puts the move at the head of row ply and copies row ply + 1 behind it.

@@ -172,7 +172,7 @@ void search_poll() {
 void choose_assumed_move() {
     // 1. The human's reply in the last principal variation.
     assumed_move = {0, 0};
-    // The small searches' time, read only by capture_search_overran; the root search starts
+    // The small searches' time, read only by capture_search_poll; the root search starts
     // its own count afterwards.
     last_clock = clock_ticks();
     elapsed_time = 0;
@@ -223,7 +223,7 @@ void choose_assumed_move() {
                  move_to_text(assumed_move.from, assumed_move.to));
 }
 
-void capture_search_overran() {
+void capture_search_poll() {
     // The small searches ignore keys; they stop only once they have used the move's time,
     // or on a stop request.
     if (stop_requested())
