@@ -82,6 +82,8 @@ template <Side S> bool king_in_place() {
     int k = king_square<S>();
     return is_playing_square(k) && board[k] == king_code<S>;
 }
+// The side's king square when the king is in place, else 0.
+template <Side S> int king_in_place_square() { return king_in_place<S>() ? king_square<S>() : 0; }
 
 template <Side S> bool on_seventh(int s) {
     return S == Side::White ? s >= 81 && s <= 88 : s >= 31 && s <= 38;
@@ -198,27 +200,40 @@ template <Side S> int outpost(int s, int sb, int weight, const BoardSets &b) {
 }
 
 // Terms shared by rooks and queens on s, for the side; the file values differ by piece.
-// The rows of the distance tables for the enemy king's square, or null when the enemy king
-// is not in place.
+// By the bit indexes of two playing squares: the smaller of their file and rank distances,
+// which is the smaller of file_distance and rank_distance for them.
+struct NearerDistances {
+    uint8_t of[64][64];
+};
+constexpr NearerDistances make_nearer_distances() {
+    NearerDistances t{};
+    for (int a = 0; a < 64; ++a) {
+        for (int b = 0; b < 64; ++b) {
+            const int files = a % 8 > b % 8 ? a % 8 - b % 8 : b % 8 - a % 8;
+            const int ranks = a / 8 > b / 8 ? a / 8 - b / 8 : b / 8 - a / 8;
+            t.of[a][b] = static_cast<uint8_t>(files < ranks ? files : ranks);
+        }
+    }
+    return t;
+}
+inline constexpr NearerDistances NEARER_DISTANCES = make_nearer_distances();
+
+// The enemy king's square and its rows of the distance tables; square 0 when it is not in
+// place.
 struct EnemyKing {
-    int square;                // 0 when not in place
-    const int *file_distances; // file_distance[square]
-    const int *rank_distances; // rank_distance[square]
-    const int *tropism;        // knight_tropism[square]
+    int square;            // 0 when not in place
+    const uint8_t *nearer; // NEARER_DISTANCES row of the square, by bit index
+    const int *tropism;    // knight_tropism[square]
     explicit EnemyKing(int k)
-        : square(k), file_distances(file_distance[k]), rank_distances(rank_distance[k]),
-          tropism(knight_tropism[k]) {}
+        : square(k), nearer(NEARER_DISTANCES.of[k ? bit_index(k) : 0]), tropism(knight_tropism[k]) {
+    }
 };
 
 template <Side S>
 inline int line_piece_terms(int s, int sb, const EnemyKing &king, int open, int half_open,
                             SideTally &tally, const BoardSets &b) {
     int v = 0;
-    if (king.square) {
-        int files = king.file_distances[s];
-        int ranks = king.rank_distances[s];
-        v -= NEAR_ENEMY_KING * (files < ranks ? files : ranks);
-    }
+    if (king.square) v -= NEAR_ENEMY_KING * king.nearer[sb];
     // A rook of the side as the first piece further up the file, towards rank 8 for both.
     const uint64_t above = STEP_SETS.line[NORTH][sb] & b.occupied;
     if (above && board[lowest_square(above)] == rook_code<S>) v += ROOK_BEHIND;
@@ -399,8 +414,9 @@ void count_zone(const ListedPieces<S> &sets, int k, const BoardSets &b, ZoneCoun
 
 // The side's piece terms, own side positive, from its listed pieces kind by kind; the sums do
 // not depend on the order. Its attackers on the enemy king's zone go into zone.
-template <Side S> int piece_terms(const BoardSets &b, SideTally &tally, ZoneCount &zone) {
-    const EnemyKing king(king_in_place<other<S>>() ? king_square<other<S>>() : 0);
+template <Side S>
+int piece_terms(const BoardSets &b, int enemy_king, SideTally &tally, ZoneCount &zone) {
+    const EnemyKing king(enemy_king);
     const ListedPieces<S> sets = listed_pieces<S>();
     int v = 0;
     for_each_bit(sets.of(rook_code<S>), [&](int sb) {
@@ -440,9 +456,9 @@ template <Side S> int piece_terms(const BoardSets &b, SideTally &tally, ZoneCoun
 // The side's king, own side positive: centralisation when the enemy has at most two units
 // beyond its king, else the shelter scaled by the enemy's units. zone holds the enemy's
 // attackers on the king's zone, counted with the enemy's piece terms.
-template <Side S> int king_terms(const BoardSets &b, int enemy_units, const ZoneCount &zone) {
-    if (!king_in_place<S>()) return 0;
-    const int k = king_square<S>();
+template <Side S>
+int king_terms(const BoardSets &b, int k, int enemy_units, const ZoneCount &zone) {
+    if (k == 0) return 0;
     const int w = enemy_units - 2;
     if (w <= 1) return -KING_CENTRE_STEP * (centre_steps(rank_of(k)) + centre_steps(file_of(k)));
 
@@ -630,15 +646,19 @@ int evaluate_tenths(uint64_t pawn_key) {
     white_captures_king = 0;
     black_captures_king = 0;
     const BoardSets b(BoardSquares{});
+    // The kings in place (0 for one that is not: its terms and the distances to it are
+    // skipped, as in set-up positions without a king).
+    const int white_king = king_in_place_square<Side::White>();
+    const int black_king = king_in_place_square<Side::Black>();
     SideTally white, black;
     // Attackers on each king's zone, by the other side's pieces.
     ZoneCount on_white_king, on_black_king;
     // 2. White's pieces, then Black's.
-    int e = piece_terms<Side::White>(b, white, on_black_king);
-    e -= piece_terms<Side::Black>(b, black, on_white_king);
+    int e = piece_terms<Side::White>(b, black_king, white, on_black_king);
+    e -= piece_terms<Side::Black>(b, white_king, black, on_white_king);
     // 3. The kings, each against the other side's units.
-    e += king_terms<Side::White>(b, black.units, on_white_king);
-    e -= king_terms<Side::Black>(b, white.units, on_black_king);
+    e += king_terms<Side::White>(b, white_king, black.units, on_white_king);
+    e -= king_terms<Side::Black>(b, black_king, white.units, on_black_king);
     // 4. Bishop pairs.
     e += bishop_pair(white);
     e -= bishop_pair(black);
