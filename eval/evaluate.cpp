@@ -285,12 +285,17 @@ template <Side S> [[gnu::noinline]] ListedPieces<S> listed_pieces() {
     ListedPieces<S> sets;
     const int *entry = pieces<S>();
     const int *const end = entry + listed_count<S>();
-    for (; entry != end; ++entry) {
-        const int s = *entry;
-        if (static_cast<unsigned>(s) >= 128u) continue;
+    auto take = [&](int s) {
+        if (static_cast<unsigned>(s) >= 128u) return;
         const unsigned kind = static_cast<unsigned>(board[s] - lowest_code<S>);
         if (kind < PIECE_KINDS) sets.of_kind[kind] |= SQUARE_BITS.of_square[s];
+    };
+    // Two entries a turn.
+    for (; end - entry >= 2; entry += 2) {
+        take(entry[0]);
+        take(entry[1]);
     }
+    if (entry != end) take(*entry);
     return sets;
 }
 
