@@ -111,20 +111,31 @@ constexpr uint64_t FILE_A = 0x0101010101010101ull;
 // Ranks 2 to 7, squares 31 to 88: the only squares the pawn walks look at.
 constexpr uint64_t RANKS_2_TO_7 = ~(RANK_1 | RANK_8);
 
-// What the evaluation reads of the board, read at once as sets of squares.
+// What the evaluation reads of the board, read at once as sets of squares. A playing square
+// holds 0 or a piece code: a colour bit and the kind's number 1..6 in the low three bits, so
+// the squares of one code are those of its colour set and its three low bits.
 struct BoardSets {
     uint64_t occupied;    // any code but 0
     uint64_t white;       // codes with the White bit
     uint64_t black;       // codes with the Black bit
+    uint64_t low[3];      // [i]: codes with bit i (of 1, 2, 4)
     uint64_t white_pawns; // code 14
     uint64_t black_pawns; // code 17
     explicit BoardSets(const BoardSquares &squares)
         : occupied(squares.occupied()), white(squares.with_bit<WHITE_BIT>()),
-          black(squares.with_bit<BLACK_BIT>()), white_pawns(squares.holding(WHITE_PAWN)),
-          black_pawns(squares.holding(BLACK_PAWN)) {}
+          black(squares.with_bit<BLACK_BIT>()), low{squares.with_bit<1>(), squares.with_bit<2>(),
+                                                    squares.with_bit<4>()},
+          white_pawns(of_code<WHITE_PAWN>()), black_pawns(of_code<BLACK_PAWN>()) {}
     template <Side S> uint64_t colour() const { return S == Side::White ? white : black; }
     template <Side S> uint64_t pawns() const {
         return S == Side::White ? white_pawns : black_pawns;
+    }
+    // Squares holding the piece code Code.
+    template <int Code> uint64_t of_code() const {
+        static_assert((Code & WHITE_BIT) != (Code & BLACK_BIT), "a piece code");
+        const uint64_t set = Code & WHITE_BIT ? white : black;
+        return set & (Code & 1 ? low[0] : ~low[0]) & (Code & 2 ? low[1] : ~low[1]) &
+               (Code & 4 ? low[2] : ~low[2]);
     }
 };
 
@@ -281,7 +292,7 @@ template <Side S> struct ListedPieces {
 // Walks the side's list once; a square listed twice lands in its set once. An entry outside
 // 0..127 is passed over; one on the frame finds the frame code there, which is no piece's.
 // Kept out of line: the short loop keeps its values in registers.
-template <Side S> [[gnu::noinline]] ListedPieces<S> listed_pieces() {
+template <Side S> [[gnu::noinline]] ListedPieces<S> walk_listed_pieces() {
     ListedPieces<S> sets;
     const int *entry = pieces<S>();
     const int *const end = entry + listed_count<S>();
@@ -296,6 +307,19 @@ template <Side S> [[gnu::noinline]] ListedPieces<S> listed_pieces() {
         take(entry[1]);
     }
     if (entry != end) take(*entry);
+    return sets;
+}
+
+// The side's listed pieces. A list with room for more holds every piece of the side (it is
+// built from the board and each entry moves with its piece), so its pieces are the board's
+// pieces of the side; a full list may have left pieces out and is walked.
+template <Side S> ListedPieces<S> listed_pieces(const BoardSets &b) {
+    if (listed_count<S>() >= PIECE_LIST_SIZE - 1) return walk_listed_pieces<S>();
+    ListedPieces<S> sets;
+    auto fill = [&]<int... K>(std::integer_sequence<int, K...>) {
+        ((sets.of_kind[K] = b.of_code<lowest_code<S> + K>()), ...);
+    };
+    fill(std::make_integer_sequence<int, PIECE_KINDS>{});
     return sets;
 }
 
@@ -422,7 +446,7 @@ void count_zone(const ListedPieces<S> &sets, int k, const BoardSets &b, ZoneCoun
 template <Side S>
 int piece_terms(const BoardSets &b, int enemy_king, SideTally &tally, ZoneCount &zone) {
     const EnemyKing king(enemy_king);
-    const ListedPieces<S> sets = listed_pieces<S>();
+    const ListedPieces<S> sets = listed_pieces<S>(b);
     int v = 0;
     for_each_bit(sets.of(rook_code<S>), [&](int sb) {
         const int s = SQUARE_BITS.square_of[sb];

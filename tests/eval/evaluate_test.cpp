@@ -219,6 +219,22 @@ TEST_F(EvalTerms, ListEntriesScoredOncePerSquare) {
     EXPECT_EQ(evaluate_tenths(0), value);
 }
 
+TEST_F(EvalTerms, AFullListScoresOnlyItsListedPieces) {
+    // White pieces on all of ranks 1 to 4: the list keeps 31 of them, from h4 down, and leaves
+    // a1 out, so the piece there scores nothing whatever it is; a listed one does.
+    auto value_with = [](int square, int code) {
+        place_pieces({});
+        for (int s = sq("a1"); s <= sq("h4"); ++s)
+            if (s % 10 >= 1 && s % 10 <= 8) board[s] = N;
+        board[square] = code;
+        rebuild_piece_lists();
+        EXPECT_EQ(white_pieces_end, PIECE_LIST_SIZE - 1);
+        return piece_and_king_terms();
+    };
+    EXPECT_EQ(value_with(sq("a1"), B), value_with(sq("a1"), N));
+    EXPECT_NE(value_with(sq("b1"), B), value_with(sq("b1"), N));
+}
+
 TEST_F(EvalTerms, KingSquareWithoutItsKingSkipsTheKingTerms) {
     // A set-up position may lack a king, whose square then keeps an old value. Rook d1 scores
     // mobility 40 and open file 160; the missing king adds nothing, not even distances.
