@@ -63,23 +63,23 @@ template <Side S> class CaptureGeneration {
                    (pawns & pawns_with_captures<S>(pawns, enemy_));
     }
 
-    // The walk of the frame. A square that lists nothing (no own piece, or a pawn with
-    // nothing to take) is passed over by its bit before anything else, as it would list
-    // nothing again. The king capture ends it after the piece that found it.
+    // The walk of the frame. Only the squares still to be expanded are looked at: one that
+    // lists nothing (no own piece, or a pawn with nothing to take) would list nothing again,
+    // one listed again was expanded at its first entry, and once none is left the rest of the
+    // list has nothing to add. The king capture ends it after the piece that found it.
     void run() {
         const int *entry = pieces<S>();
         const int *const end = entry + listed_count<S>();
-        uint64_t done = 0;
+        uint64_t left = handled_;
         for (; entry != end; ++entry) {
             const int s = *entry;
-            if (!is_list_square(s)) continue;
+            // Entries outside 0..127 are no squares; the frame's squares have no bit.
+            if (static_cast<unsigned>(s) >= 128u) continue;
             const uint64_t bit = SQUARE_BITS.of_square[s];
-            if (!(handled_ & bit) || (done & bit)) continue;
-            const int code = board[s];
-            if (!attack_detail::is_own_piece_code<S>(code)) continue;
-            done |= bit;
-            expand(s, code, std::countr_zero(bit));
-            if (captures_king<S>()) break;
+            if (!(left & bit)) continue;
+            left &= ~bit;
+            expand(s, board[s], std::countr_zero(bit));
+            if (captures_king<S>() || left == 0) break;
         }
         move_end<S>() = end_ - 1;
     }
@@ -89,6 +89,7 @@ template <Side S> class CaptureGeneration {
     const int limit_;  // one past the row
     uint64_t enemy_;   // squares holding an enemy piece
     uint64_t handled_; // squares that may list something: own pieces, pawns with a capture
+                       // (a playing square with the own colour bit holds an own piece)
 
     // The piece with this code on s (bit sb), kept out of the walk's loop.
     void expand(int s, int code, int sb) {
