@@ -1,6 +1,8 @@
 // Position state: the board, the piece lists and the game-state variables.
 #include "core/board.h"
 
+#include "core/board_sets.h"
+
 #include "core/material.h"
 #include "core/side.h"
 
@@ -27,6 +29,7 @@ void reset_board_state() {
     castling_allowed = 1;
     castling_wings = BOTH_CASTLING_WINGS;
     promotion_piece = BLACK_QUEEN;
+    rebuild_board_sets();
 }
 
 void set_up_initial_position() {
@@ -78,4 +81,5 @@ template <Side S> void rebuild_pieces() {
 void rebuild_piece_lists() {
     rebuild_pieces<Side::White>();
     rebuild_pieces<Side::Black>();
+    rebuild_board_sets();
 }

@@ -2,6 +2,7 @@
 #include "core/game_moves.h"
 
 #include "core/board.h"
+#include "core/board_sets.h"
 #include "core/piece_list.h"
 
 namespace {
@@ -50,10 +51,10 @@ void make_castling(int code) {
     const CastlingSquares &c = program_castlings[code - CASTLE_E1_G1];
     move_white_piece(c.king_from, c.king_to);
     move_white_piece(c.rook_from, c.rook_to);
-    board[c.king_from] = 0;
-    board[c.rook_from] = 0;
-    board[c.king_to] = WHITE_KING;
-    board[c.rook_to] = WHITE_ROOK;
+    put_on_square(c.king_from, 0);
+    put_on_square(c.rook_from, 0);
+    put_on_square(c.king_to, WHITE_KING);
+    put_on_square(c.rook_to, WHITE_ROOK);
 }
 
 void unmake_castling(int code) {
@@ -61,10 +62,10 @@ void unmake_castling(int code) {
     const CastlingSquares &c = program_castlings[code - CASTLE_E1_G1];
     move_white_piece(c.king_to, c.king_from);
     move_white_piece(c.rook_to, c.rook_from);
-    board[c.king_to] = 0;
-    board[c.rook_to] = 0;
-    board[c.rook_from] = WHITE_ROOK;
-    board[c.king_from] = WHITE_KING;
+    put_on_square(c.king_to, 0);
+    put_on_square(c.rook_to, 0);
+    put_on_square(c.rook_from, WHITE_ROOK);
+    put_on_square(c.king_from, WHITE_KING);
 }
 
 void play_program_move(int from, int to) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/board.h"
+#include "core/board_sets.h"
 #include "core/side.h"
 #include "eval/tables.h"
 #include "movegen/attacks.h"
@@ -111,21 +112,16 @@ constexpr uint64_t FILE_A = 0x0101010101010101ull;
 // Ranks 2 to 7, squares 31 to 88: the only squares the pawn walks look at.
 constexpr uint64_t RANKS_2_TO_7 = ~(RANK_1 | RANK_8);
 
-// What the evaluation reads of the board, read at once as sets of squares. A playing square
-// holds 0 or a piece code: a colour bit and the kind's number 1..6 in the low three bits, so
-// the squares of one code are those of its colour set and its three low bits.
+// What the evaluation reads of the board, as the board's sets keep it.
 struct BoardSets {
-    uint64_t occupied;    // any code but 0
-    uint64_t white;       // codes with the White bit
-    uint64_t black;       // codes with the Black bit
-    uint64_t low[3];      // [i]: codes with bit i (of 1, 2, 4)
+    uint64_t occupied;    // any piece
+    uint64_t white;       // White's pieces
+    uint64_t black;       // Black's pieces
     uint64_t white_pawns; // code 14
     uint64_t black_pawns; // code 17
-    explicit BoardSets(const BoardSquares &squares)
-        : occupied(squares.occupied()), white(squares.with_bit<WHITE_BIT>()),
-          black(squares.with_bit<BLACK_BIT>()), low{squares.with_bit<1>(), squares.with_bit<2>(),
-                                                    squares.with_bit<4>()},
-          white_pawns(of_code<WHITE_PAWN>()), black_pawns(of_code<BLACK_PAWN>()) {}
+    BoardSets()
+        : occupied(white_squares | black_squares), white(white_squares), black(black_squares),
+          white_pawns(code_squares[WHITE_PAWN]), black_pawns(code_squares[BLACK_PAWN]) {}
     template <Side S> uint64_t colour() const { return S == Side::White ? white : black; }
     template <Side S> uint64_t pawns() const {
         return S == Side::White ? white_pawns : black_pawns;
@@ -133,9 +129,7 @@ struct BoardSets {
     // Squares holding the piece code Code.
     template <int Code> uint64_t of_code() const {
         static_assert((Code & WHITE_BIT) != (Code & BLACK_BIT), "a piece code");
-        const uint64_t set = Code & WHITE_BIT ? white : black;
-        return set & (Code & 1 ? low[0] : ~low[0]) & (Code & 2 ? low[1] : ~low[1]) &
-               (Code & 4 ? low[2] : ~low[2]);
+        return code_squares[Code];
     }
 };
 
@@ -653,9 +647,8 @@ int evaluate_pawns(uint64_t key) {
 
     // 2. The pawns of ranks 2 to 7, with the pawn tests as sets, then each file's doubled and
     // weak pawns. The sum is the one of the file by file walk.
-    const BoardSquares squares;
-    const uint64_t white = squares.holding(WHITE_PAWN) & RANKS_2_TO_7;
-    const uint64_t black = squares.holding(BLACK_PAWN) & RANKS_2_TO_7;
+    const uint64_t white = code_squares[WHITE_PAWN] & RANKS_2_TO_7;
+    const uint64_t black = code_squares[BLACK_PAWN] & RANKS_2_TO_7;
     FileTallies white_files, black_files;
     int v = pawn_terms<Side::White>(white, black, white_files);
     v -= pawn_terms<Side::Black>(black, white, black_files);
@@ -670,11 +663,11 @@ int evaluate_pawns(uint64_t key) {
 }
 
 int evaluate_tenths(uint64_t pawn_key) {
-    // 1. The piece and king terms look one ply above the caller; the board is read once.
+    // 1. The piece and king terms look one ply above the caller; the board is read from its sets.
     ++ply;
     white_captures_king = 0;
     black_captures_king = 0;
-    const BoardSets b(BoardSquares{});
+    const BoardSets b;
     // The kings in place (0 for one that is not: its terms and the distances to it are
     // skipped, as in set-up positions without a king).
     const int white_king = king_in_place_square<Side::White>();

@@ -266,10 +266,10 @@ int castling_is_legal(int code) {
     // A second White king on each crossed square, the first one staying at home.
     for (int i = 0; i < 2 && legal; ++i) {
         const int q = rule->crossed[i];
-        board[q] = WHITE_KING;
+        put_on_square(q, WHITE_KING);
         white_king_square = q;
         legal = !black_reaches_king();
-        board[q] = 0;
+        put_on_square(q, 0);
     }
     white_king_square = saved_king_square;
     return legal;

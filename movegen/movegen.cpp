@@ -50,17 +50,15 @@ template <Side S> uint64_t pawns_with_captures(uint64_t pawns, uint64_t enemy) {
 }
 
 // The capture family of the whole-side frame, in the same order: pieces in list order, steps
-// in pattern order, each line up to its first occupied square. The board is read once into
-// sets, so that a knight, king or pawn with nothing to capture and a line with no enemy piece
-// on it are passed over without stepping along them; the list is kept in a local cursor.
+// in pattern order, each line up to its first occupied square. The board's sets let a
+// knight, king or pawn with nothing to capture and a line with no enemy piece on it be passed
+// over without stepping along them; the list is kept in a local cursor.
 template <Side S> class CaptureGeneration {
   public:
     CaptureGeneration() : end_(ply * MOVE_ROW_SIZE), limit_((ply + 1) * MOVE_ROW_SIZE) {
-        const BoardSquares squares;
-        enemy_ = squares.with_bit<enemy_bit<S>>();
-        const uint64_t pawns = squares.holding(pawn_code<S>);
-        handled_ = (squares.with_bit<own_bit<S>>() & ~pawns) |
-                   (pawns & pawns_with_captures<S>(pawns, enemy_));
+        enemy_ = side_squares<other<S>>();
+        const uint64_t pawns = code_squares[pawn_code<S>];
+        handled_ = (side_squares<S>() & ~pawns) | (pawns & pawns_with_captures<S>(pawns, enemy_));
     }
 
     // The walk of the frame. Only the squares still to be expanded are looked at: one that

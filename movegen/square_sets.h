@@ -1,33 +1,13 @@
-// Sets of playing squares in 64 bits: the bit of each square, the board read into such sets,
-// and the lines and steps of the pieces as sets. They let a generator or the evaluation pass
+// Sets of playing squares in 64 bits: walks over the squares of a set, and the lines and
+// steps of the pieces as sets. They let a generator or the evaluation pass
 // over a piece or a line that has nothing to find without stepping along it square by square.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/board.h"
-
-// The playing squares as the bits of a 64-bit set: the square on file f and rank r (both
-// 1..8) is bit 8 * (r - 1) + f - 1, so a1 is bit 0, h1 bit 7 and h8 bit 63.
-struct SquareBits {
-    uint64_t of_square[128]; // by square 0..127: the square's bit, 0 off the playing area
-    int square_of[64];       // by bit: its playing square
-};
-constexpr SquareBits make_square_bits() {
-    SquareBits t{};
-    for (int i = 0; i < 64; ++i) {
-        const int s = 21 + 10 * (i / 8) + i % 8;
-        t.square_of[i] = s;
-        t.of_square[s] = uint64_t{1} << i;
-    }
-    return t;
-}
-inline constexpr SquareBits SQUARE_BITS = make_square_bits();
+#include "core/board_sets.h"
 
 // The bit of square s (any int); 0 for a square off the playing area.
 inline uint64_t square_bit(int s) {
@@ -49,70 +29,6 @@ template <class Visit> inline void for_each_bit(uint64_t set, Visit &&visit) {
 template <class Visit> inline void for_each_square(uint64_t set, Visit &&visit) {
     for (; set != 0; set &= set - 1) visit(lowest_square(set));
 }
-
-// The codes on the 64 playing squares, read from the board at once (codes 0 to 255), and the
-// sets of squares whose code is a given one or carries a given bit.
-class BoardSquares {
-  public:
-    BoardSquares() {
-#if defined(__SSE2__)
-        for (int k = 0; k < 4; ++k) {
-            const int *r = board + 21 + 20 * k; // the first of two ranks, the next 10 squares on
-            const __m128i low = _mm_packs_epi32(load(r), load(r + 4));
-            const __m128i high = _mm_packs_epi32(load(r + 10), load(r + 14));
-            rows[k] = _mm_packus_epi16(low, high);
-        }
-#else
-        for (int i = 0; i < 64; ++i) code[i] = board[SQUARE_BITS.square_of[i]];
-#endif
-    }
-    // Squares holding anything.
-    uint64_t occupied() const { return ~holding(0); }
-    // Squares whose code is code.
-    uint64_t holding(int c) const {
-#if defined(__SSE2__)
-        const __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
-        return gather([&](__m128i row) { return _mm_cmpeq_epi8(row, wanted); });
-#else
-        uint64_t set = 0;
-        for (int i = 0; i < 64; ++i) set |= uint64_t{code[i] == c} << i;
-        return set;
-#endif
-    }
-    // Squares whose code carries Bit (a power of two below 256).
-    template <int Bit> uint64_t with_bit() const {
-        static_assert(Bit > 0 && Bit < 256 && (Bit & (Bit - 1)) == 0, "one bit of a byte");
-#if defined(__SSE2__)
-        // Shifted up to each byte's top bit, which the mask gathers: a 16-bit shift moves the
-        // low byte's bits into the high byte only below its top bit.
-        constexpr int shift = 7 - std::countr_zero(static_cast<unsigned>(Bit));
-        return gather([](__m128i row) { return _mm_slli_epi16(row, shift); });
-#else
-        constexpr int bit = Bit;
-        uint64_t set = 0;
-        for (int i = 0; i < 64; ++i) set |= uint64_t{(code[i] & bit) != 0} << i;
-        return set;
-#endif
-    }
-
-  private:
-#if defined(__SSE2__)
-    __m128i rows[4]; // ranks 1-2, 3-4, 5-6, 7-8: byte 8 * (rank - 1) + file - 1 of the pair
-    static __m128i load(const int *p) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    }
-    // The set of squares whose bytes pass test (a byte of all ones where a square does).
-    template <class Test> uint64_t gather(Test &&test) const {
-        uint64_t set = 0;
-        for (int k = 0; k < 4; ++k)
-            set |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(test(rows[k]))))
-                   << (16 * k);
-        return set;
-    }
-#else
-    int code[64]; // by bit index
-#endif
-};
 
 // The eight line directions of the board, in the order of the queen's steps.
 enum Direction { NORTH, EAST, WEST, SOUTH, NORTH_EAST, SOUTH_EAST, SOUTH_WEST, NORTH_WEST };

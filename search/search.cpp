@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/board.h"
+#include "core/board_sets.h"
 #include "core/game_moves.h"
 #include "core/piece_list.h"
 #include "eval/endgame.h"
@@ -404,18 +405,26 @@ bool keys_consistent() {
     return ok;
 }
 
+// The board's sets are those of the board.
+bool sets_consistent() {
+    if (board_sets_consistent()) return true;
+    std::fprintf(stderr, "the board's square sets differ from the board\n");
+    return false;
+}
+
 } // namespace
 
 void check_search_consistency(int) {
     const bool white_ok = pieces_consistent<Side::White>("White");
     const bool black_ok = pieces_consistent<Side::Black>("Black");
-    if (!(white_ok && black_ok && keys_consistent())) consistency_failure();
+    if (!(white_ok && black_ok && keys_consistent() && sets_consistent())) consistency_failure();
 }
 
 void check_search_consistency(int material, int material_offset) {
     bool ok = pieces_consistent<Side::White>("White");
     ok = pieces_consistent<Side::Black>("Black") && ok;
     ok = keys_consistent() && ok;
+    ok = sets_consistent() && ok;
     const int offset = material - board_material();
     if (offset != material_offset) {
         std::fprintf(stderr, "material %d differs from the board's by %d, expected %d\n", material,

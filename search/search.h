@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/board.h"
+#include "core/board_sets.h"
 #include "core/game_moves.h"
 #include "core/material.h"
 #include "core/piece_list.h"
@@ -20,15 +21,17 @@ struct MoveUndo {
     uint64_t saved_pawn_key; // pawn key before the move
     int material;            // material before the move
     int material_offset;     // debug builds: material minus the board's material before the move
+    uint64_t enemy_squares;  // the other side's colour set before the move
 };
 
 // Each routine is written once as a template on the side to move; the white_ and black_
 // names are its two entry points for callers that are not templates themselves.
 
-// Plays a move of the side on board, piece list and keys; returns the new material. White's
-// form also plays a castling code (129..132 in both halves); material is then unchanged.
+// Plays a move of the side on board, piece list, the board's sets and keys; returns the new
+// material. White's form also plays a castling code (129..132 in both halves); material is
+// then unchanged.
 template <Side S> int make_search_move(int from, int to, int material, MoveUndo &undo);
-// Takes the move back and restores both keys.
+// Takes the move back, on the board's sets too, and restores both keys.
 template <Side S> void unmake_search_move(const MoveUndo &undo);
 
 // Full-width nodes, called with the side's own improving bound first: White's alpha and
@@ -99,6 +102,7 @@ template <Side S> inline int make_search_move(int from, int to, int material, Mo
     undo.saved_key = position_key;
     undo.saved_pawn_key = pawn_key;
     undo.material = material;
+    undo.enemy_squares = side_squares<other<S>>();
 #ifndef NDEBUG
     undo.material_offset = material - board_material();
 #endif
@@ -141,7 +145,16 @@ template <Side S> inline int make_search_move(int from, int to, int material, Mo
             pawn_key ^= key_table[pawn][to];
         }
     }
-    // 7. The captured piece's value.
+    // 7. The board's sets: the mover leaves from, the captured piece leaves to, and what
+    // stands there now arrives.
+    const uint64_t from_bit = SQUARE_BITS.of_square[from], to_bit = SQUARE_BITS.of_square[to];
+    code_squares[0] ^= from_bit;
+    code_squares[moving] ^= from_bit;
+    code_squares[captured] ^= to_bit;
+    code_squares[board[to]] ^= to_bit;
+    side_squares<other<S>>() &= ~to_bit;
+    side_squares<S>() ^= from_bit | to_bit;
+    // 8. The captured piece's value.
     material += sign<S> * piece_value[captured];
 #ifndef NDEBUG
     check_search_consistency(material, undo.material_offset);
@@ -154,6 +167,14 @@ template <Side S> inline void unmake_search_move(const MoveUndo &undo) {
         unmake_castling(undo.from);
     } else {
         move_piece<S>(undo.to, undo.from);
+        const uint64_t from_bit = SQUARE_BITS.of_square[undo.from];
+        const uint64_t to_bit = SQUARE_BITS.of_square[undo.to];
+        code_squares[board[undo.to]] ^= to_bit;
+        code_squares[undo.captured] ^= to_bit;
+        code_squares[undo.moving] ^= from_bit;
+        code_squares[0] ^= from_bit;
+        side_squares<S>() ^= from_bit | to_bit;
+        side_squares<other<S>>() = undo.enemy_squares;
         board[undo.to] = undo.captured;
         board[undo.from] = undo.moving;
     }
