@@ -53,6 +53,7 @@ void set_up_initial_position() {
     }
     board[129] = 0;
     board[131] = 0;
+    rebuild_board_sets();
     set_piece_values();
 }
 

@@ -45,13 +45,13 @@ void rebuild_board_sets();
 // Debug builds: true when the sets are those of the board.
 bool board_sets_consistent();
 
-// Puts the piece with this code (0 for none) on the playing square s in place of what stood
-// there, on the board and in the sets.
+// Puts the code (0 for none) on square s (0..143) in place of what stood there, on the board
+// and in the sets; squares off the playing area and codes of no piece are in no set.
 inline void put_on_square(int s, int code) {
-    const uint64_t bit = SQUARE_BITS.of_square[s];
+    const uint64_t bit = static_cast<unsigned>(s) < 128u ? SQUARE_BITS.of_square[s] : 0;
     const int old = board[s];
-    code_squares[old] ^= bit;
-    code_squares[code] ^= bit;
+    if (static_cast<unsigned>(old) < unsigned{PIECE_CODES}) code_squares[old] ^= bit;
+    if (static_cast<unsigned>(code) < unsigned{PIECE_CODES}) code_squares[code] ^= bit;
     white_squares = (white_squares & ~bit) | (code & WHITE_BIT ? bit : 0);
     black_squares = (black_squares & ~bit) | (code & BLACK_BIT ? bit : 0);
     board[s] = code;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "book/book.h"
+#include "core/board_sets.h"
 #include "core/game_moves.h"
 #include "core/move_text.h"
 #include "core/print.h"
@@ -248,7 +249,7 @@ void prompt_after_quiet_search() {
 
 void restore_assumed_move() {
     if (assumed_move.from == 0) return;
-    board[assumed_move.from] = assumed_from_piece;
-    board[assumed_move.to] = assumed_to_piece;
+    put_on_square(assumed_move.from, assumed_from_piece);
+    put_on_square(assumed_move.to, assumed_to_piece);
     if (assumed_from_piece == BLACK_KING) black_king_square = assumed_move.from;
 }
