@@ -1,6 +1,7 @@
 // Attack tables, attack tests with their per-ply cache, attacker counts and the castling test.
 #include "movegen/attacks.h"
 
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -40,39 +41,58 @@ template <Side S> inline bool piece_attacks(int a, int target) {
     return code_attacks<S>(board[a], a, target);
 }
 
-// From the target square p along Step: true when the first occupied square holds a piece of
-// the side that attacks the target from there: a slider of the line's kind, and at one step
-// also the king, and the pawn on the diagonals it captures along. The codes are tested as bits
-// of a mask; the frame code 128 keeps none of its bits below 32.
-template <Side S, int Step> inline bool line_attacker(const int *p) {
-    constexpr bool straight = Step == 10 || Step == -10 || Step == 1 || Step == -1;
-    constexpr bool pawn_line =
-        S == Side::White ? Step == -9 || Step == -11 : Step == 9 || Step == 11;
-    constexpr uint32_t far =
-        (1u << queen_code<S>) | (1u << (straight ? rook_code<S> : bishop_code<S>));
-    constexpr uint32_t near = far | (1u << king_code<S>) | (pawn_line ? 1u << pawn_code<S> : 0);
-    const int *q = p + Step;
-    int code = *q;
-    if (code != 0) return (near >> (code & 31)) & 1;
-    do {
-        q += Step;
-        code = *q;
-    } while (code == 0);
-    return (far >> (code & 31)) & 1;
+// By the bit index of a target square: the squares from which a pawn of the side attacks it.
+template <Side S> struct PawnSources { uint64_t of[64]; };
+template <Side S> constexpr PawnSources<S> make_pawn_sources() {
+    PawnSources<S> t{};
+    for (int b = 0; b < 64; ++b) {
+        const int target = SQUARE_BITS.square_of[b];
+        for (int d : {9, 11}) {
+            const int s = S == Side::White ? target - d : target + d;
+            if (s >= 0 && s < 128) t.of[b] |= SQUARE_BITS.of_square[s];
+        }
+    }
+    return t;
+}
+template <Side S> inline constexpr PawnSources<S> pawn_sources = make_pawn_sources<S>();
+
+// True when the first occupied square of line D from the square of bit tb is in set.
+template <int D> inline bool first_on_line_in(int tb, uint64_t occupied, uint64_t set) {
+    const uint64_t on_line = STEP_SETS.line[D][tb] & occupied;
+    if (!(on_line & set)) return false;
+    if constexpr (rises(D))
+        return (on_line & (0 - on_line) & set) != 0;
+    else
+        return (set >> (63 - std::countl_zero(on_line))) & 1;
 }
 
-// True when a piece of the side on the board attacks the playing square target: the lines and
-// knight squares around it looked at from the target. Every listed piece that attacks target
-// is such a piece, so false means no listed piece does.
-template <Side S> bool board_attacker(int target) {
-    const int *p = board + target;
-    constexpr int knight = knight_code<S>;
-    if (p[8] == knight || p[-8] == knight || p[12] == knight || p[-12] == knight ||
-        p[19] == knight || p[-19] == knight || p[21] == knight || p[-21] == knight)
-        return true;
-    return line_attacker<S, 10>(p) || line_attacker<S, 1>(p) || line_attacker<S, -1>(p) ||
-           line_attacker<S, -10>(p) || line_attacker<S, 11>(p) || line_attacker<S, -9>(p) ||
-           line_attacker<S, -11>(p) || line_attacker<S, 9>(p);
+// True when a piece of the side on the board attacks the playing square of bit tb: its
+// knight, king and pawn squares, and the first occupied square of each line from it, read
+// from the board's sets. Every listed piece that attacks the square is such a piece, so false
+// means no listed piece does.
+template <Side S> bool board_attacker(int tb) {
+    if (STEP_SETS.knight[tb] & code_squares[knight_code<S>]) return true;
+    if (STEP_SETS.king[tb] & code_squares[king_code<S>]) return true;
+    if (pawn_sources<S>.of[tb] & code_squares[pawn_code<S>]) return true;
+    const uint64_t occupied = white_squares | black_squares;
+    const uint64_t queens = code_squares[queen_code<S>];
+    const uint64_t straight = code_squares[rook_code<S>] | queens;
+    if (STEP_SETS.straight[tb] & straight) {
+        if (first_on_line_in<NORTH>(tb, occupied, straight) ||
+            first_on_line_in<EAST>(tb, occupied, straight) ||
+            first_on_line_in<WEST>(tb, occupied, straight) ||
+            first_on_line_in<SOUTH>(tb, occupied, straight))
+            return true;
+    }
+    const uint64_t diagonal = code_squares[bishop_code<S>] | queens;
+    if (STEP_SETS.diagonal[tb] & diagonal) {
+        if (first_on_line_in<NORTH_EAST>(tb, occupied, diagonal) ||
+            first_on_line_in<SOUTH_EAST>(tb, occupied, diagonal) ||
+            first_on_line_in<SOUTH_WEST>(tb, occupied, diagonal) ||
+            first_on_line_in<NORTH_WEST>(tb, occupied, diagonal))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -82,7 +102,8 @@ template <Side S> int attacks(int target) {
     int &cached = last_attacker[ply];
     if (static_cast<unsigned>(cached) < 128u && piece_attacks<S>(cached, target)) return 1;
     // Only playing squares are reached; a quick look from the target rules out most others.
-    if (!SQUARE_BITS.of_square[target] || !board_attacker<S>(target)) return 0;
+    const uint64_t target_bit = SQUARE_BITS.of_square[target];
+    if (!target_bit || !board_attacker<S>(std::countr_zero(target_bit))) return 0;
     const int *list = pieces<S>();
     const int n = listed_count<S>();
     for (int i = 0; i < n; ++i) {

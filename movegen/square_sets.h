@@ -44,6 +44,8 @@ struct StepSets {
     uint64_t line[DIRECTIONS][64];  // [direction][from]: from's line up to the edge
     uint64_t knight[64];            // [from]: the knight's squares
     uint64_t king[64];              // [from]: the king's squares
+    uint64_t straight[64];          // [from]: its four straight lines
+    uint64_t diagonal[64];          // [from]: its four diagonal lines
     uint8_t length[DIRECTIONS][64]; // [direction][from]: the squares on from's line
     uint8_t distance[64][64];       // [a][b]: king steps from a to b (the larger of the file
                                     // and rank distances)
@@ -59,6 +61,7 @@ constexpr StepSets make_step_sets() {
                 t.line[d][b] |= SQUARE_BITS.of_square[q];
                 ++t.length[d][b];
             }
+            (d <= SOUTH ? t.straight : t.diagonal)[b] |= t.line[d][b];
             const int q = s + step;
             if (q >= 0 && q < 128) t.king[b] |= SQUARE_BITS.of_square[q];
         }
