@@ -640,11 +640,11 @@ int black_pawn_unsupported(int s) { return pawn_unsupported<Side::Black>(s); }
 int white_pawn_passed(int s) { return pawn_passed<Side::White>(s); }
 int black_pawn_passed(int s) { return pawn_passed<Side::Black>(s); }
 
-int evaluate_pawns(uint64_t key) {
-    // 1. A stored value for exactly this pawn key.
-    EvalCacheEntry &entry = pawn_cache[key & EVAL_CACHE_MASK];
-    if (key != 0 && entry.holds(key)) return entry.score();
+namespace {
 
+// The pawn-structure term of a pawn key the pawn cache does not hold, kept under that key
+// unless it is zero; out of line, so that a cache hit costs only the probe.
+[[gnu::noinline]] int pawn_structure_and_keep(uint64_t key) {
     // 2. The pawns of ranks 2 to 7, with the pawn tests as sets, then each file's doubled and
     // weak pawns. The sum is the one of the file by file walk.
     const uint64_t white = code_squares[WHITE_PAWN] & RANKS_2_TO_7;
@@ -658,8 +658,19 @@ int evaluate_pawns(uint64_t key) {
     }
 
     // 3. Keep it for this pawn key.
-    if (key != 0) entry = EvalCacheEntry::of(key, static_cast<int16_t>(v));
+    if (key != 0)
+        pawn_cache[key & EVAL_CACHE_MASK] = EvalCacheEntry::of(key, static_cast<int16_t>(v));
     return v;
+}
+
+} // namespace
+
+int evaluate_pawns(uint64_t key) {
+    // 1. A stored value for exactly this pawn key.
+    const EvalCacheEntry &entry = pawn_cache[key & EVAL_CACHE_MASK];
+    if (key != 0 && entry.holds(key)) return entry.score();
+    // 2. and 3. Else computed and kept.
+    return pawn_structure_and_keep(key);
 }
 
 int evaluate_tenths(uint64_t pawn_key) {
@@ -690,14 +701,12 @@ int evaluate_tenths(uint64_t pawn_key) {
     return e;
 }
 
-int evaluate(uint64_t key, uint64_t pawn_key) {
-    // 1. A stored result for exactly this position key.
-    EvalCacheEntry &entry = eval_cache[key & EVAL_CACHE_MASK];
-    if (key != 0 && entry.holds(key)) return entry.score();
-    // 2. The sum of the terms in tenths.
+int evaluate_and_keep(uint64_t key, uint64_t pawn_key) {
+    // 1. The sum of the terms in tenths.
     int result = evaluate_tenths(pawn_key) / TENTHS;
-    // 3. Whole units, truncated toward zero, kept for this position key.
-    if (key != 0) entry = EvalCacheEntry::of(key, static_cast<int16_t>(result));
+    // 2. Whole units, truncated toward zero, kept for this position key.
+    if (key != 0)
+        eval_cache[key & EVAL_CACHE_MASK] = EvalCacheEntry::of(key, static_cast<int16_t>(result));
     return result;
 }
 

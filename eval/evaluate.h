@@ -31,8 +31,17 @@ struct EvalCacheEntry {
 extern EvalCacheEntry eval_cache[EVAL_CACHE_SIZE]; // results by position key (evaluate)
 extern EvalCacheEntry pawn_cache[EVAL_CACHE_SIZE]; // pawn terms in tenths (evaluate_pawns)
 
+// The positional score of a key the position cache does not hold, kept under that key unless
+// it is zero; out of line, so that a cache hit costs only the probe.
+int evaluate_and_keep(uint64_t key, uint64_t pawn_key);
 // Positional score, White-positive; zero keys bypass the caches.
-int evaluate(uint64_t key, uint64_t pawn_key);
+inline int evaluate(uint64_t key, uint64_t pawns_key) {
+    // 1. A stored result for exactly this position key.
+    const EvalCacheEntry &entry = eval_cache[key & EVAL_CACHE_MASK];
+    if (key != 0 && entry.holds(key)) return entry.score();
+    // 2. Else the sum of the terms, kept for this key.
+    return evaluate_and_keep(key, pawns_key);
+}
 // The positional sum in tenths before the division, without the position cache; the pawn
 // term still goes through the pawn cache when pawn_key is not zero.
 int evaluate_tenths(uint64_t pawn_key);
