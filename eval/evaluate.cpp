@@ -559,17 +559,17 @@ template <Side S> constexpr PawnSquareSets<S> make_pawn_square_sets() {
 }
 template <Side S> inline constexpr PawnSquareSets<S> pawn_square_sets = make_pawn_square_sets<S>();
 
-// Pawns of one colour by file 1..8, gathered from its pawns.
-struct FileTallies {
-    int pawns[10] = {};
-    int isolated[10] = {};
-    int unsupported[10] = {};
-};
+// The doubled-pawn penalty that the k-th pawn of a colour on a file adds (k = 1 to 6, ranks 2
+// to 7): its sums are the file's penalties of 0, 100, 280 and 640 for one to four pawns, and
+// a fifth pawn takes them back, as a file with more than four pawns has none.
+constexpr int doubled_step[7] = {0, 0, 100, 180, 360, -640, 0};
 
-// Terms of the side's pawns on ranks 2 to 7, own side positive, each counted into its file.
-template <Side S> int pawn_terms(uint64_t own, uint64_t enemy, FileTallies &files) {
+// Terms of the side's pawns on ranks 2 to 7, own side positive, the file terms (doubled,
+// isolated and unsupported pawns) pawn by pawn.
+template <Side S> int pawn_terms(uint64_t own, uint64_t enemy) {
     const PawnSquareSets<S> &sets = pawn_square_sets<S>;
     const int *weight = centre_weight[computer_colour == 2 ? 1 : 0];
+    int on_file[10] = {}; // the side's pawns so far by file
     int v = 0;
     for_each_bit(own, [&](int b) {
         const int s = SQUARE_BITS.square_of[b];
@@ -581,11 +581,13 @@ template <Side S> int pawn_terms(uint64_t own, uint64_t enemy, FileTallies &file
             if (board[s - 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
             if (board[s + 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
         }
-        ++files.pawns[file];
-        if (!(sets.beside[b] & own))
-            ++files.isolated[file];
-        else if (!(sets.support[b] & own))
-            ++files.unsupported[file];
+        v -= doubled_step[++on_file[file]];
+        // An isolated or else unsupported pawn, weighed by whether enemy pawns share its file.
+        if (!(sets.beside[b] & own)) {
+            v -= enemy & (FILE_A << (b & 7)) ? ISOLATED_FACING : ISOLATED_FREE;
+        } else if (!(sets.support[b] & own)) {
+            v -= enemy & (FILE_A << (b & 7)) ? UNSUPPORTED_FACING : UNSUPPORTED_FREE;
+        }
         v += t * weight[file];
         if (!(sets.ahead[b] & enemy)) {
             const int stop = s + forward<S>;
@@ -598,17 +600,6 @@ template <Side S> int pawn_terms(uint64_t own, uint64_t enemy, FileTallies &file
             v += PASSED_PAWN + t * t * step;
         }
     });
-    return v;
-}
-
-// File terms of one colour's pawns, own side positive; enemy_pawns tells whether the file
-// also holds pawns of the other colour.
-int file_terms(const FileTallies &tally, int file, bool enemy_pawns) {
-    static constexpr int doubled[5] = {0, 0, 100, 280, 640};
-    const int pawns = tally.pawns[file];
-    int v = pawns <= 4 ? -doubled[pawns] : 0;
-    v -= tally.isolated[file] * (enemy_pawns ? ISOLATED_FACING : ISOLATED_FREE);
-    v -= tally.unsupported[file] * (enemy_pawns ? UNSUPPORTED_FACING : UNSUPPORTED_FREE);
     return v;
 }
 
@@ -645,17 +636,12 @@ namespace {
 // The pawn-structure term of a pawn key the pawn cache does not hold, kept under that key
 // unless it is zero; out of line, so that a cache hit costs only the probe.
 [[gnu::noinline]] int pawn_structure_and_keep(uint64_t key) {
-    // 2. The pawns of ranks 2 to 7, with the pawn tests as sets, then each file's doubled and
-    // weak pawns. The sum is the one of the file by file walk.
+    // 2. The pawns of ranks 2 to 7, with the pawn tests as sets. The sum is the one of the
+    // file by file walk.
     const uint64_t white = code_squares[WHITE_PAWN] & RANKS_2_TO_7;
     const uint64_t black = code_squares[BLACK_PAWN] & RANKS_2_TO_7;
-    FileTallies white_files, black_files;
-    int v = pawn_terms<Side::White>(white, black, white_files);
-    v -= pawn_terms<Side::Black>(black, white, black_files);
-    for (int file = 1; file <= 8; ++file) {
-        v += file_terms(white_files, file, black_files.pawns[file] > 0);
-        v -= file_terms(black_files, file, white_files.pawns[file] > 0);
-    }
+    int v = pawn_terms<Side::White>(white, black);
+    v -= pawn_terms<Side::Black>(black, white);
 
     // 3. Keep it for this pawn key.
     if (key != 0)
