@@ -174,7 +174,12 @@ template <Side S, int D> int line_mobility(int sb, const BoardSets &b) {
     const uint64_t blockers = STEP_SETS.line[D][sb] & b.occupied;
     if (blockers == 0) return STEP_SETS.length[D][sb];
     const int tb = nearest_bit<D>(blockers);
-    return STEP_SETS.distance[sb][tb] - 1 + static_cast<int>((b.colour<other<S>>() >> tb) & 1);
+    // The steps from sb to tb: their file distance along a rank, else their rank distance.
+    const int steps = D == EAST   ? tb - sb
+                      : D == WEST ? sb - tb
+                      : rises(D)  ? (tb >> 3) - (sb >> 3)
+                                  : (sb >> 3) - (tb >> 3);
+    return steps - 1 + static_cast<int>((b.colour<other<S>>() >> tb) & 1);
 }
 
 // Squares a rook-like (Rook) or bishop-like piece on the square of bit sb reaches: the
