@@ -264,13 +264,6 @@ inline int line_piece_terms(int s, int sb, const EnemyKing &king, int open, int 
     return v;
 }
 
-// Beside the side's king on k and the three squares in front of it.
-template <Side S> struct KingZone {
-    int targets[5];
-    explicit KingZone(int k)
-        : targets{k + 1, k - 1, k + ahead<S> * 9, k + ahead<S> * 10, k + ahead<S> * 11} {}
-};
-
 // The enemy's attackers on a king zone, counted with the enemy's piece terms.
 struct ZoneCount {
     bool counted = false; // false when the king is not in place and nothing was counted
@@ -490,25 +483,20 @@ int king_terms(const BoardSets &b, int k, int enemy_units, const ZoneCount &zone
     const int w = enemy_units - 2;
     if (w <= 1) return -KING_CENTRE_STEP * (centre_steps(rank_of(k)) + centre_steps(file_of(k)));
 
-    // Corner squares of the side's first two ranks (a1, b1, g1, h1, a2, b2, g2, h2 for White);
-    // the set is the same turned round.
-    constexpr uint64_t corners = 0xC3C3;
-    const int home = S == Side::White ? k : 119 - k;
-    int h = SQUARE_BITS.of_square[home] & corners ? 0 : -KING_OFF_CORNER;
+    // Corner squares of the side's first two ranks (a1, b1, g1, h1, a2, b2, g2, h2 for White,
+    // the same ranks 8 and 7 for Black).
+    const int kb = bit_index(k);
+    constexpr uint64_t corners = S == Side::White ? 0xC3C3ull : 0xC3C3ull << 48;
+    int h = (uint64_t{1} << kb) & corners ? 0 : -KING_OFF_CORNER;
 
-    const KingZone<S> zone_squares(k);
-    const int *around = zone_squares.targets;
-    const int guards =
-        ((board[around[0]] & own_bit<S>) != 0) + ((board[around[1]] & own_bit<S>) != 0) +
-        ((board[around[2]] & own_bit<S>) != 0) + ((board[around[3]] & own_bit<S>) != 0) +
-        ((board[around[4]] & own_bit<S>) != 0);
-    if (guards == 1)
-        h -= KING_ONE_GUARD;
-    else if (guards == 0)
+    // Own pieces beside the king and on the three squares in front of it: its zone.
+    const uint64_t guards = zone_sets<other<S>>.zone[kb] & b.colour<S>();
+    if (guards == 0)
         h -= KING_NO_GUARD;
+    else if ((guards & (guards - 1)) == 0)
+        h -= KING_ONE_GUARD;
 
     // Own pawns on the king's file ahead, else also none on the two files beside it.
-    const int kb = bit_index(k);
     const uint64_t pawns = b.pawns<S>();
     const auto &shelter = side_square_sets<S>.shelter;
     if (!(shelter[0][kb] & pawns)) {
