@@ -119,9 +119,11 @@ struct BoardSets {
     uint64_t black;       // Black's pieces
     uint64_t white_pawns; // code 14
     uint64_t black_pawns; // code 17
+    uint64_t all_pawns;   // both
     BoardSets()
         : occupied(white_squares | black_squares), white(white_squares), black(black_squares),
-          white_pawns(code_squares[WHITE_PAWN]), black_pawns(code_squares[BLACK_PAWN]) {}
+          white_pawns(code_squares[WHITE_PAWN]), black_pawns(code_squares[BLACK_PAWN]),
+          all_pawns(white_pawns | black_pawns) {}
     template <Side S> uint64_t colour() const { return S == Side::White ? white : black; }
     template <Side S> uint64_t pawns() const {
         return S == Side::White ? white_pawns : black_pawns;
@@ -132,9 +134,6 @@ struct BoardSets {
         return code_squares[Code];
     }
 };
-
-// The line direction towards the side's enemy.
-template <Side S> constexpr int forward_direction = S == Side::White ? NORTH : SOUTH;
 
 // Per side and by bit index of a square: the squares where an enemy pawn could chase a minor
 // piece (the neighbouring files, one to three ranks ahead), and the three pawn walks of a king's
@@ -248,14 +247,13 @@ inline int line_piece_terms(int s, int sb, const EnemyKing &king, int open, int 
     const uint64_t above = STEP_SETS.line[NORTH][sb] & b.occupied;
     if (above && board[lowest_square(above)] == rook_code<S>) v += ROOK_BEHIND;
     // The first pawn ahead on the file decides: own closes it, enemy makes it half-open. The
-    // walk ahead stops before the side's last rank (White at 88, Black at 31).
-    constexpr int D = forward_direction<S>;
-    constexpr uint64_t looked_at = S == Side::White ? ~RANK_8 : ~RANK_1;
-    const uint64_t pawns_ahead =
-        STEP_SETS.line[D][sb] & (b.white_pawns | b.black_pawns) & looked_at;
+    // walk ahead stops before the side's last rank (White at 88, Black at 31): the squares
+    // are those of the first walk of a king's shelter on the same square.
+    const uint64_t pawns_ahead = side_square_sets<S>.shelter[0][sb] & b.all_pawns;
     if (pawns_ahead == 0)
         v += open;
-    else if ((b.pawns<other<S>>() >> nearest_bit<D>(pawns_ahead)) & 1)
+    else if (S == Side::White ? pawns_ahead & (0 - pawns_ahead) & b.black_pawns
+                              : (b.white_pawns >> nearest_bit<SOUTH>(pawns_ahead)) & 1)
         v += half_open;
     if (on_seventh<S>(s)) {
         ++tally.seventh;
