@@ -212,7 +212,7 @@ template <Side S> int outpost(int s, int sb, int weight, const BoardSets &b) {
 // By the bit indexes of two playing squares: the smaller of their file and rank distances,
 // which is the smaller of file_distance and rank_distance for them.
 struct NearerDistances {
-    uint8_t of[64][64];
+    uint8_t of[65][64]; // row 64: zeros, for no king
 };
 constexpr NearerDistances make_nearer_distances() {
     NearerDistances t{};
@@ -227,22 +227,22 @@ constexpr NearerDistances make_nearer_distances() {
 }
 inline constexpr NearerDistances NEARER_DISTANCES = make_nearer_distances();
 
-// The enemy king's square and its rows of the distance tables; square 0 when it is not in
-// place.
+// The enemy king's square and its rows of the distance tables; square 0 and rows of zeros
+// when it is not in place (knight_tropism[0] holds zeros).
 struct EnemyKing {
     int square;            // 0 when not in place
     const uint8_t *nearer; // NEARER_DISTANCES row of the square, by bit index
     const int *tropism;    // knight_tropism[square]
     explicit EnemyKing(int k)
-        : square(k), nearer(NEARER_DISTANCES.of[k ? bit_index(k) : 0]), tropism(knight_tropism[k]) {
-    }
+        : square(k), nearer(NEARER_DISTANCES.of[k ? bit_index(k) : 64]),
+          tropism(knight_tropism[k]) {}
 };
 
 template <Side S>
 inline int line_piece_terms(int s, int sb, const EnemyKing &king, int open, int half_open,
                             SideTally &tally, const BoardSets &b) {
     int v = 0;
-    if (king.square) v -= NEAR_ENEMY_KING * king.nearer[sb];
+    v -= NEAR_ENEMY_KING * king.nearer[sb];
     // A rook of the side as the first piece further up the file, towards rank 8 for both.
     const uint64_t above = STEP_SETS.line[NORTH][sb] & b.occupied;
     if (above && board[lowest_square(above)] == rook_code<S>) v += ROOK_BEHIND;
@@ -454,7 +454,7 @@ int piece_terms(const BoardSets &b, int enemy_king, SideTally &tally, ZoneCount 
         tally.units += 1;
         v += knight_placement<S>[s];
         v += outpost<S>(s, sb, KNIGHT_OUTPOST, b);
-        if (king.square) v += king.tropism[s];
+        v += king.tropism[s];
     });
     for_each_bit(sets.of(bishop_code<S>), [&](int sb) {
         const int s = SQUARE_BITS.square_of[sb];
