@@ -95,15 +95,9 @@ template <Side S> bool board_attacker(int tb) {
     return false;
 }
 
-} // namespace
-
-template <Side S> int attacks(int target) {
-    if (target < 0 || target >= 128) return 0;
-    int &cached = last_attacker[ply];
-    if (static_cast<unsigned>(cached) < 128u && piece_attacks<S>(cached, target)) return 1;
-    // Only playing squares are reached; a quick look from the target rules out most others.
-    const uint64_t target_bit = SQUARE_BITS.of_square[target];
-    if (!target_bit || !board_attacker<S>(std::countr_zero(target_bit))) return 0;
+// 1 when a listed piece of the side attacks target, which is then kept in cached. Out of line,
+// so that the quick tests before it stay small.
+template <Side S> [[gnu::noinline]] int listed_attacker(int target, int &cached) {
     const int *list = pieces<S>();
     const int n = listed_count<S>();
     for (int i = 0; i < n; ++i) {
@@ -114,6 +108,18 @@ template <Side S> int attacks(int target) {
         }
     }
     return 0;
+}
+
+} // namespace
+
+template <Side S> int attacks(int target) {
+    if (target < 0 || target >= 128) return 0;
+    int &cached = last_attacker[ply];
+    if (static_cast<unsigned>(cached) < 128u && piece_attacks<S>(cached, target)) return 1;
+    // Only playing squares are reached; a quick look from the target rules out most others.
+    const uint64_t target_bit = SQUARE_BITS.of_square[target];
+    if (!target_bit || !board_attacker<S>(std::countr_zero(target_bit))) return 0;
+    return listed_attacker<S>(target, cached);
 }
 
 namespace {
