@@ -2,6 +2,7 @@
 #include "eval/evaluate.h"
 
 #include <bit>
+#include <cassert>
 #include <utility>
 
 #include "core/board.h"
@@ -651,7 +652,9 @@ int evaluate_pawns(uint64_t key) {
 }
 
 int evaluate_tenths(uint64_t pawn_key) {
-    // 1. The piece and king terms look one ply above the caller; the board is read from its sets.
+    // 1. The piece and king terms look one ply above the caller; the board is read from its sets
+    // (debug builds check that every board write kept them).
+    assert(board_sets_consistent());
     ++ply;
     white_captures_king = 0;
     black_captures_king = 0;

@@ -2,8 +2,10 @@
 #include "movegen/movegen.h"
 
 #include <bit>
+#include <cassert>
 #include <utility>
 
+#include "core/board_sets.h"
 #include "movegen/attacks.h"
 #include "movegen/expand.h"
 #include "movegen/piece_walk.h"
@@ -147,7 +149,10 @@ template <Side S> class CaptureGeneration {
     }
 };
 
+// The capture generation reads the board's sets (debug builds check that every board write
+// kept them).
 template <Side S> void generate_side_captures() {
+    assert(board_sets_consistent());
     captures_king<S>() = 0;
     CaptureGeneration<S>().run();
 }
