@@ -1,6 +1,8 @@
 // Position state: the board, the piece lists and the game-state variables.
 #include "core/board.h"
 
+#include "core/board_sets.h"
+
 #include "core/material.h"
 #include "core/side.h"
 
@@ -27,6 +29,7 @@ void reset_board_state() {
     castling_allowed = 1;
     castling_wings = BOTH_CASTLING_WINGS;
     promotion_piece = BLACK_QUEEN;
+    rebuild_board_sets();
 }
 
 void set_up_initial_position() {
@@ -50,6 +53,7 @@ void set_up_initial_position() {
     }
     board[129] = 0;
     board[131] = 0;
+    rebuild_board_sets();
     set_piece_values();
 }
 
@@ -78,4 +82,5 @@ template <Side S> void rebuild_pieces() {
 void rebuild_piece_lists() {
     rebuild_pieces<Side::White>();
     rebuild_pieces<Side::Black>();
+    rebuild_board_sets();
 }

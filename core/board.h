@@ -44,7 +44,7 @@ extern int promotion_piece; // Black code a human pawn promotes to (move parser)
 
 // Sets the board to the initial position for computer_colour and fills piece_value.
 void set_up_initial_position();
-// Rebuilds both piece lists, their ends and the king squares from the board.
+// Rebuilds both piece lists, their ends, the king squares and the board's sets from the board.
 void rebuild_piece_lists();
 // Puts every variable of this file back to its start-of-program value.
 void reset_board_state();

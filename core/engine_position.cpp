@@ -1,6 +1,7 @@
 // Loading a rules position onto the engine's board, and converting moves both ways.
 #include "core/engine_position.h"
 
+#include "core/board_sets.h"
 #include "core/game_moves.h"
 
 namespace {
@@ -31,6 +32,7 @@ int wings_of(int rights, Side side) {
 void load_engine_position(const ChessPosition &position) {
     computer_colour = engine_colour_of(position);
     write_engine_board(position, computer_colour, board);
+    rebuild_board_sets();
     castling_wings = wings_of(position.castling, position.side_to_move);
     castling_allowed = castling_wings != 0;
 }

@@ -2,6 +2,7 @@
 #include "core/game_moves.h"
 
 #include "core/board.h"
+#include "core/board_sets.h"
 #include "core/piece_list.h"
 
 namespace {
@@ -50,10 +51,10 @@ void make_castling(int code) {
     const CastlingSquares &c = program_castlings[code - CASTLE_E1_G1];
     move_white_piece(c.king_from, c.king_to);
     move_white_piece(c.rook_from, c.rook_to);
-    board[c.king_from] = 0;
-    board[c.rook_from] = 0;
-    board[c.king_to] = WHITE_KING;
-    board[c.rook_to] = WHITE_ROOK;
+    put_on_square(c.king_from, 0);
+    put_on_square(c.rook_from, 0);
+    put_on_square(c.king_to, WHITE_KING);
+    put_on_square(c.rook_to, WHITE_ROOK);
 }
 
 void unmake_castling(int code) {
@@ -61,10 +62,10 @@ void unmake_castling(int code) {
     const CastlingSquares &c = program_castlings[code - CASTLE_E1_G1];
     move_white_piece(c.king_to, c.king_from);
     move_white_piece(c.rook_to, c.rook_from);
-    board[c.king_to] = 0;
-    board[c.rook_to] = 0;
-    board[c.rook_from] = WHITE_ROOK;
-    board[c.king_from] = WHITE_KING;
+    put_on_square(c.king_to, 0);
+    put_on_square(c.rook_to, 0);
+    put_on_square(c.rook_from, WHITE_ROOK);
+    put_on_square(c.king_from, WHITE_KING);
 }
 
 void play_program_move(int from, int to) {
@@ -78,20 +79,21 @@ void play_program_move(int from, int to) {
     // 2. An ordinary move; a king move gives up castling, a pawn on the last rank queens.
     if (board[from] == WHITE_KING) castling_allowed = 0;
     int piece = board[from];
-    board[from] = 0;
+    put_on_square(from, 0);
     if (piece == WHITE_PAWN && to > 90) piece = WHITE_QUEEN;
-    board[to] = piece;
+    put_on_square(to, piece);
 }
 
 void play_human_move(int from, int to) {
     if (!is_playable(from, to, true)) return;
-    // The human's castling writes its four squares and nothing else (no list, no king square).
+    // The human's castling writes its four squares and their sets, nothing else (no list, no
+    // king square).
     if (is_human_castling(from)) {
         const CastlingSquares &c = human_castlings[from - CASTLE_E8_G8];
-        board[c.king_from] = 0;
-        board[c.rook_from] = 0;
-        board[c.king_to] = BLACK_KING;
-        board[c.rook_to] = BLACK_ROOK;
+        put_on_square(c.king_from, 0);
+        put_on_square(c.rook_from, 0);
+        put_on_square(c.king_to, BLACK_KING);
+        put_on_square(c.rook_to, BLACK_ROOK);
         return;
     }
     // The program's castling, as the book replays it.
@@ -101,8 +103,9 @@ void play_human_move(int from, int to) {
         return;
     }
     // An ordinary move; a pawn is promoted before it moves, so the new piece arrives.
-    if (board[from] == BLACK_PAWN && to <= 28) board[from] = promotion_piece;
-    if (board[from] == WHITE_PAWN && to > 90) board[from] = WHITE_QUEEN;
-    board[to] = board[from];
-    board[from] = 0;
+    int piece = board[from];
+    if (piece == BLACK_PAWN && to <= 28) piece = promotion_piece;
+    if (piece == WHITE_PAWN && to > 90) piece = WHITE_QUEEN;
+    put_on_square(to, piece);
+    put_on_square(from, 0);
 }

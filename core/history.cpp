@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/board.h"
+#include "core/board_sets.h"
 
 char position_history[POSITION_HISTORY_ENTRIES][POSITION_TEXT_SIZE];
 int position_history_count = 0;
@@ -47,6 +48,7 @@ void put_snapshot_on_board(const char (&text)[POSITION_TEXT_SIZE]) {
     for (int s = 21; s <= 98; ++s)
         if (board[s] != OFF_BOARD) board[s] = 0;
     decode_snapshot(text);
+    rebuild_board_sets();
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // Static evaluation: piece placement, king safety, bishop pair and pawn structure, in tenths.
 #include "eval/evaluate.h"
 
-#include <cstring>
+#include <bit>
+#include <cassert>
+#include <utility>
 
 #include "core/board.h"
+#include "core/board_sets.h"
 #include "core/side.h"
 #include "eval/tables.h"
 #include "movegen/attacks.h"
@@ -11,13 +14,14 @@
 #include "movegen/movestack.h"
 #include "movegen/piece_walk.h"
 #include "movegen/ply_state.h"
+#include "movegen/square_sets.h"
+#include "platform/memory.h"
 
-EvalCacheEntry eval_cache[EVAL_CACHE_SIZE];
-EvalCacheEntry pawn_cache[EVAL_CACHE_SIZE];
+alignas(64) EvalCacheEntry eval_cache[EVAL_CACHE_SIZE];
+alignas(64) EvalCacheEntry pawn_cache[EVAL_CACHE_SIZE];
+static_assert(sizeof eval_cache == 4 * 1024 * 1024, "one 8-byte word per entry");
 
 namespace {
-
-constexpr uint64_t CACHE_MASK = EVAL_CACHE_SIZE - 1;
 
 // The terms are weighed in tenths of a point; the result is in whole points.
 constexpr int TENTHS = 10;
@@ -57,19 +61,12 @@ constexpr int ISOLATED_FREE = 220;       // off per isolated pawn, the file with
 constexpr int UNSUPPORTED_FACING = 80;   // off per unsupported pawn, likewise
 constexpr int UNSUPPORTED_FREE = 120;
 
-// What one side's piece walk counted: units (1, +1 per rook or minor, +3 per queen),
+// What one side's piece terms counted: units (1, +1 per rook or minor, +3 per queen),
 // bishops, and rooks and queens on the side's seventh rank.
 struct SideTally {
     int units = 1;
     int bishops = 0;
     int seventh = 0;
-};
-
-// Pawns of one colour on one file, gathered by the pawn walk.
-struct FileTally {
-    int pawns = 0;
-    int isolated = 0;
-    int unsupported = 0;
 };
 
 // +1 for White, -1 for Black: multiplies the offsets that point towards the enemy.
@@ -87,15 +84,14 @@ template <Side S> bool king_in_place() {
     int k = king_square<S>();
     return is_playing_square(k) && board[k] == king_code<S>;
 }
+// The side's king square when the king is in place, else 0.
+template <Side S> int king_in_place_square() { return king_in_place<S>() ? king_square<S>() : 0; }
 
 template <Side S> bool on_seventh(int s) {
     return S == Side::White ? s >= 81 && s <= 88 : s >= 31 && s <= 38;
 }
 
 template <Side S> bool on_back_rank(int s) { return S == Side::White ? s <= 28 : s >= 91; }
-
-// True while a walk towards the side's enemy may go on: up to 88 for White, down to 31 for Black.
-template <Side S> bool walk_goes_on(int q) { return S == Side::White ? q <= 88 : q > 30; }
 
 // True when a pawn of side P stands on q, q + step, ...; only squares 31..88 are looked at.
 template <Side P> bool pawn_on_walk(int q, int step) {
@@ -110,17 +106,94 @@ template <Side P> bool pawn_on_walk(int q, int step) {
     return false;
 }
 
-// Squares a rook-like or bishop-like piece on s reaches, counted through the side's cursor.
-template <Side S, bool Rook> int mobility(int s) {
-    gen_from = s;
-    move_end<S>() = ply * MOVE_ROW_SIZE;
-    if constexpr (Rook)
-        count_rook_mobility<S>();
-    else
-        count_bishop_mobility<S>();
-    int n = move_end<S>() - ply * MOVE_ROW_SIZE;
-    return n < 0 ? 0 : n > 31 ? 31 : n;
+// ---- The board as sets --------------------------------------------------------------------
+
+constexpr uint64_t RANK_1 = 0xFFull, RANK_8 = RANK_1 << 56;
+constexpr uint64_t FILE_A = 0x0101010101010101ull;
+// Ranks 2 to 7, squares 31 to 88: the only squares the pawn walks look at.
+constexpr uint64_t RANKS_2_TO_7 = ~(RANK_1 | RANK_8);
+
+// What the evaluation reads of the board, as the board's sets keep it.
+struct BoardSets {
+    uint64_t occupied;    // any piece
+    uint64_t white;       // White's pieces
+    uint64_t black;       // Black's pieces
+    uint64_t white_pawns; // code 14
+    uint64_t black_pawns; // code 17
+    uint64_t all_pawns;   // both
+    BoardSets()
+        : occupied(white_squares | black_squares), white(white_squares), black(black_squares),
+          white_pawns(code_squares[WHITE_PAWN]), black_pawns(code_squares[BLACK_PAWN]),
+          all_pawns(white_pawns | black_pawns) {}
+    template <Side S> uint64_t colour() const { return S == Side::White ? white : black; }
+    template <Side S> uint64_t pawns() const {
+        return S == Side::White ? white_pawns : black_pawns;
+    }
+    // Squares holding the piece code Code.
+    template <int Code> uint64_t of_code() const {
+        static_assert((Code & WHITE_BIT) != (Code & BLACK_BIT), "a piece code");
+        return code_squares[Code];
+    }
+};
+
+// Per side and by bit index of a square: the squares where an enemy pawn could chase a minor
+// piece (the neighbouring files, one to three ranks ahead), and the three pawn walks of a king's
+// shelter (its own file ahead, and the files beside it from the squares diagonally ahead),
+// within ranks 2 to 7.
+template <Side S> struct SideSquareSets {
+    uint64_t chasers[64];
+    uint64_t shelter[3][64];
+};
+template <Side S> constexpr SideSquareSets<S> make_side_square_sets() {
+    SideSquareSets<S> t{};
+    constexpr int chaser_offsets[6] = {9, 11, 19, 21, 29, 31};
+    constexpr int shelter_starts[3] = {10, 9, 11};
+    for (int b = 0; b < 64; ++b) {
+        const int s = SQUARE_BITS.square_of[b];
+        for (int d : chaser_offsets) {
+            const int q = s + ahead<S> * d;
+            if (q >= 0 && q < 128) t.chasers[b] |= SQUARE_BITS.of_square[q];
+        }
+        for (int w = 0; w < 3; ++w)
+            for (int q = s + ahead<S> * shelter_starts[w]; q >= 0 && q < 128; q += forward<S>)
+                t.shelter[w][b] |= SQUARE_BITS.of_square[q] & RANKS_2_TO_7;
+    }
+    return t;
 }
+template <Side S> inline constexpr SideSquareSets<S> side_square_sets = make_side_square_sets<S>();
+
+// The nearest square of the side's line from bit sb in direction d that is in set; set must
+// hold one.
+template <int D> int nearest_bit(uint64_t on_line) {
+    return rises(D) ? std::countr_zero(on_line) : 63 - std::countl_zero(on_line);
+}
+
+// The mobility count along the line: empty squares up to the first occupied one, and that one
+// when it holds an enemy piece of the side.
+template <Side S, int D> int line_mobility(int sb, const BoardSets &b) {
+    const uint64_t blockers = STEP_SETS.line[D][sb] & b.occupied;
+    if (blockers == 0) return STEP_SETS.length[D][sb];
+    const int tb = nearest_bit<D>(blockers);
+    // The steps from sb to tb: their file distance along a rank, else their rank distance.
+    const int steps = D == EAST   ? tb - sb
+                      : D == WEST ? sb - tb
+                      : rises(D)  ? (tb >> 3) - (sb >> 3)
+                                  : (sb >> 3) - (tb >> 3);
+    return steps - 1 + static_cast<int>((b.colour<other<S>>() >> tb) & 1);
+}
+
+// Squares a rook-like (Rook) or bishop-like piece on the square of bit sb reaches: the
+// mobility count, the same as the counts of movegen/movetest.
+template <Side S, bool Rook> int mobility(int sb, const BoardSets &b) {
+    if constexpr (Rook)
+        return line_mobility<S, NORTH>(sb, b) + line_mobility<S, EAST>(sb, b) +
+               line_mobility<S, WEST>(sb, b) + line_mobility<S, SOUTH>(sb, b);
+    else
+        return line_mobility<S, NORTH_EAST>(sb, b) + line_mobility<S, SOUTH_EAST>(sb, b) +
+               line_mobility<S, SOUTH_WEST>(sb, b) + line_mobility<S, NORTH_WEST>(sb, b);
+}
+
+// ---- Pieces -------------------------------------------------------------------------------
 
 // The side's by-square tables: outpost grades and knight placement.
 template <Side S>
@@ -130,42 +203,58 @@ constexpr const int (&knight_placement)[99] = S == Side::White ? white_knight_sq
                                                                : black_knight_square;
 
 // Outpost bonus of a minor piece on s: weight per grade unless an enemy pawn can chase it.
-template <Side S> int outpost(int s, int weight) {
-    int grade = outpost_grade<S>[s];
-    if (grade == 0) return 0;
-    // The neighbouring files, one to three ranks ahead: where an enemy pawn could chase it.
-    static constexpr int chasers[6] = {9, 11, 19, 21, 29, 31};
-    for (int d : chasers)
-        if (board[s + ahead<S> * d] == pawn_code<other<S>>) return 0;
+template <Side S> int outpost(int s, int sb, int weight, const BoardSets &b) {
+    const int grade = outpost_grade<S>[s];
+    if (grade == 0 || (side_square_sets<S>.chasers[sb] & b.pawns<other<S>>())) return 0;
     return weight * grade;
 }
 
 // Terms shared by rooks and queens on s, for the side; the file values differ by piece.
-template <Side S>
-int line_piece_terms(int s, int enemy_king, int open, int half_open, SideTally &tally) {
-    int v = 0;
-    if (enemy_king) {
-        int files = file_distance[enemy_king][s];
-        int ranks = rank_distance[enemy_king][s];
-        v -= NEAR_ENEMY_KING * (files < ranks ? files : ranks);
-    }
-    // A rook of the side further up the file, towards rank 8 for both colours.
-    for (int q = s + 10; q <= 98; q += 10) {
-        if (board[q] == 0) continue;
-        if (board[q] == rook_code<S>) v += ROOK_BEHIND;
-        break;
-    }
-    // The first pawn ahead on the file decides: own closes it, enemy makes it half-open.
-    int first_pawn = 0;
-    for (int q = s + forward<S>; walk_goes_on<S>(q); q += forward<S>) {
-        if (board[q] == WHITE_PAWN || board[q] == BLACK_PAWN) {
-            first_pawn = board[q];
-            break;
+// By the bit indexes of two playing squares: the smaller of their file and rank distances,
+// which is the smaller of file_distance and rank_distance for them.
+struct NearerDistances {
+    uint8_t of[65][64]; // row 64: zeros, for no king
+};
+constexpr NearerDistances make_nearer_distances() {
+    NearerDistances t{};
+    for (int a = 0; a < 64; ++a) {
+        for (int b = 0; b < 64; ++b) {
+            const int files = a % 8 > b % 8 ? a % 8 - b % 8 : b % 8 - a % 8;
+            const int ranks = a / 8 > b / 8 ? a / 8 - b / 8 : b / 8 - a / 8;
+            t.of[a][b] = static_cast<uint8_t>(files < ranks ? files : ranks);
         }
     }
-    if (first_pawn == 0)
+    return t;
+}
+inline constexpr NearerDistances NEARER_DISTANCES = make_nearer_distances();
+
+// The enemy king's square and its rows of the distance tables; square 0 and rows of zeros
+// when it is not in place (knight_tropism[0] holds zeros).
+struct EnemyKing {
+    int square;            // 0 when not in place
+    const uint8_t *nearer; // NEARER_DISTANCES row of the square, by bit index
+    const int *tropism;    // knight_tropism[square]
+    explicit EnemyKing(int k)
+        : square(k), nearer(NEARER_DISTANCES.of[k ? bit_index(k) : 64]),
+          tropism(knight_tropism[k]) {}
+};
+
+template <Side S>
+inline int line_piece_terms(int s, int sb, const EnemyKing &king, int open, int half_open,
+                            SideTally &tally, const BoardSets &b) {
+    int v = 0;
+    v -= NEAR_ENEMY_KING * king.nearer[sb];
+    // A rook of the side as the first piece further up the file, towards rank 8 for both.
+    const uint64_t above = STEP_SETS.line[NORTH][sb] & b.occupied;
+    if (above && board[lowest_square(above)] == rook_code<S>) v += ROOK_BEHIND;
+    // The first pawn ahead on the file decides: own closes it, enemy makes it half-open. The
+    // walk ahead stops before the side's last rank (White at 88, Black at 31): the squares
+    // are those of the first walk of a king's shelter on the same square.
+    const uint64_t pawns_ahead = side_square_sets<S>.shelter[0][sb] & b.all_pawns;
+    if (pawns_ahead == 0)
         v += open;
-    else if (first_pawn == pawn_code<other<S>>)
+    else if (S == Side::White ? pawns_ahead & (0 - pawns_ahead) & b.black_pawns
+                              : (b.white_pawns >> nearest_bit<SOUTH>(pawns_ahead)) & 1)
         v += half_open;
     if (on_seventh<S>(s)) {
         ++tally.seventh;
@@ -174,85 +263,244 @@ int line_piece_terms(int s, int enemy_king, int open, int half_open, SideTally &
     return v;
 }
 
-// Beside the side's king on k and the three squares in front of it.
-template <Side S> struct KingZone {
-    int targets[5];
-    explicit KingZone(int k)
-        : targets{k + 1, k - 1, k + ahead<S> * 9, k + ahead<S> * 10, k + ahead<S> * 11} {}
-};
-
-// The enemy's attackers on a king zone, counted during the enemy's piece walk.
+// The enemy's attackers on a king zone, counted with the enemy's piece terms.
 struct ZoneCount {
     bool counted = false; // false when the king is not in place and nothing was counted
     int attackers = 0;    // attacker count summed over the five squares
-    int found = -1;       // last counted attacker's square, -1 for none
+    int found = -1;       // square of a counted attacker, -1 for none
 };
 
-// Walks the side's piece list once per square and sums its piece terms, own side positive.
-// The same walk counts the side's attackers on the enemy king's zone into zone.
-template <Side S> int piece_terms(SideTally &tally, ZoneCount &zone) {
-    const int enemy_king = king_in_place<other<S>>() ? king_square<other<S>>() : 0;
-    const KingZone<other<S>> around(enemy_king);
-    zone.counted = enemy_king != 0;
-    int v = 0;
-    walk_pieces<S>([&](int s) {
-        if (enemy_king)
-            zone.attackers += zone_attackers_at<S>(s, enemy_king, around.targets, zone.found);
-        const int code = board[s];
-        if (code == rook_code<S>) {
-            tally.units += 1;
-            v += rook_mobility_bonus[mobility<S, true>(s)];
-            v += line_piece_terms<S>(s, enemy_king, ROOK_OPEN_FILE, ROOK_HALF_OPEN_FILE, tally);
-        } else if (code == queen_code<S>) {
-            tally.units += 3;
-            v += line_piece_terms<S>(s, enemy_king, QUEEN_OPEN_FILE, QUEEN_HALF_OPEN_FILE, tally);
-        } else if (code == knight_code<S>) {
-            tally.units += 1;
-            v += knight_placement<S>[s];
-            v += outpost<S>(s, KNIGHT_OUTPOST);
-            if (enemy_king) v += knight_tropism[enemy_king][s];
-        } else if (code == bishop_code<S>) {
-            tally.units += 1;
-            tally.bishops += 1;
-            v += bishop_mobility_bonus[mobility<S, false>(s)];
-            v += outpost<S>(s, BISHOP_OUTPOST);
-            if (on_back_rank<S>(s)) v -= BISHOP_AT_HOME;
+// Lowest piece code of the side: the kinds of its pieces are their codes less this one.
+template <Side S> constexpr int lowest_code = S == Side::White ? WHITE_ROOK : BLACK_PAWN;
+constexpr int PIECE_KINDS = 6;
+
+// The distinct squares of the side's list that hold the side's pieces, one set per kind.
+template <Side S> struct ListedPieces {
+    uint64_t of_kind[PIECE_KINDS] = {}; // by code - lowest_code<S>
+    uint64_t of(int code) const { return of_kind[code - lowest_code<S>]; }
+};
+
+// Walks the side's list once; a square listed twice lands in its set once. An entry outside
+// 0..127 is passed over; one on the frame finds the frame code there, which is no piece's.
+// Kept out of line: the short loop keeps its values in registers.
+template <Side S> [[gnu::noinline]] ListedPieces<S> walk_listed_pieces() {
+    ListedPieces<S> sets;
+    const int *entry = pieces<S>();
+    const int *const end = entry + listed_count<S>();
+    auto take = [&](int s) {
+        if (static_cast<unsigned>(s) >= 128u) return;
+        const unsigned kind = static_cast<unsigned>(board[s] - lowest_code<S>);
+        if (kind < PIECE_KINDS) sets.of_kind[kind] |= SQUARE_BITS.of_square[s];
+    };
+    // Two entries a turn.
+    for (; end - entry >= 2; entry += 2) {
+        take(entry[0]);
+        take(entry[1]);
+    }
+    if (entry != end) take(*entry);
+    return sets;
+}
+
+// The side's listed pieces. A list with room for more holds every piece of the side (it is
+// built from the board and each entry moves with its piece), so its pieces are the board's
+// pieces of the side; a full list may have left pieces out and is walked.
+template <Side S> ListedPieces<S> listed_pieces(const BoardSets &b) {
+    if (listed_count<S>() >= PIECE_LIST_SIZE - 1) return walk_listed_pieces<S>();
+    ListedPieces<S> sets;
+    auto fill = [&]<int... K>(std::integer_sequence<int, K...>) {
+        ((sets.of_kind[K] = b.of_code<lowest_code<S> + K>()), ...);
+    };
+    fill(std::make_integer_sequence<int, PIECE_KINDS>{});
+    return sets;
+}
+
+// Squares from which a piece reaches a square on an empty board; t differs from s and both
+// are playing squares. The same reach as the attack tables of movegen/attacks.
+constexpr bool reaches(int kind_code, int s, int t) {
+    const int d = t - s;
+    const int files = s % 10 - t % 10, ranks = s / 10 - t / 10;
+    const bool straight = files == 0 || ranks == 0;
+    const bool diagonal = files == ranks || files == -ranks;
+    switch (kind_code) {
+    case WHITE_ROOK:
+    case BLACK_ROOK: return straight;
+    case WHITE_BISHOP:
+    case BLACK_BISHOP: return diagonal;
+    case WHITE_QUEEN:
+    case BLACK_QUEEN: return straight || diagonal;
+    case WHITE_KNIGHT:
+    case BLACK_KNIGHT:
+        return d == 8 || d == -8 || d == 12 || d == -12 || d == 19 || d == -19 || d == 21 ||
+               d == -21;
+    case WHITE_KING:
+    case BLACK_KING:
+        return d == 1 || d == -1 || d == 9 || d == -9 || d == 10 || d == -10 || d == 11 || d == -11;
+    case WHITE_PAWN: return d == 9 || d == 11;
+    case BLACK_PAWN: return d == -9 || d == -11;
+    default: return false;
+    }
+}
+
+// For the attacking side S, by the bit of the other king's square: the zone of that king as a
+// set, and by kind the squares from which a piece of that kind reaches a square of the zone
+// on an empty board (only pieces there can count as the zone's attackers); by the bit of a
+// pawn's square, the squares the side's pawn there attacks.
+template <Side S> struct ZoneSets {
+    uint64_t zone[64];
+    uint64_t sources[PIECE_KINDS][64];
+    uint64_t pawn_attacks[64];
+};
+template <Side S> constexpr ZoneSets<S> make_zone_sets() {
+    ZoneSets<S> z{};
+    constexpr int toward = S == Side::White ? -1 : 1; // the defended king's forward direction
+    for (int kb = 0; kb < 64; ++kb) {
+        const int k = SQUARE_BITS.square_of[kb];
+        const int targets[5] = {k + 1, k - 1, k + toward * 9, k + toward * 10, k + toward * 11};
+        for (int t : targets)
+            if (is_playing_square(t)) z.zone[kb] |= SQUARE_BITS.of_square[t];
+        for (int kind = 0; kind < PIECE_KINDS; ++kind) {
+            for (int sb = 0; sb < 64; ++sb) {
+                const int s = SQUARE_BITS.square_of[sb];
+                for (int t : targets)
+                    if (t != s && is_playing_square(t) && reaches(lowest_code<S> + kind, s, t))
+                        z.sources[kind][kb] |= uint64_t{1} << sb;
+            }
         }
-        return true;
+        for (int d : {9, 11}) {
+            const int t = k - toward * d;
+            if (is_playing_square(t)) z.pawn_attacks[kb] |= SQUARE_BITS.of_square[t];
+        }
+    }
+    return z;
+}
+template <Side S> inline constexpr ZoneSets<S> zone_sets = make_zone_sets<S>();
+
+// Number of squares in a small set.
+inline int count_squares(uint64_t set) {
+    int n = 0;
+    for (; set != 0; set &= set - 1) ++n;
+    return n;
+}
+
+// The squares of zone that a slider on the square of bit sb attacks along line D: the line up
+// to and with its first occupied square.
+template <int D> inline uint64_t line_hits(int sb, uint64_t zone, uint64_t occupied) {
+    uint64_t line = STEP_SETS.line[D][sb];
+    if (!(line & zone)) return 0;
+    const uint64_t blockers = line & occupied;
+    if (blockers) line &= ~STEP_SETS.line[D][nearest_bit<D>(blockers)];
+    return line & zone;
+}
+// The same along lines First to Last, each written out.
+template <int First, int... D>
+inline uint64_t lines_hits(int sb, uint64_t zone, uint64_t occupied,
+                           std::integer_sequence<int, D...>) {
+    return (line_hits<First + D>(sb, zone, occupied) | ...);
+}
+template <int First, int Last>
+inline uint64_t slider_hits(int sb, uint64_t zone, uint64_t occupied) {
+    return lines_hits<First>(sb, zone, occupied,
+                             std::make_integer_sequence<int, Last - First + 1>{});
+}
+
+// The side's attackers on the zone of the enemy king on k: for each listed piece that can
+// reach the zone, the zone squares it attacks (lines up to their first occupied square),
+// summed; a counted attacker is kept as the attack tests' hint.
+template <Side S>
+void count_zone(const ListedPieces<S> &sets, int k, const BoardSets &b, ZoneCount &zone) {
+    const ZoneSets<S> &z = zone_sets<S>;
+    const int kb = bit_index(k);
+    const uint64_t targets = z.zone[kb];
+    zone.counted = true;
+    auto each = [&](int code, auto &&hits_of) {
+        const int kind = code - lowest_code<S>;
+        for (uint64_t c = sets.of_kind[kind] & z.sources[kind][kb]; c != 0; c &= c - 1) {
+            const int sb = std::countr_zero(c);
+            const uint64_t hits = hits_of(sb);
+            if (hits == 0) continue;
+            zone.attackers += count_squares(hits);
+            zone.found = SQUARE_BITS.square_of[sb];
+        }
+    };
+    each(pawn_code<S>, [&](int sb) { return z.pawn_attacks[sb] & targets; });
+    each(knight_code<S>, [&](int sb) { return STEP_SETS.knight[sb] & targets; });
+    each(king_code<S>, [&](int sb) { return STEP_SETS.king[sb] & targets; });
+    each(rook_code<S>, [&](int sb) { return slider_hits<NORTH, SOUTH>(sb, targets, b.occupied); });
+    each(bishop_code<S>,
+         [&](int sb) { return slider_hits<NORTH_EAST, NORTH_WEST>(sb, targets, b.occupied); });
+    each(queen_code<S>,
+         [&](int sb) { return slider_hits<NORTH, NORTH_WEST>(sb, targets, b.occupied); });
+}
+
+// The side's piece terms, own side positive, from its listed pieces kind by kind; the sums do
+// not depend on the order. Its attackers on the enemy king's zone go into zone.
+template <Side S>
+int piece_terms(const BoardSets &b, int enemy_king, SideTally &tally, ZoneCount &zone) {
+    const EnemyKing king(enemy_king);
+    const ListedPieces<S> sets = listed_pieces<S>(b);
+    int v = 0;
+    for_each_bit(sets.of(rook_code<S>), [&](int sb) {
+        const int s = SQUARE_BITS.square_of[sb];
+        tally.units += 1;
+        v += rook_mobility_bonus[mobility<S, true>(sb, b)];
+        v += line_piece_terms<S>(s, sb, king, ROOK_OPEN_FILE, ROOK_HALF_OPEN_FILE, tally, b);
     });
+    for_each_bit(sets.of(queen_code<S>), [&](int sb) {
+        const int s = SQUARE_BITS.square_of[sb];
+        tally.units += 3;
+        v += line_piece_terms<S>(s, sb, king, QUEEN_OPEN_FILE, QUEEN_HALF_OPEN_FILE, tally, b);
+    });
+    for_each_bit(sets.of(knight_code<S>), [&](int sb) {
+        const int s = SQUARE_BITS.square_of[sb];
+        tally.units += 1;
+        v += knight_placement<S>[s];
+        v += outpost<S>(s, sb, KNIGHT_OUTPOST, b);
+        v += king.tropism[s];
+    });
+    for_each_bit(sets.of(bishop_code<S>), [&](int sb) {
+        const int s = SQUARE_BITS.square_of[sb];
+        tally.units += 1;
+        tally.bishops += 1;
+        v += bishop_mobility_bonus[mobility<S, false>(sb, b)];
+        v += outpost<S>(s, sb, BISHOP_OUTPOST, b);
+        if (on_back_rank<S>(s)) v -= BISHOP_AT_HOME;
+    });
+    // The enemy king's terms read the zone count only while the side has more than three
+    // units (its king's weight units - 2 above 1).
+    if (king.square && tally.units > 3) count_zone<S>(sets, king.square, b, zone);
     return v;
 }
 
+// ---- Kings --------------------------------------------------------------------------------
+
 // The side's king, own side positive: centralisation when the enemy has at most two units
 // beyond its king, else the shelter scaled by the enemy's units. zone holds the enemy's
-// attackers on the king's zone, counted in the enemy's piece walk.
-template <Side S> int king_terms(int enemy_units, const ZoneCount &zone) {
-    if (!king_in_place<S>()) return 0;
-    const int k = king_square<S>();
+// attackers on the king's zone, counted with the enemy's piece terms.
+template <Side S>
+int king_terms(const BoardSets &b, int k, int enemy_units, const ZoneCount &zone) {
+    if (k == 0) return 0;
     const int w = enemy_units - 2;
     if (w <= 1) return -KING_CENTRE_STEP * (centre_steps(rank_of(k)) + centre_steps(file_of(k)));
 
-    // Corner squares of the side's first two ranks; the set is the same turned round.
-    static constexpr int corners[8] = {21, 22, 27, 28, 31, 32, 37, 38};
-    const int home = S == Side::White ? k : 119 - k;
-    int h = -KING_OFF_CORNER;
-    for (int q : corners)
-        if (home == q) h = 0;
+    // Corner squares of the side's first two ranks (a1, b1, g1, h1, a2, b2, g2, h2 for White,
+    // the same ranks 8 and 7 for Black).
+    const int kb = bit_index(k);
+    constexpr uint64_t corners = S == Side::White ? 0xC3C3ull : 0xC3C3ull << 48;
+    int h = (uint64_t{1} << kb) & corners ? 0 : -KING_OFF_CORNER;
 
-    const KingZone<S> zone_squares(k);
-    const int *around = zone_squares.targets;
-    int guards = 0;
-    for (int q : zone_squares.targets)
-        if (board[q] & own_bit<S>) ++guards;
-    if (guards == 1)
-        h -= KING_ONE_GUARD;
-    else if (guards == 0)
+    // Own pieces beside the king and on the three squares in front of it: its zone.
+    const uint64_t guards = zone_sets<other<S>>.zone[kb] & b.colour<S>();
+    if (guards == 0)
         h -= KING_NO_GUARD;
+    else if ((guards & (guards - 1)) == 0)
+        h -= KING_ONE_GUARD;
 
-    if (!pawn_on_walk<S>(k + forward<S>, forward<S>)) {
+    // Own pawns on the king's file ahead, else also none on the two files beside it.
+    const uint64_t pawns = b.pawns<S>();
+    const auto &shelter = side_square_sets<S>.shelter;
+    if (!(shelter[0][kb] & pawns)) {
         h -= KING_FILE_OPEN;
-        if (!pawn_on_walk<S>(around[2], forward<S>) && !pawn_on_walk<S>(around[4], forward<S>))
-            h -= KING_FILES_OPEN;
+        if (!(shelter[1][kb] & pawns) && !(shelter[2][kb] & pawns)) h -= KING_FILES_OPEN;
     }
 
     // The enemy attackers of the zone, with the last one found kept as the attack tests' hint.
@@ -265,9 +513,87 @@ int bishop_pair(const SideTally &tally) {
     return tally.bishops == 2 ? BISHOP_PAIR - BISHOP_PAIR_PER_UNIT * tally.units : 0;
 }
 
+// ---- Pawns --------------------------------------------------------------------------------
+
 // Centre-pawn weight by file 0..9, for computer_colour 1 and for the turned board of 2.
 constexpr int centre_weight[2][10] = {{0, 0, 0, 39, 54, 70, 23, 0, 0, 0},
                                       {0, 0, 0, 23, 70, 54, 39, 0, 0, 0}};
+
+// By side and bit index of a pawn's square, within ranks 2 to 7: the neighbouring files (an
+// isolated pawn has no own pawn there), the neighbouring files from the pawn's rank back
+// towards the side's first rank (an unsupported pawn has none there), and the three files
+// ahead (a passed pawn has no enemy pawn there).
+template <Side S> struct PawnSquareSets {
+    uint64_t beside[64];
+    uint64_t support[64];
+    uint64_t ahead[64];
+};
+template <Side S> constexpr PawnSquareSets<S> make_pawn_square_sets() {
+    PawnSquareSets<S> t{};
+    for (int b = 0; b < 64; ++b) {
+        const int s = SQUARE_BITS.square_of[b];
+        for (int side_step : {-1, 1}) {
+            for (int q = s + side_step; q >= 0 && q < 128; q += forward<S>)
+                t.beside[b] |= SQUARE_BITS.of_square[q];
+            for (int q = s + side_step; q >= 0 && q < 128; q -= forward<S>) {
+                t.beside[b] |= SQUARE_BITS.of_square[q];
+                t.support[b] |= SQUARE_BITS.of_square[q];
+            }
+        }
+        for (int d : {9, 10, 11})
+            for (int q = s + ahead<S> * d; q >= 0 && q < 128; q += forward<S>)
+                t.ahead[b] |= SQUARE_BITS.of_square[q];
+        t.beside[b] &= RANKS_2_TO_7;
+        t.support[b] &= RANKS_2_TO_7;
+        t.ahead[b] &= RANKS_2_TO_7;
+    }
+    return t;
+}
+template <Side S> inline constexpr PawnSquareSets<S> pawn_square_sets = make_pawn_square_sets<S>();
+
+// The doubled-pawn penalty that the k-th pawn of a colour on a file adds (k = 1 to 6, ranks 2
+// to 7): its sums are the file's penalties of 0, 100, 280 and 640 for one to four pawns, and
+// a fifth pawn takes them back, as a file with more than four pawns has none.
+constexpr int doubled_step[7] = {0, 0, 100, 180, 360, -640, 0};
+
+// Terms of the side's pawns on ranks 2 to 7, own side positive, the file terms (doubled,
+// isolated and unsupported pawns) pawn by pawn.
+template <Side S> int pawn_terms(uint64_t own, uint64_t enemy) {
+    const PawnSquareSets<S> &sets = pawn_square_sets<S>;
+    const int *weight = centre_weight[computer_colour == 2 ? 1 : 0];
+    int on_file[10] = {}; // the side's pawns so far by file
+    int v = 0;
+    for_each_bit(own, [&](int b) {
+        const int s = SQUARE_BITS.square_of[b];
+        const int file = (b & 7) + 1, rank = (b >> 3) + 1;
+        const int t = S == Side::White ? rank - 2 : 7 - rank;
+        // Pawns side by side, from the side's fourth rank on.
+        const bool advanced = S == Side::White ? rank >= 4 : rank <= 5;
+        if (advanced) {
+            if (board[s - 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
+            if (board[s + 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
+        }
+        v -= doubled_step[++on_file[file]];
+        // An isolated or else unsupported pawn, weighed by whether enemy pawns share its file.
+        if (!(sets.beside[b] & own)) {
+            v -= enemy & (FILE_A << (b & 7)) ? ISOLATED_FACING : ISOLATED_FREE;
+        } else if (!(sets.support[b] & own)) {
+            v -= enemy & (FILE_A << (b & 7)) ? UNSUPPORTED_FACING : UNSUPPORTED_FREE;
+        }
+        v += t * weight[file];
+        if (!(sets.ahead[b] & enemy)) {
+            const int stop = s + forward<S>;
+            int step = PASSED_FREE_STEP;
+            if (board[stop] & enemy_bit<S>)
+                step = PASSED_BLOCKED_STEP;
+            else if (attacks<other<S>>(stop))
+                step = PASSED_ATTACKED_STEP;
+            if (attacks<S>(stop)) step += PASSED_DEFENDED_STEP;
+            v += PASSED_PAWN + t * t * step;
+        }
+    });
+    return v;
+}
 
 // No pawn of the side on either neighbouring file, ranks 2 to 7.
 template <Side S> int pawn_isolated(int s) {
@@ -288,45 +614,6 @@ template <Side S> int pawn_passed(int s) {
     return 1;
 }
 
-// Terms of one pawn of the side on s, own side positive; counts it into its file tally.
-template <Side S> int pawn_terms(int s, FileTally &tally) {
-    int v = 0;
-    const int t = S == Side::White ? rank_of(s) - 2 : 7 - rank_of(s);
-    // Pawns side by side, from the side's fourth rank on.
-    const bool advanced = S == Side::White ? s > 50 : s <= 69;
-    if (advanced) {
-        if (board[s - 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
-        if (board[s + 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
-    }
-    ++tally.pawns;
-    if (pawn_isolated<S>(s))
-        ++tally.isolated;
-    else if (pawn_unsupported<S>(s))
-        ++tally.unsupported;
-    v += t * centre_weight[computer_colour == 2 ? 1 : 0][file_of(s)];
-    if (pawn_passed<S>(s)) {
-        const int stop = s + forward<S>;
-        int step = PASSED_FREE_STEP;
-        if (board[stop] & enemy_bit<S>)
-            step = PASSED_BLOCKED_STEP;
-        else if (attacks<other<S>>(stop))
-            step = PASSED_ATTACKED_STEP;
-        if (attacks<S>(stop)) step += PASSED_DEFENDED_STEP;
-        v += PASSED_PAWN + t * t * step;
-    }
-    return v;
-}
-
-// File terms of one colour's pawns, own side positive; enemy_pawns tells whether the file
-// also holds pawns of the other colour.
-int file_terms(const FileTally &tally, bool enemy_pawns) {
-    static constexpr int doubled[5] = {0, 0, 100, 280, 640};
-    int v = tally.pawns <= 4 ? -doubled[tally.pawns] : 0;
-    v -= tally.isolated * (enemy_pawns ? ISOLATED_FACING : ISOLATED_FREE);
-    v -= tally.unsupported * (enemy_pawns ? UNSUPPORTED_FACING : UNSUPPORTED_FREE);
-    return v;
-}
-
 } // namespace
 
 int white_pawn_isolated(int s) { return pawn_isolated<Side::White>(s); }
@@ -336,47 +623,55 @@ int black_pawn_unsupported(int s) { return pawn_unsupported<Side::Black>(s); }
 int white_pawn_passed(int s) { return pawn_passed<Side::White>(s); }
 int black_pawn_passed(int s) { return pawn_passed<Side::Black>(s); }
 
-int evaluate_pawns(uint64_t key) {
-    // 1. A stored value for exactly this pawn key.
-    EvalCacheEntry &entry = pawn_cache[key & CACHE_MASK];
-    if (key != 0 && entry.key == key) return entry.score;
+namespace {
 
-    // 2. File by file, ranks 2 to 7 upwards, then the file's doubled and weak pawns.
-    int v = 0;
-    for (int file = 1; file <= 8; ++file) {
-        FileTally white, black;
-        for (int s = 30 + file; s <= 80 + file; s += 10) {
-            if (board[s] == WHITE_PAWN)
-                v += pawn_terms<Side::White>(s, white);
-            else if (board[s] == BLACK_PAWN)
-                v -= pawn_terms<Side::Black>(s, black);
-        }
-        v += file_terms(white, black.pawns > 0);
-        v -= file_terms(black, white.pawns > 0);
-    }
+// The pawn-structure term of a pawn key the pawn cache does not hold, kept under that key
+// unless it is zero; out of line, so that a cache hit costs only the probe.
+[[gnu::noinline]] int pawn_structure_and_keep(uint64_t key) {
+    // 2. The pawns of ranks 2 to 7, with the pawn tests as sets. The sum is the one of the
+    // file by file walk.
+    const uint64_t white = code_squares[WHITE_PAWN] & RANKS_2_TO_7;
+    const uint64_t black = code_squares[BLACK_PAWN] & RANKS_2_TO_7;
+    int v = pawn_terms<Side::White>(white, black);
+    v -= pawn_terms<Side::Black>(black, white);
 
     // 3. Keep it for this pawn key.
-    if (key != 0) {
-        entry.key = key;
-        entry.score = static_cast<int16_t>(v);
-    }
+    if (key != 0)
+        pawn_cache[key & EVAL_CACHE_MASK] = EvalCacheEntry::of(key, static_cast<int16_t>(v));
     return v;
 }
 
+} // namespace
+
+int evaluate_pawns(uint64_t key) {
+    // 1. A stored value for exactly this pawn key.
+    const EvalCacheEntry &entry = pawn_cache[key & EVAL_CACHE_MASK];
+    if (key != 0 && entry.holds(key)) return entry.score();
+    // 2. and 3. Else computed and kept.
+    return pawn_structure_and_keep(key);
+}
+
 int evaluate_tenths(uint64_t pawn_key) {
-    // 1. The piece and king terms look one ply above the caller.
+    // 1. The piece and king terms look one ply above the caller; the board is read from its sets
+    // (debug builds check that every board write kept them).
+    assert(board_sets_consistent());
     ++ply;
     white_captures_king = 0;
     black_captures_king = 0;
+    const BoardSets b;
+    // The kings in place (0 for one that is not: its terms and the distances to it are
+    // skipped, as in set-up positions without a king).
+    const int white_king = king_in_place_square<Side::White>();
+    const int black_king = king_in_place_square<Side::Black>();
     SideTally white, black;
     // Attackers on each king's zone, by the other side's pieces.
     ZoneCount on_white_king, on_black_king;
     // 2. White's pieces, then Black's.
-    int e = piece_terms<Side::White>(white, on_black_king);
-    e -= piece_terms<Side::Black>(black, on_white_king);
+    int e = piece_terms<Side::White>(b, black_king, white, on_black_king);
+    e -= piece_terms<Side::Black>(b, white_king, black, on_white_king);
     // 3. The kings, each against the other side's units.
-    e += king_terms<Side::White>(black.units, on_white_king);
-    e -= king_terms<Side::Black>(white.units, on_black_king);
+    e += king_terms<Side::White>(b, white_king, black.units, on_white_king);
+    e -= king_terms<Side::Black>(b, black_king, white.units, on_black_king);
     // 4. Bishop pairs.
     e += bishop_pair(white);
     e -= bishop_pair(black);
@@ -386,21 +681,16 @@ int evaluate_tenths(uint64_t pawn_key) {
     return e;
 }
 
-int evaluate(uint64_t key, uint64_t pawn_key) {
-    // 1. A stored result for exactly this position key.
-    EvalCacheEntry &entry = eval_cache[key & CACHE_MASK];
-    if (key != 0 && entry.key == key) return entry.score;
-    // 2. The sum of the terms in tenths.
+int evaluate_and_keep(uint64_t key, uint64_t pawn_key) {
+    // 1. The sum of the terms in tenths.
     int result = evaluate_tenths(pawn_key) / TENTHS;
-    // 3. Whole units, truncated toward zero, kept for this position key.
-    if (key != 0) {
-        entry.key = key;
-        entry.score = static_cast<int16_t>(result);
-    }
+    // 2. Whole units, truncated toward zero, kept for this position key.
+    if (key != 0)
+        eval_cache[key & EVAL_CACHE_MASK] = EvalCacheEntry::of(key, static_cast<int16_t>(result));
     return result;
 }
 
 void reset_eval_state() {
-    std::memset(eval_cache, 0, sizeof eval_cache);
-    std::memset(pawn_cache, 0, sizeof pawn_cache);
+    clear_table(eval_cache, sizeof eval_cache);
+    clear_table(pawn_cache, sizeof pawn_cache);
 }

@@ -1,14 +1,17 @@
 // Attack tables, attack tests with their per-ply cache, attacker counts and the castling test.
 #include "movegen/attacks.h"
 
+#include <bit>
 #include <cstring>
 #include <utility>
 
 #include "core/game_moves.h"
+#include "movegen/expand.h"
 #include "movegen/movegen.h"
 #include "movegen/movestack.h"
 #include "movegen/piece_walk.h"
 #include "movegen/ply_state.h"
+#include "movegen/square_sets.h"
 
 uint32_t reach_bits[128][128];
 uint32_t box_bits[128][128];
@@ -38,12 +41,63 @@ template <Side S> inline bool piece_attacks(int a, int target) {
     return code_attacks<S>(board[a], a, target);
 }
 
-} // namespace
+// By the bit index of a target square: the squares from which a pawn of the side attacks it.
+template <Side S> struct PawnSources { uint64_t of[64]; };
+template <Side S> constexpr PawnSources<S> make_pawn_sources() {
+    PawnSources<S> t{};
+    for (int b = 0; b < 64; ++b) {
+        const int target = SQUARE_BITS.square_of[b];
+        for (int d : {9, 11}) {
+            const int s = S == Side::White ? target - d : target + d;
+            if (s >= 0 && s < 128) t.of[b] |= SQUARE_BITS.of_square[s];
+        }
+    }
+    return t;
+}
+template <Side S> inline constexpr PawnSources<S> pawn_sources = make_pawn_sources<S>();
 
-template <Side S> int attacks(int target) {
-    if (target < 0 || target >= 128) return 0;
-    int &cached = last_attacker[ply];
-    if (static_cast<unsigned>(cached) < 128u && piece_attacks<S>(cached, target)) return 1;
+// True when the first occupied square of line D from the square of bit tb is in set.
+template <int D> inline bool first_on_line_in(int tb, uint64_t occupied, uint64_t set) {
+    const uint64_t on_line = STEP_SETS.line[D][tb] & occupied;
+    if (!(on_line & set)) return false;
+    if constexpr (rises(D))
+        return (on_line & (0 - on_line) & set) != 0;
+    else
+        return (set >> (63 - std::countl_zero(on_line))) & 1;
+}
+
+// True when a piece of the side on the board attacks the playing square of bit tb: its
+// knight, king and pawn squares, and the first occupied square of each line from it, read
+// from the board's sets. Every listed piece that attacks the square is such a piece, so false
+// means no listed piece does.
+template <Side S> bool board_attacker(int tb) {
+    if (STEP_SETS.knight[tb] & code_squares[knight_code<S>]) return true;
+    if (STEP_SETS.king[tb] & code_squares[king_code<S>]) return true;
+    if (pawn_sources<S>.of[tb] & code_squares[pawn_code<S>]) return true;
+    const uint64_t occupied = white_squares | black_squares;
+    const uint64_t queens = code_squares[queen_code<S>];
+    const uint64_t straight = code_squares[rook_code<S>] | queens;
+    if (STEP_SETS.straight[tb] & straight) {
+        if (first_on_line_in<NORTH>(tb, occupied, straight) ||
+            first_on_line_in<EAST>(tb, occupied, straight) ||
+            first_on_line_in<WEST>(tb, occupied, straight) ||
+            first_on_line_in<SOUTH>(tb, occupied, straight))
+            return true;
+    }
+    const uint64_t diagonal = code_squares[bishop_code<S>] | queens;
+    if (STEP_SETS.diagonal[tb] & diagonal) {
+        if (first_on_line_in<NORTH_EAST>(tb, occupied, diagonal) ||
+            first_on_line_in<SOUTH_EAST>(tb, occupied, diagonal) ||
+            first_on_line_in<SOUTH_WEST>(tb, occupied, diagonal) ||
+            first_on_line_in<NORTH_WEST>(tb, occupied, diagonal))
+            return true;
+    }
+    return false;
+}
+
+// 1 when a listed piece of the side attacks target, which is then kept in cached. Out of line,
+// so that the quick tests before it stay small.
+template <Side S> [[gnu::noinline]] int listed_attacker(int target, int &cached) {
     const int *list = pieces<S>();
     const int n = listed_count<S>();
     for (int i = 0; i < n; ++i) {
@@ -54,6 +108,18 @@ template <Side S> int attacks(int target) {
         }
     }
     return 0;
+}
+
+} // namespace
+
+template <Side S> int attacks(int target) {
+    if (target < 0 || target >= 128) return 0;
+    int &cached = last_attacker[ply];
+    if (static_cast<unsigned>(cached) < 128u && piece_attacks<S>(cached, target)) return 1;
+    // Only playing squares are reached; a quick look from the target rules out most others.
+    const uint64_t target_bit = SQUARE_BITS.of_square[target];
+    if (!target_bit || !board_attacker<S>(std::countr_zero(target_bit))) return 0;
+    return listed_attacker<S>(target, cached);
 }
 
 namespace {
@@ -227,10 +293,10 @@ int castling_is_legal(int code) {
     // A second White king on each crossed square, the first one staying at home.
     for (int i = 0; i < 2 && legal; ++i) {
         const int q = rule->crossed[i];
-        board[q] = WHITE_KING;
+        put_on_square(q, WHITE_KING);
         white_king_square = q;
         legal = !black_reaches_king();
-        board[q] = 0;
+        put_on_square(q, 0);
     }
     white_king_square = saved_king_square;
     return legal;

@@ -1,8 +1,15 @@
 // The six whole-side generators: every move, captures with last-rank pushes, quiet moves.
 #include "movegen/movegen.h"
 
+#include <bit>
+#include <cassert>
+#include <utility>
+
+#include "core/board_sets.h"
+#include "movegen/attacks.h"
 #include "movegen/expand.h"
 #include "movegen/piece_walk.h"
+#include "movegen/square_sets.h"
 
 void (*search_poll_hook)() = nullptr;
 
@@ -25,10 +32,135 @@ template <Side S, Family F> void generate_side() {
     --move_end<S>();
 }
 
+// The side's pawns that could capture or push to the last rank: those with an enemy piece on
+// a capture square, and those on the rank before the last. The others list nothing here.
+// Of the side's pawns, those that could capture or push to the last rank: those with an enemy
+// piece on a capture square, and those on the rank before the last. The others list nothing.
+template <Side S> uint64_t pawns_with_captures(uint64_t pawns, uint64_t enemy) {
+    constexpr uint64_t FILE_A = 0x0101010101010101ull, FILE_H = FILE_A << 7;
+    if constexpr (S == Side::White) {
+        // s + 11 is eight bits up and one right, s + 9 eight up and one left.
+        constexpr uint64_t RANK_7 = 0xFFull << 48;
+        return (pawns & ~FILE_H & (enemy >> 9)) | (pawns & ~FILE_A & (enemy >> 7)) |
+               (pawns & RANK_7);
+    } else {
+        // s - 9 is eight bits down and one right, s - 11 eight down and one left.
+        constexpr uint64_t RANK_2 = 0xFFull << 8;
+        return (pawns & ~FILE_H & (enemy << 7)) | (pawns & ~FILE_A & (enemy << 9)) |
+               (pawns & RANK_2);
+    }
+}
+
+// The capture family of the whole-side frame, in the same order: pieces in list order, steps
+// in pattern order, each line up to its first occupied square. The board's sets let a
+// knight, king or pawn with nothing to capture and a line with no enemy piece on it be passed
+// over without stepping along them; the list is kept in a local cursor.
+template <Side S> class CaptureGeneration {
+  public:
+    CaptureGeneration() : end_(ply * MOVE_ROW_SIZE), limit_((ply + 1) * MOVE_ROW_SIZE) {
+        enemy_ = side_squares<other<S>>();
+        const uint64_t pawns = code_squares[pawn_code<S>];
+        handled_ = (side_squares<S>() & ~pawns) | (pawns & pawns_with_captures<S>(pawns, enemy_));
+    }
+
+    // The walk of the frame. Only the squares still to be expanded are looked at: one that
+    // lists nothing (no own piece, or a pawn with nothing to take) would list nothing again,
+    // one listed again was expanded at its first entry, and once none is left the rest of the
+    // list has nothing to add. The king capture ends it after the piece that found it.
+    void run() {
+        const int *entry = pieces<S>();
+        const int *const end = entry + listed_count<S>();
+        uint64_t left = handled_;
+        for (; entry != end; ++entry) {
+            const int s = *entry;
+            // Entries outside 0..127 are no squares; the frame's squares have no bit.
+            if (static_cast<unsigned>(s) >= 128u) continue;
+            const uint64_t bit = SQUARE_BITS.of_square[s];
+            if (!(left & bit)) continue;
+            left &= ~bit;
+            expand(s, board[s], std::countr_zero(bit));
+            if (captures_king<S>() || left == 0) break;
+        }
+        move_end<S>() = end_ - 1;
+    }
+
+  private:
+    int end_;          // the next entry
+    const int limit_;  // one past the row
+    uint64_t enemy_;   // squares holding an enemy piece
+    uint64_t handled_; // squares that may list something: own pieces, pawns with a capture
+                       // (a playing square with the own colour bit holds an own piece)
+
+    // The piece with this code on s (bit sb), kept out of the walk's loop.
+    void expand(int s, int code, int sb) {
+        constexpr int fwd = forward<S>;
+        gen_from = s;
+        switch (code) {
+        case rook_code<S>: slide<NORTH, SOUTH>(s, sb); break;
+        case bishop_code<S>: slide<NORTH_EAST, NORTH_WEST>(s, sb); break;
+        case queen_code<S>: slide<NORTH, NORTH_WEST>(s, sb); break;
+        case knight_code<S>:
+            if (STEP_SETS.knight[sb] & enemy_) jump(s, knight_steps);
+            break;
+        case king_code<S>:
+            if (STEP_SETS.king[sb] & enemy_) jump(s, king_steps);
+            break;
+        default: // a pawn
+            if (board[s + fwd + 1] & enemy_bit<S>) capture(s, s + fwd + 1);
+            if (board[s + fwd - 1] & enemy_bit<S>) capture(s, s + fwd - 1);
+            if (before_last_rank<S>(s) && board[s + fwd] == 0)
+                add(s, s + fwd, PROMOTION_PUSH_SCORE);
+            break;
+        }
+    }
+    // Lines First to Last, in order: each with an enemy piece on it is stepped along to its
+    // first occupied square, which is listed when it holds an enemy piece.
+    template <int D> void slide_line(int s, int sb) {
+        if (!(STEP_SETS.line[D][sb] & enemy_)) return;
+        constexpr int step = direction_step[D];
+        int t = s + step;
+        while (board[t] == 0) t += step;
+        if (board[t] & enemy_bit<S>) capture(s, t);
+    }
+    template <int First, int... D>
+    void slide_lines(int s, int sb, std::integer_sequence<int, D...>) {
+        (slide_line<First + D>(s, sb), ...);
+    }
+    template <int First, int Last> void slide(int s, int sb) {
+        slide_lines<First>(s, sb, std::make_integer_sequence<int, Last - First + 1>{});
+    }
+    void jump(int s, const int (&steps)[8]) {
+        for (int step : steps)
+            if (board[s + step] & enemy_bit<S>) capture(s, s + step);
+    }
+    // An enemy piece on to: the king's recorded square raises the flag, anything else is listed.
+    void capture(int from, int to) {
+        if (to == king_square<other<S>>())
+            captures_king<S>() = 1;
+        else
+            add(from, to, capture_score[board[from]][board[to] & 31]);
+    }
+    void add(int from, int to, int score) {
+        if (end_ >= limit_) return;
+        move_from[end_] = from;
+        move_to[end_] = to;
+        move_score[end_] = score;
+        ++end_;
+    }
+};
+
+// The capture generation reads the board's sets (debug builds check that every board write
+// kept them).
+template <Side S> void generate_side_captures() {
+    assert(board_sets_consistent());
+    captures_king<S>() = 0;
+    CaptureGeneration<S>().run();
+}
+
 } // namespace
 
 template <Side S> void generate_moves() { generate_side<S, Family::Full>(); }
-template <Side S> void generate_captures() { generate_side<S, Family::Captures>(); }
+template <Side S> void generate_captures() { generate_side_captures<S>(); }
 template <Side S> void generate_quiet() {
     generate_side<S, Family::Quiet>();
     if constexpr (S == Side::White)

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "movegen/history_table.h" // the counters that raise_history and age_history change
+#include "movegen/movestack.h"
+#include "movegen/ply_state.h"
 
 extern int killer_from[64];       // killer move's from-square by ply, 0 none (search, root)
 extern int killer_to[64];         // killer move's to-square by ply (search, root)
@@ -9,8 +11,53 @@ extern int history_increment[64]; // counter increment by remaining depth (start
 
 // Fills history_increment.
 void fill_history_increments();
+// The picker's marks and the part of it that is not written out where it is called.
+namespace picker_detail {
+constexpr int END_MARK = 2147483647;
+constexpr int NEVER_CHOSEN = -16384; // scores at or below this are never picked
+constexpr int HANDED_OUT = -32768;   // the mark of an entry already picked
+constexpr int LONG_LIST = 16;        // lists of at least this many entries look ahead
+
+// The next entry in picking order of the long list first..last of the row, -1 for none;
+// each row keeps the next few entries from one scan of its list for its next picks.
+int pick_from_long_list(int row, int first, int last);
+
+// The first entry from first with the best score above NEVER_CHOSEN, -1 for none; the scan
+// ends at the first end mark, which as the largest score is only tested for when a score beats
+// the best so far.
+inline int first_best(int first) {
+    int best = NEVER_CHOSEN, chosen = -1;
+    for (int i = first;; ++i) {
+        const int score = move_score[i];
+        if (score > best) {
+            if (score == END_MARK) break;
+            best = score;
+            chosen = i;
+        }
+    }
+    return chosen;
+}
+} // namespace picker_detail
+
 // Index of the best unused entry of row ply up to last; marks it used.
-int pick_next_move(int last);
+inline int pick_next_move(int last) {
+    using namespace picker_detail;
+    // The row of the current ply; a last outside the stack is pulled back into it.
+    const int row = ply < 0 ? 0 : ply > MOVE_STACK_ROWS - 1 ? MOVE_STACK_ROWS - 1 : ply;
+    const int first = row * MOVE_ROW_SIZE;
+    if (last < first - 1) last = first - 1;
+    if (last > MOVE_STACK_SIZE - 1) last = MOVE_STACK_SIZE - 1;
+    // 1. End mark behind the list.
+    move_score[last + 1] = END_MARK;
+    // 2. Strictly best score up to the first end mark, so the lowest index wins a tie.
+    const int chosen =
+        last - first + 1 >= LONG_LIST ? pick_from_long_list(row, first, last) : first_best(first);
+    // A caller that asks more often than the list has entries gets the row's first entry.
+    if (chosen < 0) return first;
+    // 3. Mark it handed out.
+    move_score[chosen] = HANDED_OUT;
+    return chosen;
+}
 void raise_history(int from, int to);
 void age_history();
 void seed_killers(int count);

@@ -11,20 +11,26 @@
 
 namespace {
 
-// Capture nodes one capture search may visit, counted from its entry from outside. Ordinary
-// positions need at most a few thousand; set-up positions with many pieces facing each other
-// would run for hours, since every order of their exchanges is a line of its own (nothing is
-// stored here). Past the budget a node keeps its stand-pat bound, and the clock is read so
-// that a search made of such capture searches still keeps its time.
-constexpr int CAPTURE_SEARCH_BUDGET = 5000;
-int capture_nodes_left = 0;  // budget left to the running capture search; -1 once reported
-bool budget_overran = false; // a capture search of the running search used up its budget
+// The poll inside a capture search. Ordinary capture searches take at most a few thousand
+// nodes; set-up positions with many pieces facing each other would run for hours, since every
+// order of their exchanges is a line of its own (nothing is stored here). Counting the nodes
+// changes nothing in the search: every capture_poll_interval nodes the front end's poll reads
+// the clock and the keyboard, which may set search_stop. Only a stopped search is cut short
+// (step 1), as the root discards the move it was searching.
+constexpr int CAPTURE_POLL_INTERVAL = 5000;
+int capture_nodes_until_poll = 0; // nodes of the running capture search before its next poll
+
+// Polls the front end and counts the next interval.
+void poll_capture_search() {
+    capture_nodes_until_poll = capture_poll_interval;
+    if (capture_search_poll_hook != nullptr) capture_search_poll_hook();
+}
 
 template <Side S> int quiesce(int own_bound, int other_bound, int material) {
     constexpr Side O = other<S>;
     // 1. Ply limit: hand back the second argument, count nothing. A stopped search does the
     // same: the move it was searching is discarded, and its capture searches may be huge.
-    if (ply > PLY_LIMIT || (search_stop != 0 && budget_overran)) return other_bound;
+    if (ply > PLY_LIMIT || search_stop != 0) return other_bound;
     // 2. Enter the node.
     ++ply;
     pv_from[ply][0] = 0;
@@ -38,9 +44,9 @@ template <Side S> int quiesce(int own_bound, int other_bound, int material) {
     if (in_check[ply - 1] == 1 && attacks_enemy_king<S>()) return leave(king_capture_score<S>());
     // 4. Deepest capture-search ply of the iteration.
     if (ply > sel_depth) sel_depth = ply;
-    // 5. Count the node; checks are not looked at here.
+    // 5. Count the node, and poll after each interval of them; checks are not looked at here.
     ++node_count;
-    if (capture_nodes_left > 0) --capture_nodes_left;
+    if (--capture_nodes_until_poll <= 0) poll_capture_search();
     in_check[ply] = 0;
     // 6. Far enough beyond the window on material alone.
     if (at_least<S>(material - sign<S> * EVALUATION_MARGIN, other_bound)) return leave(material);
@@ -61,14 +67,6 @@ template <Side S> int quiesce(int own_bound, int other_bound, int material) {
     const int last = move_end<S>();
     const int count = last - ply * MOVE_ROW_SIZE + 1;
     for (int n = 0; n < count; ++n) {
-        if (capture_nodes_left <= 0) {
-            if (capture_nodes_left == 0) {
-                capture_nodes_left = -1; // once per capture search
-                budget_overran = true;
-                if (capture_search_overran_hook != nullptr) capture_search_overran_hook();
-            }
-            return leave(own_bound);
-        }
         const int i = pick_next_move(last);
         const int mf = move_from[i], mt = move_to[i];
         MoveUndo undo;
@@ -89,24 +87,20 @@ template <Side S> int quiesce(int own_bound, int other_bound, int material) {
     return leave(own_bound);
 }
 
-// A fresh budget for a capture search entered from outside; a new search starts unmarked.
-void start_budget() {
-    capture_nodes_left = CAPTURE_SEARCH_BUDGET;
-    if (search_stop == 0) budget_overran = false;
-}
-
 } // namespace
 
-void (*capture_search_overran_hook)() = nullptr;
+void (*capture_search_poll_hook)() = nullptr;
+int capture_poll_interval = CAPTURE_POLL_INTERVAL;
 
 void reset_capture_search_state() {
-    capture_nodes_left = 0;
-    budget_overran = false;
-    capture_search_overran_hook = nullptr;
+    capture_nodes_until_poll = 0;
+    capture_poll_interval = CAPTURE_POLL_INTERVAL;
+    capture_search_poll_hook = nullptr;
 }
 
 template <Side S> int quiesce_node(int own_bound, int other_bound, int material) {
-    start_budget();
+    // A capture search entered from outside counts its own nodes to its polls.
+    capture_nodes_until_poll = capture_poll_interval;
     return quiesce<S>(own_bound, other_bound, material);
 }
 

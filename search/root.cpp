@@ -289,7 +289,7 @@ int build_root_moves() {
     for (int i = ROOT_FIRST; i <= last; ++i) {
         int from = move_from[i], to = move_to[i];
         bool king_move = board[from] == WHITE_KING;
-        MoveUndo undo;
+        MoveUndo undo{};
         make_search_move_white(from, to, 0, undo);
         int gap = std::abs(to - black_king_square);
         bool next_to_king = king_move && (gap == 1 || gap == 9 || gap == 10 || gap == 11);
@@ -372,7 +372,7 @@ int search_root_static(int alpha) {
     const uint64_t key = position_key, pawns = pawn_key;
     for (int i = ROOT_FIRST; i <= root_last; ++i) {
         int from = move_from[i], to = move_to[i];
-        MoveUndo undo;
+        MoveUndo undo{};
         play_root_move(from, to, 0, undo);
         int r = evaluate(position_key, pawn_key) + piece_value[undo.captured];
         if (stalemate && !black_attacks(white_king_square)) stalemate = 0;
@@ -421,7 +421,7 @@ int search_root(int alpha, int beta) {
             console->flush();
         }
         // 5. Play it.
-        MoveUndo undo;
+        MoveUndo undo{};
         int material = play_root_move(from, to, root_material, undo);
         // 6. A repeated game position is a draw; anything else is searched.
         int r = position_repeated() ? 0 : search_black(beta, alpha, material);

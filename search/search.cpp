@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/board.h"
+#include "core/board_sets.h"
 #include "core/game_moves.h"
 #include "core/piece_list.h"
 #include "eval/endgame.h"
@@ -20,10 +21,7 @@
 #include "search/search_state.h"
 #include "search/tt.h"
 
-namespace {
-
 #ifndef NDEBUG
-// Material of the board by the current piece_value, White minus Black, kings included.
 int board_material() {
     int sum = 0;
     for (int s = 21; s <= 98; ++s) {
@@ -38,6 +36,8 @@ int board_material() {
 }
 #endif
 
+namespace {
+
 // How trying a move in a full-width node ended: searched, a cut-off, or not worth searching
 // at the horizon.
 enum class Tried { Searched, CutOff, Futile };
@@ -49,79 +49,6 @@ constexpr int horizon_margin[4] = {EVALUATION_MARGIN, 50, 500, 900};
 constexpr int EXTENSION_DEFICIT = 500;
 
 } // namespace
-
-// ---- Playing moves ----------------------------------------------------------------------
-
-template <Side S> int make_search_move(int from, int to, int material, MoveUndo &undo) {
-    undo.from = from;
-    undo.to = to;
-    undo.saved_key = position_key;
-    undo.saved_pawn_key = pawn_key;
-    undo.material = material;
-#ifndef NDEBUG
-    undo.material_offset = material - board_material();
-#endif
-    if constexpr (S == Side::White) {
-        // Castling: king and rook move, the keys are recomputed, material stays.
-        if (from > 128) {
-            undo.moving = undo.captured = 0;
-            make_castling(from);
-            compute_keys();
-#ifndef NDEBUG
-            check_search_consistency(material, undo.material_offset);
-#endif
-            return material;
-        }
-    }
-    constexpr int pawn = pawn_code<S>, queen = queen_code<S>;
-    constexpr int enemy_pawn = pawn_code<other<S>>;
-    // 1. The moving and the captured piece.
-    const int moving = board[from];
-    const int captured = board[to];
-    undo.moving = moving;
-    undo.captured = captured;
-    // 2. The piece list (and the king square).
-    move_piece<S>(from, to);
-    // 3. The board.
-    board[from] = 0;
-    board[to] = moving;
-    // 4. The position key: the mover leaves from, the captured piece leaves to.
-    position_key ^= key_table[moving][from] ^ key_table[captured][to] ^ key_table[moving][to];
-    // 5. A captured pawn leaves the pawn key.
-    if (captured == enemy_pawn) pawn_key ^= key_table[enemy_pawn][to];
-    // 6. A pawn moves in the pawn key, and promotes to a queen on the last rank.
-    if (moving == pawn) {
-        pawn_key ^= key_table[pawn][from] ^ key_table[pawn][to];
-        const bool promotes = S == Side::White ? to > 90 : to < 31;
-        if (promotes) {
-            board[to] = queen;
-            material += sign<S> * (piece_value[queen] - piece_value[pawn]);
-            position_key ^= key_table[pawn][to] ^ key_table[queen][to];
-            pawn_key ^= key_table[pawn][to];
-        }
-    }
-    // 7. The captured piece's value.
-    material += sign<S> * piece_value[captured];
-#ifndef NDEBUG
-    check_search_consistency(material, undo.material_offset);
-#endif
-    return material;
-}
-
-template <Side S> void unmake_search_move(const MoveUndo &undo) {
-    if (S == Side::White && undo.from > 128) {
-        unmake_castling(undo.from);
-    } else {
-        move_piece<S>(undo.to, undo.from);
-        board[undo.to] = undo.captured;
-        board[undo.from] = undo.moving;
-    }
-    position_key = undo.saved_key;
-    pawn_key = undo.saved_pawn_key;
-#ifndef NDEBUG
-    check_search_consistency(undo.material, undo.material_offset);
-#endif
-}
 
 // ---- The full-width node ----------------------------------------------------------------
 
@@ -393,10 +320,6 @@ template <Side S> int lookahead_node(int own_bound, int other_bound) {
     return leave(sign<S> * SCORE_INFINITY);
 }
 
-template int make_search_move<Side::White>(int from, int to, int material, MoveUndo &undo);
-template int make_search_move<Side::Black>(int from, int to, int material, MoveUndo &undo);
-template void unmake_search_move<Side::White>(const MoveUndo &undo);
-template void unmake_search_move<Side::Black>(const MoveUndo &undo);
 template int search_node<Side::White>(int own_bound, int other_bound, int material);
 template int search_node<Side::Black>(int own_bound, int other_bound, int material);
 template int lookahead_node<Side::White>(int own_bound, int other_bound);
@@ -488,18 +411,26 @@ bool keys_consistent() {
     return ok;
 }
 
+// The board's sets are those of the board.
+bool sets_consistent() {
+    if (board_sets_consistent()) return true;
+    std::fprintf(stderr, "the board's square sets differ from the board\n");
+    return false;
+}
+
 } // namespace
 
 void check_search_consistency(int) {
     const bool white_ok = pieces_consistent<Side::White>("White");
     const bool black_ok = pieces_consistent<Side::Black>("Black");
-    if (!(white_ok && black_ok && keys_consistent())) consistency_failure();
+    if (!(white_ok && black_ok && keys_consistent() && sets_consistent())) consistency_failure();
 }
 
 void check_search_consistency(int material, int material_offset) {
     bool ok = pieces_consistent<Side::White>("White");
     ok = pieces_consistent<Side::Black>("Black") && ok;
     ok = keys_consistent() && ok;
+    ok = sets_consistent() && ok;
     const int offset = material - board_material();
     if (offset != material_offset) {
         std::fprintf(stderr, "material %d differs from the board's by %d, expected %d\n", material,

@@ -3,7 +3,14 @@
 
 #include <cstdint>
 
+#include "core/board.h"
+#include "core/board_sets.h"
+#include "core/game_moves.h"
+#include "core/material.h"
+#include "core/piece_list.h"
 #include "core/side.h"
+#include "search/keys.h"
+#include "search/score.h"
 
 // What a move played inside the search needs to be taken back.
 struct MoveUndo {
@@ -14,21 +21,23 @@ struct MoveUndo {
     uint64_t saved_pawn_key; // pawn key before the move
     int material;            // material before the move
     int material_offset;     // debug builds: material minus the board's material before the move
+    uint64_t enemy_squares;  // the other side's colour set before the move
 };
 
 // Each routine is written once as a template on the side to move; the white_ and black_
 // names are its two entry points for callers that are not templates themselves.
 
-// Plays a move of the side on board, piece list and keys; returns the new material. White's
-// form also plays a castling code (129..132 in both halves); material is then unchanged.
+// Plays a move of the side on board, piece list, the board's sets and keys; returns the new
+// material. White's form also plays a castling code (129..132 in both halves); material is
+// then unchanged.
 template <Side S> int make_search_move(int from, int to, int material, MoveUndo &undo);
-// Takes the move back and restores both keys.
+// Takes the move back, on the board's sets too, and restores both keys.
 template <Side S> void unmake_search_move(const MoveUndo &undo);
 
 // Full-width nodes, called with the side's own improving bound first: White's alpha and
 // beta, Black's beta and alpha.
 template <Side S> int search_node(int own_bound, int other_bound, int material);
-// Capture-search nodes, entered from outside the capture search (a fresh node budget).
+// Capture-search nodes, entered from outside the capture search (a fresh count to its polls).
 template <Side S> int quiesce_node(int own_bound, int other_bound, int material);
 // Transposition-table look-ahead after a move, without searching it.
 template <Side S> int lookahead_node(int own_bound, int other_bound);
@@ -60,11 +69,13 @@ inline int quiesce_black(int beta, int alpha, int material) {
 inline int lookahead_white(int alpha, int beta) { return lookahead_node<Side::White>(alpha, beta); }
 inline int lookahead_black(int beta, int alpha) { return lookahead_node<Side::Black>(beta, alpha); }
 
-// The front end's answer to a capture search that used up its node budget (set-up positions
-// with many pieces facing each other): the console polls there as the search would, so that
-// time is kept in such searches too. Null: nothing.
-extern void (*capture_search_overran_hook)(); // installed by the front end
-// Puts the capture search's budget back and removes its hook.
+// The front end's poll inside a long capture search (set-up positions with many pieces facing
+// each other take millions of capture nodes): called after every capture_poll_interval nodes
+// of one capture search, so that time is kept and a stop is seen there too. Null: nothing.
+extern void (*capture_search_poll_hook)(); // installed by the front end
+// Capture nodes of one capture search between two polls (5000; tests change it).
+extern int capture_poll_interval;
+// Puts the capture search's poll count back and removes its hook.
 void reset_capture_search_state();
 
 // Puts the move at the head of row ply and copies row ply + 1 behind it.
@@ -78,3 +89,98 @@ void check_search_consistency(int material);
 // equals material_offset, the difference fixed before the move. make_search_move and
 // unmake_search_move run this after every move and take-back.
 void check_search_consistency(int material, int material_offset);
+#ifndef NDEBUG
+// Debug builds: material of the board by the current piece_value, White minus Black.
+int board_material();
+#endif
+
+// Playing a move inside the search and taking it back; defined here so that the full-width
+// and the capture search play their moves without a call.
+template <Side S> inline int make_search_move(int from, int to, int material, MoveUndo &undo) {
+    undo.from = from;
+    undo.to = to;
+    undo.saved_key = position_key;
+    undo.saved_pawn_key = pawn_key;
+    undo.material = material;
+    undo.enemy_squares = side_squares<other<S>>();
+#ifndef NDEBUG
+    undo.material_offset = material - board_material();
+#endif
+    if constexpr (S == Side::White) {
+        // Castling: king and rook move, the keys are recomputed, material stays.
+        if (from > 128) {
+            undo.moving = undo.captured = 0;
+            make_castling(from);
+            compute_keys();
+#ifndef NDEBUG
+            check_search_consistency(material, undo.material_offset);
+#endif
+            return material;
+        }
+    }
+    constexpr int pawn = pawn_code<S>, queen = queen_code<S>;
+    constexpr int enemy_pawn = pawn_code<other<S>>;
+    // 1. The moving and the captured piece.
+    const int moving = board[from];
+    const int captured = board[to];
+    undo.moving = moving;
+    undo.captured = captured;
+    // 2. The piece list (and the king square).
+    move_piece<S>(from, to);
+    // 3. The board.
+    board[from] = 0;
+    board[to] = moving;
+    // 4. The position key: the mover leaves from, the captured piece leaves to.
+    position_key ^= key_table[moving][from] ^ key_table[captured][to] ^ key_table[moving][to];
+    // 5. A captured pawn leaves the pawn key.
+    if (captured == enemy_pawn) pawn_key ^= key_table[enemy_pawn][to];
+    // 6. A pawn moves in the pawn key, and promotes to a queen on the last rank.
+    if (moving == pawn) {
+        pawn_key ^= key_table[pawn][from] ^ key_table[pawn][to];
+        const bool promotes = S == Side::White ? to > 90 : to < 31;
+        if (promotes) {
+            board[to] = queen;
+            material += sign<S> * (piece_value[queen] - piece_value[pawn]);
+            position_key ^= key_table[pawn][to] ^ key_table[queen][to];
+            pawn_key ^= key_table[pawn][to];
+        }
+    }
+    // 7. The board's sets: the mover leaves from, the captured piece leaves to, and what
+    // stands there now arrives.
+    const uint64_t from_bit = SQUARE_BITS.of_square[from], to_bit = SQUARE_BITS.of_square[to];
+    code_squares[0] ^= from_bit;
+    code_squares[moving] ^= from_bit;
+    code_squares[captured] ^= to_bit;
+    code_squares[board[to]] ^= to_bit;
+    side_squares<other<S>>() &= ~to_bit;
+    side_squares<S>() ^= from_bit | to_bit;
+    // 8. The captured piece's value.
+    material += sign<S> * piece_value[captured];
+#ifndef NDEBUG
+    check_search_consistency(material, undo.material_offset);
+#endif
+    return material;
+}
+
+template <Side S> inline void unmake_search_move(const MoveUndo &undo) {
+    if (S == Side::White && undo.from > 128) {
+        unmake_castling(undo.from);
+    } else {
+        move_piece<S>(undo.to, undo.from);
+        const uint64_t from_bit = SQUARE_BITS.of_square[undo.from];
+        const uint64_t to_bit = SQUARE_BITS.of_square[undo.to];
+        code_squares[board[undo.to]] ^= to_bit;
+        code_squares[undo.captured] ^= to_bit;
+        code_squares[undo.moving] ^= from_bit;
+        code_squares[0] ^= from_bit;
+        side_squares<S>() ^= from_bit | to_bit;
+        side_squares<other<S>>() = undo.enemy_squares;
+        board[undo.to] = undo.captured;
+        board[undo.from] = undo.moving;
+    }
+    position_key = undo.saved_key;
+    pawn_key = undo.saved_pawn_key;
+#ifndef NDEBUG
+    check_search_consistency(undo.material, undo.material_offset);
+#endif
+}

@@ -1,41 +1,35 @@
 // The transposition table: depth-preferred stores, probes with consistency checks, removal.
 #include "search/tt.h"
 
-#include <cstring>
 #include <new>
 
 #include "core/print.h"
 #include "core/side.h"
+#include "platform/memory.h"
 #include "platform/program_end.h"
 #include "search/score.h"
 #include "search/search_state.h"
 
 namespace {
 
-TTBucket default_table[TT_BUCKETS];
+alignas(64) TTBucket default_table[TT_BUCKETS];
 static_assert(sizeof default_table == TT_DEFAULT_MEGABYTES * 1024 * 1024,
               "two 16-byte slots per bucket");
 constexpr int BUCKETS_PER_MEGABYTE = 1024 * 1024 / sizeof(TTBucket);
 
 TTBucket *allocated_table = nullptr; // a table larger than the default one, or null (tt_resize)
 
-// Bucket of a key with the given side to move: (low half + side) masked, wrapping at 32 bits.
-inline uint32_t bucket_of(uint64_t key, uint32_t side) {
-    return (static_cast<uint32_t>(key) + side) & tt_mask;
-}
-
-inline bool holds(const TTSlot &slot, uint64_t key, uint8_t side) {
-    return slot.key == key && slot.side == side;
-}
+using tt_detail::bucket_of;
+using tt_detail::holds;
 
 // The bound a score makes that reaches the side's other bound (White's beta, Black's alpha):
 // a lower bound for White, an upper bound for Black; the own bound makes the other kind.
 template <Side S> constexpr Bound cut_bound = S == Side::White ? Bound::Lower : Bound::Upper;
 template <Side S> constexpr Bound fail_bound = S == Side::White ? Bound::Upper : Bound::Lower;
 
-// A slot that passed the key, side and draft tests holds no bound: report it and end.
-template <Side S>
-[[noreturn]] void report_broken_table(int slot_index, uint64_t key, uint32_t index) {
+} // namespace
+
+template <Side S> void tt_report_broken(int slot_index, uint64_t key, uint32_t index) {
     const TTSlot &slot0 = hash_table[index][0];
     if constexpr (S == Side::White) {
         print(slot_index == 0 ? "ERROR #2\n" : "ERROR #1\n");
@@ -50,8 +44,8 @@ template <Side S>
     }
     end_program(0);
 }
-
-} // namespace
+template void tt_report_broken<Side::White>(int slot_index, uint64_t key, uint32_t index);
+template void tt_report_broken<Side::Black>(int slot_index, uint64_t key, uint32_t index);
 
 TTBucket *hash_table = default_table;
 uint32_t tt_mask = TT_BUCKETS - 1;
@@ -90,39 +84,8 @@ void tt_store(uint64_t key, int from, int to, int own_at_entry, int other_bound,
     }
 }
 
-template <Side S> Bound tt_probe(uint64_t key, int &score, int &from, int &to) {
-    // 1. The side's bucket and the remaining depth.
-    uint32_t index = bucket_of(key, tt_side_code(S));
-    const TTSlot *bucket = hash_table[index];
-    int d = DMAX - ply;
-    // 2. The first slot with the key, the side and enough draft answers.
-    for (int i = 0; i < 2; ++i) {
-        const TTSlot &slot = bucket[i];
-        if (!holds(slot, key, tt_side_code(S)) || slot.draft < d) continue;
-        from = slot.from;
-        to = slot.to;
-        if (slot.bound < Bound::Exact || slot.bound > Bound::Lower)
-            report_broken_table<S>(i, key, index);
-        score = slot.score;
-        return slot.bound;
-    }
-    // 3. Too shallow: only the move comes back, from slot 0 first.
-    if (holds(bucket[0], key, tt_side_code(S))) {
-        from = bucket[0].from;
-        to = bucket[0].to;
-        if (from != 0) return Bound::None;
-    }
-    if (holds(bucket[1], key, tt_side_code(S))) {
-        from = bucket[1].from;
-        to = bucket[1].to;
-    }
-    return Bound::None;
-}
-
 template void tt_store<Side::White>(uint64_t, int, int, int, int, int);
 template void tt_store<Side::Black>(uint64_t, int, int, int, int, int);
-template Bound tt_probe<Side::White>(uint64_t, int &, int &, int &);
-template Bound tt_probe<Side::Black>(uint64_t, int &, int &, int &);
 
 void tt_remove(uint64_t key, Side side) {
     // The side only picks the bucket; the slots' side bytes are not compared.
@@ -132,7 +95,7 @@ void tt_remove(uint64_t key, Side side) {
 }
 
 void tt_clear() {
-    std::memset(hash_table, 0, (static_cast<std::size_t>(tt_mask) + 1) * sizeof(TTBucket));
+    clear_table(hash_table, (static_cast<std::size_t>(tt_mask) + 1) * sizeof(TTBucket));
 }
 
 int tt_megabytes() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/side.h"
+#include "movegen/ply_state.h"
 
 // The program's own table: 2^19 buckets, 16 MB, a static array that is never freed.
 constexpr int TT_BUCKETS = 524288;
@@ -44,9 +45,51 @@ constexpr uint8_t tt_side_code(Side side) { return side == Side::White ? 1 : 2; 
 // received it and the node's other bound (White: alpha then beta; Black: beta then alpha).
 template <Side S>
 void tt_store(uint64_t key, int from, int to, int own_at_entry, int other_bound, int score);
+namespace tt_detail {
+// Bucket of a key with the given side to move: (low half + side) masked, wrapping at 32 bits.
+inline uint32_t bucket_of(uint64_t key, uint32_t side) {
+    return (static_cast<uint32_t>(key) + side) & tt_mask;
+}
+inline bool holds(const TTSlot &slot, uint64_t key, uint8_t side) {
+    return slot.key == key && slot.side == side;
+}
+} // namespace tt_detail
+
+// A slot of bucket index that passed the probe's key, side and draft tests holds no bound:
+// prints the side's consistency message (unless quiet) and ends the program.
+template <Side S> [[noreturn]] void tt_report_broken(int slot_index, uint64_t key, uint32_t index);
+
 // Looks the key up for the side to move: the bound kind (None when nothing usable) with its
-// score; may hand back a move even with None.
-template <Side S> Bound tt_probe(uint64_t key, int &score, int &from, int &to);
+// score; may hand back a move even with None. Written out where it is called.
+template <Side S> inline Bound tt_probe(uint64_t key, int &score, int &from, int &to) {
+    using namespace tt_detail;
+    // 1. The side's bucket and the remaining depth.
+    uint32_t index = bucket_of(key, tt_side_code(S));
+    const TTSlot *bucket = hash_table[index];
+    int d = DMAX - ply;
+    // 2. The first slot with the key, the side and enough draft answers.
+    for (int i = 0; i < 2; ++i) {
+        const TTSlot &slot = bucket[i];
+        if (!holds(slot, key, tt_side_code(S)) || slot.draft < d) continue;
+        from = slot.from;
+        to = slot.to;
+        if (slot.bound < Bound::Exact || slot.bound > Bound::Lower)
+            tt_report_broken<S>(i, key, index);
+        score = slot.score;
+        return slot.bound;
+    }
+    // 3. Too shallow: only the move comes back, from slot 0 first.
+    if (holds(bucket[0], key, tt_side_code(S))) {
+        from = bucket[0].from;
+        to = bucket[0].to;
+        if (from != 0) return Bound::None;
+    }
+    if (holds(bucket[1], key, tt_side_code(S))) {
+        from = bucket[1].from;
+        to = bucket[1].to;
+    }
+    return Bound::None;
+}
 
 inline void tt_store_white(uint64_t key, int from, int to, int alpha, int beta, int score) {
     tt_store<Side::White>(key, from, to, alpha, beta, score);

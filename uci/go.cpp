@@ -217,7 +217,7 @@ void prepare_engine(const SearchLimits &limits) {
     console = &silent_console;
     quiet = 0;
     search_poll_hook = poll_search;
-    capture_search_overran_hook = poll_search;
+    capture_search_poll_hook = poll_search;
     iteration_done = report_iteration;
     book_probe = book ? probe_book_for_search : nullptr;
     root_choice_count = 0;

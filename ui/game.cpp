@@ -6,6 +6,7 @@
 #include "book/book.h"
 #include "book/engine.h"
 #include "core/board.h"
+#include "core/board_sets.h"
 #include "core/game_moves.h"
 #include "core/history.h"
 #include "core/move_text.h"
@@ -182,7 +183,7 @@ void play_typed_move() {
     play_human_move(human_move.from, human_move.to);
     if (!refereed) return;
     // The human's pawn moves down the engine's board: the program's pawn behind it goes.
-    if (real.flags & MOVE_EN_PASSANT) board[human_move.to + RANK_STEP] = 0;
+    if (real.flags & MOVE_EN_PASSANT) put_on_square(human_move.to + RANK_STEP, 0);
     referee_play(real);
 }
 
@@ -317,7 +318,7 @@ void play_program_result() {
     if (move.from != 0) play_program_move(move.from, move.to);
     if (refereed) {
         // The program's pawn moves up the engine's board: the human's pawn below it goes.
-        if (real.flags & MOVE_EN_PASSANT) board[move.to - RANK_STEP] = 0;
+        if (real.flags & MOVE_EN_PASSANT) put_on_square(move.to - RANK_STEP, 0);
         referee_play(real);
     }
     // 3. Show it.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "book/book.h"
+#include "core/board_sets.h"
 #include "core/game_moves.h"
 #include "core/move_text.h"
 #include "core/print.h"
@@ -172,7 +173,7 @@ void search_poll() {
 void choose_assumed_move() {
     // 1. The human's reply in the last principal variation.
     assumed_move = {0, 0};
-    // The small searches' time, read only by capture_search_overran; the root search starts
+    // The small searches' time, read only by capture_search_poll; the root search starts
     // its own count afterwards.
     last_clock = clock_ticks();
     elapsed_time = 0;
@@ -223,7 +224,7 @@ void choose_assumed_move() {
                  move_to_text(assumed_move.from, assumed_move.to));
 }
 
-void capture_search_overran() {
+void capture_search_poll() {
     // The small searches ignore keys; they stop only once they have used the move's time,
     // or on a stop request.
     if (stop_requested())
@@ -248,7 +249,7 @@ void prompt_after_quiet_search() {
 
 void restore_assumed_move() {
     if (assumed_move.from == 0) return;
-    board[assumed_move.from] = assumed_from_piece;
-    board[assumed_move.to] = assumed_to_piece;
+    put_on_square(assumed_move.from, assumed_from_piece);
+    put_on_square(assumed_move.to, assumed_to_piece);
     if (assumed_from_piece == BLACK_KING) black_king_square = assumed_move.from;
 }

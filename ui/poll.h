@@ -14,9 +14,9 @@ void choose_assumed_move();
 // generate_white_quiet.
 void search_poll();
 void restore_assumed_move();
-// The console's capture-search overrun hook: polls as the search would, and keeps time in the
-// small searches of choose_assumed_move too.
-void capture_search_overran();
+// The console's poll inside long capture searches: polls as the search would, and keeps time
+// in the small searches of choose_assumed_move too.
+void capture_search_poll();
 
 // The console's hooks of the root search on the human's time: at its deepest iteration it
 // says so and forgets the human's move; stopped in the iteration of DMAX 25 it asks for the

@@ -29,7 +29,7 @@ void install_console_hooks() {
     move_text_command = handle_command;
     book_probe = probe_book;
     search_poll_hook = search_poll;
-    capture_search_overran_hook = capture_search_overran;
+    capture_search_poll_hook = capture_search_poll;
     show_root_position = print_board;
     quiet_depth_limit_reached = end_quiet_search_at_depth_limit;
     quiet_search_prompt = prompt_after_quiet_search;

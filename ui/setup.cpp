@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/board.h"
+#include "core/board_sets.h"
 #include "core/move_text.h"
 #include "core/print.h"
 #include "platform/console.h"
@@ -50,7 +51,7 @@ int read_yes_no() {
 
 // Asks for one square until the answer is empty or two characters long.
 void ask_square(int square) {
-    board[square] = 0;
+    put_on_square(square, 0);
     char answer[ANSWER_BUFFER_SIZE];
     for (;;) {
         print("Piece for square %s\b\b ? e.g. wr, bb, bk\n", move_to_text(square, square));
@@ -58,7 +59,7 @@ void ask_square(int square) {
         std::size_t length = std::strlen(answer);
         if (length == 0) return;
         if (length == 2) {
-            board[square] = answer_code(answer[0], answer[1]);
+            put_on_square(square, answer_code(answer[0], answer[1]));
             return;
         }
         print("eh?\n");

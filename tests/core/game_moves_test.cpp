@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/board.h"
+#include "core/board_sets.h"
 #include "core/game_moves.h"
 #include "ui/program_state.h"
 
@@ -90,6 +91,7 @@ TEST_F(GameMovesTest, ProgramMoves) {
         Board expected = prepare(c);
         play_program_move(c.from, c.to);
         EXPECT_EQ(current_board(), expected);
+        EXPECT_TRUE(board_sets_consistent());
         EXPECT_EQ(castling_allowed, c.castling_after);
     }
 }
@@ -150,6 +152,7 @@ TEST_F(GameMovesTest, HumanMoves) {
         int king_before = black_king_square;
         play_human_move(c.from, c.to);
         EXPECT_EQ(current_board(), expected);
+        EXPECT_TRUE(board_sets_consistent());
         EXPECT_EQ(castling_allowed, c.castling_after);
         EXPECT_EQ(black_king_square, king_before); // the human's castling leaves it alone
     }
@@ -194,9 +197,11 @@ TEST_F(GameMovesTest, CastlingMakeAndUnmakeRestoreBoardListAndKing) {
         EXPECT_NE(std::find(list.begin(), list.end(), c.king_to), list.end());
         EXPECT_NE(std::find(list.begin(), list.end(), c.rook_to), list.end());
         EXPECT_EQ(castling_allowed, 1); // only the game-move routines clear it
+        EXPECT_TRUE(board_sets_consistent());
 
         unmake_castling(c.code);
         EXPECT_EQ(current_board(), before);
+        EXPECT_TRUE(board_sets_consistent());
         EXPECT_EQ(sorted(listed_white_squares()), list_before);
         EXPECT_EQ(white_king_square, king_before);
     }

@@ -219,6 +219,22 @@ TEST_F(EvalTerms, ListEntriesScoredOncePerSquare) {
     EXPECT_EQ(evaluate_tenths(0), value);
 }
 
+TEST_F(EvalTerms, AFullListScoresOnlyItsListedPieces) {
+    // White pieces on all of ranks 1 to 4: the list keeps 31 of them, from h4 down, and leaves
+    // a1 out, so the piece there scores nothing whatever it is; a listed one does.
+    auto value_with = [](int square, int code) {
+        place_pieces({});
+        for (int s = sq("a1"); s <= sq("h4"); ++s)
+            if (s % 10 >= 1 && s % 10 <= 8) board[s] = N;
+        board[square] = code;
+        rebuild_piece_lists();
+        EXPECT_EQ(white_pieces_end, PIECE_LIST_SIZE - 1);
+        return piece_and_king_terms();
+    };
+    EXPECT_EQ(value_with(sq("a1"), B), value_with(sq("a1"), N));
+    EXPECT_NE(value_with(sq("b1"), B), value_with(sq("b1"), N));
+}
+
 TEST_F(EvalTerms, KingSquareWithoutItsKingSkipsTheKingTerms) {
     // A set-up position may lack a king, whose square then keeps an old value. Rook d1 scores
     // mobility 40 and open file 160; the missing king adds nothing, not even distances.
@@ -254,7 +270,7 @@ class EvalCache : public EvalFixture {
     }
     static bool cache_empty(const EvalCacheEntry *cache) {
         for (int i = 0; i < EVAL_CACHE_SIZE; ++i)
-            if (cache[i].key != 0) return false;
+            if (cache[i].key(i) != 0) return false;
         return true;
     }
 };
@@ -270,33 +286,34 @@ TEST_F(EvalCache, ResultIsTruncatedTowardZero) {
 }
 
 TEST_F(EvalCache, ZeroKeysComputeAndWriteNothing) {
-    eval_cache[0] = {0, 999}; // zero keys must not be served from an empty-looking entry
-    pawn_cache[0] = {0, 888};
+    // Zero keys must not be served from an empty-looking entry.
+    eval_cache[0] = EvalCacheEntry::of(0, 999);
+    pawn_cache[0] = EvalCacheEntry::of(0, 888);
     EXPECT_EQ(evaluate(0, 0), 5);
-    EXPECT_EQ(eval_cache[0].score, 999);
-    EXPECT_EQ(pawn_cache[0].score, 888);
+    EXPECT_EQ(eval_cache[0].score(), 999);
+    EXPECT_EQ(pawn_cache[0].score(), 888);
     EXPECT_TRUE(cache_empty(eval_cache));
     EXPECT_TRUE(cache_empty(pawn_cache));
 }
 
 TEST_F(EvalCache, KeysAreTestedForZeroSeparately) {
     const uint64_t key = 0xDEADBEEF00012345ull, pawns = 0x0BADF00D00054321ull;
-    pawn_cache[0] = {0, 888};
+    pawn_cache[0] = EvalCacheEntry::of(0, 888);
     EXPECT_EQ(evaluate(key, 0), 5); // a position without pawns keeps off the pawn cache
     EXPECT_TRUE(cache_empty(pawn_cache));
-    EXPECT_EQ(eval_cache[key & (EVAL_CACHE_SIZE - 1)].key, key);
+    EXPECT_EQ(eval_cache[key & EVAL_CACHE_MASK].key(key), key);
 
     reset_eval_state();
     EXPECT_EQ(evaluate(0, pawns), 5);
     EXPECT_TRUE(cache_empty(eval_cache));
-    EXPECT_EQ(pawn_cache[pawns & (EVAL_CACHE_SIZE - 1)].key, pawns);
-    EXPECT_EQ(pawn_cache[pawns & (EVAL_CACHE_SIZE - 1)].score, 0); // the pawns are level
+    EXPECT_EQ(pawn_cache[pawns & EVAL_CACHE_MASK].key(pawns), pawns);
+    EXPECT_EQ(pawn_cache[pawns & EVAL_CACHE_MASK].score(), 0); // the pawns are level
 }
 
 TEST_F(EvalCache, HitReturnsStoredValueAndTouchesNothing) {
     const uint64_t key = 0x0123456789ABCDEFull, pawns = 0x1111222233334444ull;
     EXPECT_EQ(evaluate(key, pawns), 5);
-    EXPECT_EQ(eval_cache[key & (EVAL_CACHE_SIZE - 1)].score, 5);
+    EXPECT_EQ(eval_cache[key & EVAL_CACHE_MASK].score(), 5);
     // Change the board, the ply and the flags: a hit must not see or touch them.
     board[sq("f8")] = 0;
     rebuild_piece_lists();
@@ -315,10 +332,10 @@ TEST_F(EvalCache, HitReturnsStoredValueAndTouchesNothing) {
 
 TEST_F(EvalCache, StoredValuesAreUsed) {
     const uint64_t key = 0x00000000000ABCDEull, pawns = 0x00000000000FEDCBull;
-    eval_cache[key & (EVAL_CACHE_SIZE - 1)] = {key, -1234};
+    eval_cache[key & EVAL_CACHE_MASK] = EvalCacheEntry::of(key, -1234);
     EXPECT_EQ(evaluate(key, pawns), -1234);
     // The pawn term inside a computed evaluation comes from the pawn cache.
-    pawn_cache[pawns & (EVAL_CACHE_SIZE - 1)] = {pawns, 500};
+    pawn_cache[pawns & EVAL_CACHE_MASK] = EvalCacheEntry::of(pawns, 500);
     EXPECT_EQ(evaluate(key + 1, pawns), (59 + 500) / 10);
 }
 

@@ -159,11 +159,11 @@ TEST_F(EvalPawns, StructureValues) {
 }
 
 TEST_F(EvalPawns, ZeroKeyNeitherReadsNorWritesTheCache) {
-    pawn_cache[0] = {0, 1234}; // a zero key must not match this entry
+    pawn_cache[0] = EvalCacheEntry::of(0, 1234); // a zero key must not match this entry
     place_pieces({{sq("a2"), WHITE_PAWN}});
     EXPECT_EQ(evaluate_pawns(0), -140);
-    EXPECT_EQ(pawn_cache[0].key, 0u);
-    EXPECT_EQ(pawn_cache[0].score, 1234);
+    EXPECT_EQ(pawn_cache[0].key(0), 0u);
+    EXPECT_EQ(pawn_cache[0].score(), 1234);
 }
 
 TEST_F(EvalPawns, CacheKeepsTheValueOfTheFullKey) {
@@ -172,14 +172,14 @@ TEST_F(EvalPawns, CacheKeepsTheValueOfTheFullKey) {
     const unsigned index = key & (EVAL_CACHE_SIZE - 1);
     place_pieces({{sq("a2"), WHITE_PAWN}});
     EXPECT_EQ(evaluate_pawns(key), -140);
-    EXPECT_EQ(pawn_cache[index].key, key);
-    EXPECT_EQ(pawn_cache[index].score, -140);
+    EXPECT_EQ(pawn_cache[index].key(index), key);
+    EXPECT_EQ(pawn_cache[index].score(), -140);
     // The same key is served from the cache even though the pawns have gone.
     place_pieces({});
     EXPECT_EQ(evaluate_pawns(key), -140);
     // Another key on the same entry is computed afresh and replaces it.
     EXPECT_EQ(evaluate_pawns(same_entry), 0);
-    EXPECT_EQ(pawn_cache[index].key, same_entry);
+    EXPECT_EQ(pawn_cache[index].key(index), same_entry);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/board.h"
+#include "core/board_sets.h"
 #include "core/piece_list.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
@@ -122,7 +123,7 @@ class MovegenFixture : public ::testing::Test {
     }
 };
 
-// A move played on the board and the mover's piece list, as the search plays it: a pawn
+// A move played on the board, its sets and the mover's piece list, as the search plays it: a pawn
 // reaching the last rank becomes a queen.
 struct Played {
     int from, to, moving, captured;
@@ -134,10 +135,11 @@ inline Played play(bool white, int from, int to) {
         move_white_piece(from, to);
     else
         move_black_piece(from, to);
-    board[from] = 0;
-    board[to] = p.moving;
-    if (p.moving == WHITE_PAWN && to > 90) board[to] = WHITE_QUEEN;
-    if (p.moving == BLACK_PAWN && to < 31) board[to] = BLACK_QUEEN;
+    int placed = p.moving;
+    if (p.moving == WHITE_PAWN && to > 90) placed = WHITE_QUEEN;
+    if (p.moving == BLACK_PAWN && to < 31) placed = BLACK_QUEEN;
+    put_on_square(from, 0);
+    put_on_square(to, placed);
     return p;
 }
 
@@ -146,8 +148,8 @@ inline void take_back(bool white, const Played &p) {
         move_white_piece(p.to, p.from);
     else
         move_black_piece(p.to, p.from);
-    board[p.to] = p.captured;
-    board[p.from] = p.moving;
+    put_on_square(p.to, p.captured);
+    put_on_square(p.from, p.moving);
 }
 
 } // namespace movegen_test

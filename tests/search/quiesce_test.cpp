@@ -9,6 +9,7 @@ namespace {
 using namespace search_test;
 
 constexpr int CALLER_PLY = 4, DMAX_BEHIND = 3; // capture nodes lie beyond DMAX
+constexpr int CAPTURE_POLL_EVERY = 5000;       // capture nodes between two polls
 
 using Quiesce = SearchFixture;
 
@@ -126,6 +127,55 @@ TEST_F(Quiesce, CaptureLoopStopsAtTheFirstCaptureThatCannotReachAlpha) {
             }
         }
     }
+}
+
+// Eight pawns against eight, facing on the fourth and fifth ranks: one capture search of this
+// window takes about 14,000 nodes.
+constexpr const char *PAWN_MASSES = "4k3/8/8/pppppppp/PPPPPPPP/8/8/4K3";
+int polls_seen = 0;
+void count_poll() { ++polls_seen; }
+void stop_at_first_poll() {
+    ++polls_seen;
+    search_stop = 1;
+}
+
+TEST_F(Quiesce, ALongCaptureSearchPollsAndKeepsTheResultOfOneWithoutPolls) {
+    for (int side : {WHITE_TO_MOVE, BLACK_TO_MOVE}) {
+        SCOPED_TRACE(side);
+        const int s = sign_of(side);
+        // Without a poll.
+        set_up(for_side(side, PAWN_MASSES), CALLER_PLY, DMAX_BEHIND);
+        capture_poll_interval = 1 << 30;
+        const int plain = quiesce(side, -50 * s, 50 * s, 0);
+        const int plain_nodes = node_count;
+        ASSERT_GT(plain_nodes, 2 * CAPTURE_POLL_EVERY);
+        // With the poll every 5000 nodes: the same search, polled, not stopped.
+        set_up(for_side(side, PAWN_MASSES), CALLER_PLY, DMAX_BEHIND);
+        capture_search_poll_hook = count_poll;
+        polls_seen = 0;
+        EXPECT_EQ(quiesce(side, -50 * s, 50 * s, 0), plain);
+        EXPECT_EQ(node_count, plain_nodes);
+        EXPECT_EQ(polls_seen, plain_nodes / CAPTURE_POLL_EVERY);
+        EXPECT_EQ(search_stop, 0);
+        EXPECT_EQ(ply, CALLER_PLY);
+    }
+}
+
+TEST_F(Quiesce, AStopSeenAtAPollEndsTheCaptureSearch) {
+    set_up(PAWN_MASSES, CALLER_PLY, DMAX_BEHIND);
+    capture_search_poll_hook = stop_at_first_poll;
+    polls_seen = 0;
+    quiesce(WHITE_TO_MOVE, -50, 50, 0);
+    EXPECT_EQ(polls_seen, 1);
+    EXPECT_EQ(search_stop, 1);
+    // The nodes already entered finish their loops, each further child returning at once.
+    EXPECT_GE(node_count, CAPTURE_POLL_EVERY);
+    EXPECT_LT(node_count, CAPTURE_POLL_EVERY + 100);
+    EXPECT_EQ(ply, CALLER_PLY);
+    // A capture search entered while the search is stopped counts nothing.
+    node_count = 0;
+    EXPECT_EQ(quiesce(WHITE_TO_MOVE, -50, 50, 0), 50);
+    EXPECT_EQ(node_count, 0);
 }
 
 } // namespace

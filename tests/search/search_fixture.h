@@ -151,7 +151,8 @@ inline void score_children(int side, int score,
 
 // Makes the evaluation of the board's position answer score, through its cache.
 inline void fix_evaluation(int score) {
-    eval_cache[position_key & (EVAL_CACHE_SIZE - 1)] = {position_key, static_cast<int16_t>(score)};
+    eval_cache[position_key & EVAL_CACHE_MASK] =
+        EvalCacheEntry::of(position_key, static_cast<int16_t>(score));
 }
 
 class SearchFixture : public ::testing::Test {

@@ -186,4 +186,19 @@ TEST_F(TimeSearchTest, NoSoftStopOrSettlementWhileQuiet) {
     }
 }
 
+// Pawns facing pawns on four ranks: every order of their exchanges is a capture line of its
+// own, millions of capture nodes for one capture search. The polls inside the capture search
+// read the clock; once the time is up the stopped search's capture searches end at once.
+TEST_F(TimeSearchTest, FacingPawnMassesEndWithinTheirTime) {
+    put_diagram("4k3/8/pppppppp/pppppppp/PPPPPPPP/PPPPPPPP/8/4K3");
+    think_seconds = 1;
+    max_time = 1;
+    clock().step_per_reading = TICKS_PER_SECOND / 4; // a quarter of a second per reading
+    compute_move();
+    EXPECT_EQ(search_stop, 1);
+    EXPECT_GE(elapsed_time, 1.0);
+    EXPECT_LE(elapsed_time, 1.5);
+    EXPECT_NE(best_move.from, 0);
+}
+
 } // namespace

@@ -1,0 +1,58 @@
+// The squares of the board as 64-bit sets, kept with the board: the squares of each piece
+// code and of each colour. The capture generation and the evaluation read them instead of
+// reading the board square by square.
+#pragma once
+
+#include <cstdint>
+
+#include "core/board.h"
+#include "core/side.h"
+
+// The playing squares as the bits of a 64-bit set: the square on file f and rank r (both
+// 1..8) is bit 8 * (r - 1) + f - 1, so a1 is bit 0, h1 bit 7 and h8 bit 63.
+struct SquareBits {
+    uint64_t of_square[128]; // by square 0..127: the square's bit, 0 off the playing area
+    int square_of[64];       // by bit: its playing square
+};
+constexpr SquareBits make_square_bits() {
+    SquareBits t{};
+    for (int i = 0; i < 64; ++i) {
+        const int s = 21 + 10 * (i / 8) + i % 8;
+        t.square_of[i] = s;
+        t.of_square[s] = uint64_t{1} << i;
+    }
+    return t;
+}
+inline constexpr SquareBits SQUARE_BITS = make_square_bits();
+
+// Sets of playing squares, rebuilt from the board with the piece lists and kept in step by
+// every board write of the search (its moves, castling, the castling test's extra kings).
+constexpr int PIECE_CODES = 23;            // piece codes 0..22
+extern uint64_t code_squares[PIECE_CODES]; // by piece code: its squares; [0] the empty squares
+extern uint64_t white_squares;             // squares holding a White piece
+extern uint64_t black_squares;             // squares holding a Black piece
+
+// The side's colour set.
+template <Side S> constexpr uint64_t &side_squares() {
+    if constexpr (S == Side::White)
+        return white_squares;
+    else
+        return black_squares;
+}
+
+// Rebuilds the sets from the playing squares of the board.
+void rebuild_board_sets();
+// Debug builds: true when the sets are those of the board.
+bool board_sets_consistent();
+
+// Puts the code (0 for none) on square s (0..143) in place of what stood there, on the board
+// and in the sets; squares off the playing area and codes of no piece are in no set.
+inline void put_on_square(int s, int code) {
+    const uint64_t bit = static_cast<unsigned>(s) < 128u ? SQUARE_BITS.of_square[s] : 0;
+    const int old = board[s];
+    if (static_cast<unsigned>(old) < unsigned{PIECE_CODES}) code_squares[old] ^= bit;
+    if (static_cast<unsigned>(code) < unsigned{PIECE_CODES}) code_squares[code] ^= bit;
+    white_squares = (white_squares & ~bit) | (code & WHITE_BIT ? bit : 0);
+    black_squares = (black_squares & ~bit) | (code & BLACK_BIT ? bit : 0);
+    board[s] = code;
+}
