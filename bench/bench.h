@@ -50,23 +50,6 @@ constexpr const char *DEFAULT_SUITE[] = {
     "8/k7/3p4/p2P1p2/P2P1P2/8/8/K7 w - - 0 1",
 };
 
-// A console that drops the program's own output and never has a key waiting.
-class SilentConsole : public Console {
-  public:
-    void write_out(const char *, std::size_t) override {}
-    void write_err(const char *, std::size_t) override {}
-    void flush() override {}
-    bool key_waiting() override { return false; }
-    int read_key() override { return -1; }
-    int peek_key() override { return -1; }
-    bool read_line(char *buffer, int size) override {
-        if (size > 0) buffer[0] = '\0';
-        return false;
-    }
-    void wait_for_key() override {}
-    bool is_interactive() override { return false; }
-};
-
 // The result of one searched position.
 struct PositionResult {
     long long nodes; // node_count after the last iteration

@@ -29,6 +29,24 @@ class Console {
     virtual bool is_interactive() = 0;
 };
 
+// A console that drops every output and never has a key: for a front end that writes its own
+// lines (the UCI engine) and for the benchmark.
+class SilentConsole : public Console {
+  public:
+    void write_out(const char *, std::size_t) override {}
+    void write_err(const char *, std::size_t) override {}
+    void flush() override {}
+    bool key_waiting() override { return false; }
+    int read_key() override { return -1; }
+    int peek_key() override { return -1; }
+    bool read_line(char *buffer, int size) override {
+        if (size > 0) buffer[0] = '\0';
+        return false;
+    }
+    void wait_for_key() override {}
+    bool is_interactive() override { return false; }
+};
+
 // The console in use; the real terminal unless a test installs a double.
 extern Console *console;
 

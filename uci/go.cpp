@@ -60,23 +60,7 @@ Move root_choice[MAX_LEGAL_MOVES];
 int root_choice_count = 0;
 bool root_choice_missed = false; // none of the searchmoves was among the engine's root moves
 
-// The engine's output: dropped, as the front end writes its own lines.
-class SilentConsole : public Console {
-  public:
-    void write_out(const char *, std::size_t) override {}
-    void write_err(const char *, std::size_t) override {}
-    void flush() override {}
-    bool key_waiting() override { return false; }
-    int read_key() override { return -1; }
-    int peek_key() override { return -1; }
-    bool read_line(char *buffer, int size) override {
-        if (size > 0) buffer[0] = '\0';
-        return false;
-    }
-    void wait_for_key() override {}
-    bool is_interactive() override { return false; }
-};
-SilentConsole silent_console;
+SilentConsole silent_console; // the engine's output: dropped, as the front end writes its own lines
 
 // The engine stops deepening once a completed iteration has used more than a third of
 // time_pot + think_seconds: with no seconds per move of its own, time_pot carries three
