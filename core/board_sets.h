@@ -26,7 +26,8 @@ constexpr SquareBits make_square_bits() {
 inline constexpr SquareBits SQUARE_BITS = make_square_bits();
 
 // Sets of playing squares, rebuilt from the board with the piece lists and kept in step by
-// every board write of the search (its moves, castling, the castling test's extra kings).
+// every board write: the search's moves, castling, the castling test's extra kings and the
+// game's moves go through put_on_square, whole positions are followed by a rebuild.
 constexpr int PIECE_CODES = 23;            // piece codes 0..22
 extern uint64_t code_squares[PIECE_CODES]; // by piece code: its squares; [0] the empty squares
 extern uint64_t white_squares;             // squares holding a White piece
