@@ -267,53 +267,46 @@ TEST_F(StartupGame, AStopSignalDuringTheProgramsOwnSearchEndsTheGameBeforeItsMov
     EXPECT_EQ(record(), TAGS_WHITE + "1. " + computer_move_text[1] + " g8h6\n2.  \n");
 }
 
-TEST_F(StartupGame, TheTournamentStagesApplyAfterAPonderHitToo) {
-    // With the operator delay 20: 159 seconds up to move 40, 99 from 41, 39 from 71. The
-    // human's second and third replies are ponder hits (Enter plays the assumed move), so
-    // moves 41 and 71 are reached by a hit.
-    struct Stage {
-        int start;                 // move number before the first program move
-        std::vector<int> expected; // think_seconds of the next four program moves
-    };
-    for (Stage stage : {Stage{38, {159, 159, 99, 99}}, Stage{68, {99, 99, 39, 39}}}) {
-        SCOPED_TRACE(stage.start);
+// The tournament build with the operator delay 20 thinks 159 seconds up to move 40, 99 from
+// move 41 and 39 from move 71. A game set up before a stage change, with the human's replies.
+class TournamentStages : public StartupGame {
+  protected:
+    // think_seconds of the next count program moves after the set-up move number start.
+    std::vector<int> think_seconds_from(int start, std::vector<Reply> human_replies, int count) {
         TearDown();
         SetUp();
         doubles.clock_double.step_per_reading = 200; // long searches end after a few polls
         // The time of the move just played, read while the program thinks on the human's time.
         std::vector<int> seconds;
         before_reply = [&] { seconds.push_back(think_seconds); };
-        std::string input =
-            set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}, {"a7", "bp"}}, stage.start);
+        std::string input = set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}, {"a7", "bp"}}, start);
         input.replace(input.rfind("1\n"), 2, "20\n");
-        play({}, input, {types("b8c6\n"), types("\n"), types("\n")}, TimeControl::Tournament);
+        play({}, input, std::move(human_replies), TimeControl::Tournament);
+        before_reply = nullptr;
+        seconds.resize(count);
+        return seconds;
+    }
+};
+
+TEST_F(TournamentStages, ApplyAfterAPonderHitToo) {
+    // The human's second and third replies are ponder hits (Enter plays the assumed move),
+    // so moves 41 and 71 are reached by a hit.
+    for (auto [start, expected] : {std::pair{38, std::vector<int>{159, 159, 99, 99}},
+                                   std::pair{68, std::vector<int>{99, 99, 39, 39}}}) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(think_seconds_from(start, {types("b8c6\n"), types("\n"), types("\n")}, 4),
+                  expected);
         EXPECT_EQ(count("You're playing "), 2) << "the last two replies were ponder hits";
-        seconds.resize(4);
-        EXPECT_EQ(seconds, stage.expected);
         EXPECT_EQ(max_time, 159);
     }
 }
 
-TEST_F(StartupGame, TheTournamentBuildThinksLessInLaterStages) {
-    // With the operator delay 20: 159 seconds up to move 40, 99 from 41, 39 from 71.
-    struct Stage {
-        int start;                 // move number before the first program move
-        std::vector<int> expected; // think_seconds for the next three program moves
-    };
-    for (Stage stage : {Stage{38, {159, 159, 99}}, Stage{68, {99, 99, 39}}}) {
-        SCOPED_TRACE(stage.start);
-        TearDown();
-        SetUp();
-        doubles.clock_double.step_per_reading = 200; // long searches end after a few polls
-        std::vector<int> seconds;
-        before_reply = [&] { seconds.push_back(think_seconds); };
-        std::string input =
-            set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}, {"a7", "bp"}}, stage.start);
-        input.replace(input.rfind("1\n"), 2, "20\n");
-        play({}, input, {types("b8c6\n"), types("c6b8\n"), types("b8c6\n")},
-             TimeControl::Tournament);
-        seconds.resize(3);
-        EXPECT_EQ(seconds, stage.expected);
+TEST_F(TournamentStages, ThinkLessInLaterStages) {
+    for (auto [start, expected] : {std::pair{38, std::vector<int>{159, 159, 99}},
+                                   std::pair{68, std::vector<int>{99, 99, 39}}}) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(think_seconds_from(start, {types("b8c6\n"), types("c6b8\n"), types("b8c6\n")}, 3),
+                  expected);
         EXPECT_EQ(max_time, 159);
     }
 }
