@@ -37,6 +37,16 @@ int (*root_moves_filter)(int last) = nullptr;
 void (*show_root_position)() = nullptr;
 void (*quiet_depth_limit_reached)() = nullptr;
 void (*quiet_search_prompt)() = nullptr;
+void (*root_move_started)(int from, int to, int number) = nullptr;
+int root_lines_wanted = 1;
+int root_line_count = 0;
+RootLine root_lines[MAX_ROOT_LINES];
+int pv_row_score = 0;
+bool pv_row_score_is_lower_bound = false;
+int root_static_score = 0;
+int searched_depth = 0;
+int completed_depth = 0;
+int forced_move_depth = 0;
 
 namespace {
 
@@ -117,6 +127,100 @@ void note_root_best(int from, int to, int captured) {
     update_pv(from, to);
 }
 
+// Sets every entry of first..last equal to the move in killer slot 1 to the best-move score
+// and swaps it to first; the other entries keep their order.
+void bring_best_to(int first, int last) {
+    for (int i = first; i <= last; ++i) {
+        if (move_from[i] == killer_from[1] && move_to[i] == killer_to[1]) {
+            move_score[i] = BEST_MOVE_BONUS;
+            swap_entries(i, first);
+        }
+    }
+}
+
+int search_root_from(int first, int alpha, int beta);
+
+// The PV rows as an iteration starts them.
+void clear_pv_rows() {
+    int *pv_flat = &pv_from[0][0];
+    for (int k = 0; k < PV_CLEARED; ++k) pv_flat[k] = 0;
+}
+
+// PV row 1 into a line with the score.
+void keep_pv_row(RootLine &line, int score) {
+    line.score = score;
+    line.length = 0;
+    while (line.length < ROOT_LINE_MOVES && pv_from[1][line.length] != 0) {
+        line.moves[line.length] = {pv_from[1][line.length], pv_to[1][line.length]};
+        ++line.length;
+    }
+}
+
+// A line back into PV row 1, with its first move in killer slot 1 and its score.
+void restore_pv_row(const RootLine &line) {
+    for (int j = 0; j < line.length; ++j) {
+        pv_from[1][j] = line.moves[j].from;
+        pv_to[1][j] = line.moves[j].to;
+    }
+    pv_from[1][line.length] = pv_to[1][line.length] = 0;
+    killer_from[1] = line.moves[0].from;
+    killer_to[1] = line.moves[0].to;
+    pv_row_score = line.score;
+    pv_row_score_is_lower_bound = false;
+}
+
+// Lines of the first iteration: the root entries as its scores sorted them, the best one
+// carrying the best-move bonus.
+void keep_static_lines() {
+    keep_pv_row(root_lines[0], root_score);
+    root_line_count = 1;
+    const int wanted = std::min(root_lines_wanted, root_last - ROOT_FIRST + 1);
+    for (; root_line_count < wanted; ++root_line_count) {
+        RootLine &line = root_lines[root_line_count];
+        const int i = ROOT_FIRST + root_line_count;
+        line.score = move_score[i];
+        line.length = 1;
+        line.moves[0] = {move_from[i], move_to[i]};
+    }
+}
+
+// Lines of a later iteration. The first is the search's; each further one is the best of
+// the root moves not yet in a line, searched with the full window so that its score is
+// exact. The lines are then sorted best first (a later line can beat the first, whose
+// aspiration window may have cut its score), and the root list's front follows them, with
+// the first line back in PV row 1, killer slot 1 and root_score. A stop ends the search for
+// lines; the first line stays.
+void find_further_lines() {
+    keep_pv_row(root_lines[0], root_score);
+    root_line_count = 1;
+    const int wanted = std::min(root_lines_wanted, root_last - ROOT_FIRST + 1);
+    if (wanted <= 1) return;
+    int deepest = sel_depth;
+    while (root_line_count < wanted && search_stop == 0) {
+        clear_pv_rows();
+        const int score =
+            search_root_from(ROOT_FIRST + root_line_count, -SCORE_INFINITY, SCORE_INFINITY);
+        deepest = std::max(deepest, sel_depth);
+        if (search_stop != 0 || pv_from[1][0] == 0) break;
+        keep_pv_row(root_lines[root_line_count++], score);
+    }
+    for (int k = 1; k < root_line_count; ++k) {
+        const RootLine line = root_lines[k];
+        int j = k;
+        for (; j > 0 && root_lines[j - 1].score < line.score; --j)
+            root_lines[j] = root_lines[j - 1];
+        root_lines[j] = line;
+    }
+    for (int k = 0; k < root_line_count; ++k) {
+        move_from[ROOT_FIRST + k] = root_lines[k].moves[0].from;
+        move_to[ROOT_FIRST + k] = root_lines[k].moves[0].to;
+    }
+    move_score[ROOT_FIRST] = BEST_MOVE_BONUS;
+    restore_pv_row(root_lines[0]);
+    root_score = root_lines[0].score;
+    sel_depth = deepest;
+}
+
 // The first move of PV row 1, 0/0 when the row is empty.
 Move pv_first_move() {
     if (pv_from[1][0] == 0) return {0, 0};
@@ -166,14 +270,18 @@ void deepen() {
         }
         // 2. Prepare the iteration.
         pv_limit = DMAX + 1;
-        int *pv_flat = &pv_from[0][0];
-        for (int k = 0; k < PV_CLEARED; ++k) pv_flat[k] = 0;
+        clear_pv_rows();
         white_move_end = root_last;
+        searched_depth = DMAX - 1;
         // 3. Search; from depth 2 on, the soft time limit.
         if (DMAX == 2) {
             root_score = search_root_static(-SCORE_INFINITY);
+            keep_static_lines();
+            if (search_stop == 0) completed_depth = DMAX - 1;
         } else {
             root_score = search_root(window_low, window_high);
+            find_further_lines();
+            if (search_stop == 0) completed_depth = DMAX - 1;
             if (!quiet && search_stop == 0 && root_score > window_low &&
                 soft_time_limit_reached()) {
                 settle_time_after_soft_stop();
@@ -227,6 +335,14 @@ void reset_root_state() {
     show_root_position = nullptr;
     quiet_depth_limit_reached = nullptr;
     quiet_search_prompt = nullptr;
+    root_move_started = nullptr;
+    root_lines_wanted = 1;
+    root_line_count = 0;
+    pv_row_score = 0;
+    pv_row_score_is_lower_bound = false;
+    root_static_score = 0;
+    searched_depth = completed_depth = 0;
+    forced_move_depth = 0;
 }
 
 int prepare_material() {
@@ -272,14 +388,7 @@ void sort_root_moves(int left, int right) {
     sort_root_moves(last + 1, right);
 }
 
-void bring_best_to_front(int last) {
-    for (int i = ROOT_FIRST; i <= last; ++i) {
-        if (move_from[i] == killer_from[1] && move_to[i] == killer_to[1]) {
-            move_score[i] = BEST_MOVE_BONUS;
-            swap_entries(i, ROOT_FIRST);
-        }
-    }
-}
+void bring_best_to_front(int last) { bring_best_to(ROOT_FIRST, last); }
 
 int build_root_moves() {
     // 1. White's moves; a king next to Black's or left attacked marks the move illegal.
@@ -327,6 +436,8 @@ void compute_move() {
     ply_limit = PLY_LIMIT;
     last_clock = clock_ticks();
     elapsed_time = 0;
+    searched_depth = completed_depth = 0;
+    root_line_count = 0;
     // 2. Material values for this search.
     root_material = prepare_material();
     // 3. Lists, keys, endgame mode, flags.
@@ -338,28 +449,34 @@ void compute_move() {
     for (int &made : null_move_made) made = 0;
     // 4. The static score of the root.
     int e = evaluate(0, 0);
-    print("root score is %d\n", e + root_material);
+    root_static_score = e + root_material;
+    print("root score is %d\n", root_static_score);
     // 5. The legal root moves, sorted.
     root_last = build_root_moves();
     if (root_moves_filter != nullptr) root_last = root_moves_filter(root_last);
-    // 6. A forced move is played at once.
-    if (!quiet && root_last == ROOT_FIRST) {
+    // 6. A forced move is played at once, or searched briefly when the front end asks.
+    const bool forced = !quiet && root_last == ROOT_FIRST;
+    if (forced) {
         print("Only one move..making it straight away..\n");
         time_pot += think_seconds - FORCED_MOVE_SECONDS;
         best_move = {move_from[ROOT_FIRST], move_to[ROOT_FIRST]};
-        return;
+        if (forced_move_depth == 0) return;
     }
     // 7. Count the search's nodes from here; show the board.
     node_count = 0;
     if (show_root_position != nullptr) show_root_position();
     // 8. The book.
-    if (book_move_accepted()) return;
+    if (!forced && book_move_accepted()) return;
     // 9. The clock for the search.
     last_clock = clock_ticks();
     elapsed_time = 0;
     DMAX = 2;
-    // 10. The iterations.
+    // 10. The iterations; a forced move's within its depth.
+    const int depth_limit = max_search_depth;
+    if (forced && (max_search_depth == 0 || max_search_depth > forced_move_depth))
+        max_search_depth = forced_move_depth;
     deepen();
+    max_search_depth = depth_limit;
     // 11. A quiet search stopped at this depth asks for the move.
     if (quiet && DMAX == PROMPT_DMAX && quiet_search_prompt != nullptr) quiet_search_prompt();
 }
@@ -383,6 +500,8 @@ int search_root_static(int alpha) {
         if (r > alpha) {
             alpha = r;
             note_root_best(from, to, undo.captured);
+            pv_row_score = alpha;
+            pv_row_score_is_lower_bound = false;
         }
         take_back_root_move(from, undo, key, pawns);
         move_score[i] = r;
@@ -399,7 +518,10 @@ int search_root_static(int alpha) {
     return alpha;
 }
 
-int search_root(int alpha, int beta) {
+namespace {
+
+// The root moves from entry first on, searched as search_root searches them all.
+int search_root_from(int first, int alpha, int beta) {
     // 1. Stages, flags, keys.
     int fail_high = 0, fail_low = 0;
     const uint64_t key = position_key, pawns = pawn_key;
@@ -409,10 +531,10 @@ int search_root(int alpha, int beta) {
     int stalemate = root_stalemate_flag();
     const int count = root_last - ROOT_FIRST + 1;
     // 2. Each root move; a re-search steps back to the same move.
-    for (int i = ROOT_FIRST; i <= root_last; ++i) {
+    for (int i = first; i <= root_last; ++i) {
         const int from = move_from[i], to = move_to[i];
         // 3. Null window after the first move.
-        if (fail_high == 0 && i != ROOT_FIRST) beta = alpha + 1;
+        if (fail_high == 0 && i != first) beta = alpha + 1;
         // 4. Progress line.
         if (DMAX > SILENT_UP_TO_DMAX) {
             const char *mark = fail_high ? "!" : fail_low ? "?" : "";
@@ -420,6 +542,7 @@ int search_root(int alpha, int beta) {
                   move_to_text(from, to), mark, alpha, beta);
             console->flush();
         }
+        if (root_move_started != nullptr) root_move_started(from, to, i - ROOT_FIRST + 1);
         // 5. Play it.
         MoveUndo undo{};
         int material = play_root_move(from, to, root_material, undo);
@@ -445,7 +568,9 @@ int search_root(int alpha, int beta) {
                       move_to_text(from, to), alpha);
             }
             note_root_best(from, to, undo.captured);
-        } else if (fail_high == 0 && i == ROOT_FIRST && fail_low < 3) {
+            pv_row_score = alpha;
+            pv_row_score_is_lower_bound = alpha >= beta;
+        } else if (fail_high == 0 && i == first && fail_low < 3) {
             if (search_stop) break;
             beta = r + 1;
             static constexpr int lowered_by[3] = {28, 175, 0}; // stage 3 opens fully
@@ -477,7 +602,7 @@ int search_root(int alpha, int beta) {
     // 12. No legal move and not in check: stalemate.
     if (stalemate && in_check[1] == 0) alpha = 0;
     // 13. The best move to the front.
-    bring_best_to_front(root_last);
+    bring_best_to(first, root_last);
     // 14. Summary of the iteration.
     if (DMAX > SILENT_UP_TO_DMAX) {
         print("%sBest move after search to depth (%d/%d): %s ", BACKSPACES, DMAX - 1, sel_depth,
@@ -486,6 +611,10 @@ int search_root(int alpha, int beta) {
     // 15. The iteration's score.
     return alpha;
 }
+
+} // namespace
+
+int search_root(int alpha, int beta) { return search_root_from(ROOT_FIRST, alpha, beta); }
 
 int soft_time_limit_reached() {
     return elapsed_time > (time_pot + think_seconds) / 3 || elapsed_time > 2 * max_time;

@@ -29,6 +29,35 @@ extern void (*quiet_depth_limit_reached)();
 // A search on the human's time ended in the iteration of DMAX 25: the console asks for the
 // human's move.
 extern void (*quiet_search_prompt)();
+// Before each root move of an iteration from depth 2 on is searched (also again for a
+// re-search): the move and its place in the root list, from 1.
+extern void (*root_move_started)(int from, int to, int number);
+
+// The lines of an iteration: with root_lines_wanted above 1 (a GUI's MultiPV) every
+// iteration also finds the best moves among the root moves not yet in a line, each with its
+// exact score and line, and sorts the lines best first; with 1 the search is the plain one.
+constexpr int MAX_ROOT_LINES = 16;
+constexpr int ROOT_LINE_MOVES = 64;
+struct RootLine {
+    int score;  // White-positive, as root_score
+    int length; // moves in the line
+    Move moves[ROOT_LINE_MOVES];
+};
+extern int root_lines_wanted;               // 1 to MAX_ROOT_LINES (front end)
+extern int root_line_count;                 // lines of the last iteration searched (deepen)
+extern RootLine root_lines[MAX_ROOT_LINES]; // those lines, best first (deepen)
+// Score of the line in PV row 1 as far as the iteration got, and whether it is only a lower
+// bound (a move that failed high and whose re-search was stopped).
+extern int pv_row_score;
+extern bool pv_row_score_is_lower_bound;
+extern int root_static_score; // static score of the root, material included (compute_move)
+// Depth of the iteration in progress or the last one, and of the last one whose search
+// finished; 0 when compute_move searched nothing (a book or forced move).
+extern int searched_depth;
+extern int completed_depth;
+// A forced move (the only legal one) is played at once when this is 0; otherwise it is
+// searched to at most this depth first, for the front end to give its score and reply.
+extern int forced_move_depth;
 
 // Finds the program's move into best_move.
 void compute_move();

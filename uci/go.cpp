@@ -27,6 +27,7 @@
 #include "uci/input.h"
 #include "uci/options.h"
 #include "uci/output.h"
+#include "uci/report.h"
 
 SearchLimits search_limits;
 char pending_bestmove[64];
@@ -39,8 +40,8 @@ constexpr int MATE_SCORES_FROM = 8000;
 constexpr double NO_SECONDS_LIMIT = 1e12;
 // The engine's node counter is moved into the 64-bit total before it can overflow.
 constexpr int NODE_COUNT_DRAINED_FROM = 1 << 30;
-// Moves of the principal variation reported at most.
-constexpr int PV_REPORTED = 64;
+// A forced move is searched this deep for its score and reply (an infinite search goes on).
+constexpr int FORCED_MOVE_DEPTH = 6;
 
 // State of the running search, all on the main thread.
 long long search_start_ms = 0;   // when the search started (the times reported)
@@ -51,7 +52,6 @@ bool pondering = false;          // on the opponent's time: no time limit yet
 long long node_budget = 0;       // stop once this many nodes are searched; 0 none
 long long nodes_drained = 0;     // nodes moved out of node_count during this search
 int polls_to_clock = POLLS_PER_CLOCK_READ; // polls until the next clock read
-int iterations_reported = 0;               // completed iterations of this search
 bool book_move_given = false;              // the book answered this search
 int last_search_colour = 0; // the engine's colour in the last search; 0 none since a reset
 
@@ -90,6 +90,7 @@ void take_requests(int requests) {
 
 void keep_time() {
     const long long now = milliseconds_now();
+    search_clock_ms = now;
     elapsed_time = static_cast<double>(now - clock_start_ms) / 1000.0;
     if (hard_deadline_ms >= 0 && now >= hard_deadline_ms) cut_search_short();
 }
@@ -118,41 +119,6 @@ void poll_search() {
         polls_to_clock = POLLS_PER_CLOCK_READ;
         keep_time();
     }
-}
-
-// The line of PV row 1 as the protocol's moves, played out on a copy of the position; it
-// ends at the first move that is not legal there.
-void append_principal_variation(char *text, int size) {
-    ChessPosition position = game_position;
-    const int colour = engine_colour_of(game_position);
-    int length = static_cast<int>(std::strlen(text));
-    for (int j = 0; j < PV_REPORTED && pv_from[1][j] != 0; ++j) {
-        ChessMove legal;
-        const ChessMove real = real_move_of(position, {pv_from[1][j], pv_to[1][j]}, colour);
-        if (real.from == 0 || !find_legal_move(position, real, &legal)) break;
-        const int n = std::snprintf(text + length, size - length, "%s%s", j == 0 ? " pv " : " ",
-                                    move_name(legal).text);
-        if (n < 0 || n >= size - length) break;
-        length += n;
-        play_move(position, legal);
-    }
-}
-
-// After each completed iteration: one info line.
-void report_iteration() {
-    ++iterations_reported;
-    const long long ms = milliseconds_now() - search_start_ms;
-    const long long nodes = searched_nodes();
-    const int depth = DMAX - 1;
-    // The capture search's deepest ply below the root; the first iteration has none.
-    const int selective = DMAX > 2 && sel_depth - 1 > depth ? sel_depth - 1 : depth;
-    char line[OUTPUT_LINE_SIZE];
-    std::snprintf(line, sizeof line,
-                  "info depth %d seldepth %d score %s nodes %lld nps %lld time %lld hashfull %d",
-                  depth, selective, score_text(root_score).text, nodes,
-                  nodes * 1000 / (ms > 0 ? ms : 1), ms, tt_permille_used());
-    append_principal_variation(line, sizeof line);
-    send("%s", line);
 }
 
 int probe_book_for_search(Move &chosen) {
@@ -195,14 +161,17 @@ void prepare_engine(const SearchLimits &limits) {
     const int colour = engine_colour_of(game_position);
     if (last_search_colour != 0 && colour != last_search_colour) clear_engine_tables();
     last_search_colour = colour;
-    const bool book =
-        own_book && !limits.infinite && limits.search_move_count == 0 && prepare_book();
+    const bool book = own_book && !analyse_mode && !limits.infinite &&
+                      limits.search_move_count == 0 && prepare_book();
     load_game_for_search();
     console = &silent_console;
     quiet = 0;
     search_poll_hook = poll_search;
     capture_search_poll_hook = poll_search;
     iteration_done = report_iteration;
+    root_move_started = report_root_move;
+    root_lines_wanted = multi_pv;
+    forced_move_depth = limits.infinite ? DEEPEST_SEARCH : FORCED_MOVE_DEPTH;
     book_probe = book ? probe_book_for_search : nullptr;
     root_choice_count = 0;
     for (int k = 0; k < limits.search_move_count; ++k)
@@ -227,20 +196,16 @@ ChessMove chosen_move(const ChessMoveList &legal, bool &from_engine) {
     return legal.moves[0];
 }
 
-// The bestmove line, with the line's reply as ponder move when an iteration gave one.
+// The last info line, the line of the move played, then the bestmove line, with that
+// line's reply as ponder move when it has one.
 void write_bestmove(const ChessMoveList &legal, char (&line)[64]) {
     bool from_engine = false;
     const ChessMove move = chosen_move(legal, from_engine);
     std::snprintf(line, sizeof line, "bestmove %s", move_name(move).text);
-    if (!from_engine || iterations_reported == 0 || pv_from[1][0] != best_move.from ||
-        pv_to[1][0] != best_move.to || pv_from[1][1] == 0)
-        return;
-    ChessPosition after = game_position;
-    play_move(after, move);
+    if (legal.count == 0) return;
+    report_final_line(move, from_engine);
     ChessMove reply;
-    const ChessMove real =
-        real_move_of(after, {pv_from[1][1], pv_to[1][1]}, engine_colour_of(game_position));
-    if (real.from != 0 && find_legal_move(after, real, &reply)) {
+    if (shown_reply(move, reply)) {
         const std::size_t n = std::strlen(line);
         std::snprintf(line + n, sizeof line - n, " ponder %s", move_name(reply).text);
     }
@@ -350,7 +315,7 @@ void run_search(const SearchLimits &limits) {
     nodes_drained = 0;
     aim_node_limit();
     polls_to_clock = POLLS_PER_CLOCK_READ;
-    iterations_reported = 0;
+    start_reports(search_start_ms);
     book_move_given = false;
     // 3. The search, seeing stop, ponderhit and isready as they come.
     begin_search(limits.infinite || limits.ponder);
@@ -363,7 +328,7 @@ void run_search(const SearchLimits &limits) {
     const int requests = end_search();
     node_limit = NO_NODE_LIMIT;
     if (root_choice_missed) send("info string searchmoves named none of the engine's moves");
-    if (book_move_given && iterations_reported == 0) send("info string book move");
+    if (book_move_given && reported_iterations() == 0) send("info string book move");
     // 4. The bestmove, unless a ponder or infinite search must wait for its stop.
     char line[64];
     write_bestmove(legal, line);
@@ -389,7 +354,7 @@ void reset_go_state() {
     pending_bestmove[0] = '\0';
     last_search_colour = 0;
     nodes_drained = 0;
-    iterations_reported = 0;
+    reset_report_state();
     book_move_given = false;
     root_choice_count = 0;
     root_choice_missed = false;

@@ -12,6 +12,8 @@ bool own_book = true;
 bool ponder_enabled = false;
 char book_file[BOOK_PATH_SIZE] = "book.txt";
 int book_file_generation = 0;
+int multi_pv = 1;
+bool analyse_mode = false;
 
 namespace {
 
@@ -57,6 +59,17 @@ void set_book_file(std::string_view value) {
     ++book_file_generation;
 }
 
+void set_multi_pv(std::string_view value) {
+    long long asked = 0;
+    if (!read_number(value, asked)) {
+        send("info string MultiPV needs a whole number of lines: it stays %d", multi_pv);
+        return;
+    }
+    multi_pv = asked < 1 ? 1 : asked > MAX_MULTI_PV ? MAX_MULTI_PV : static_cast<int>(asked);
+    if (multi_pv != asked)
+        send("info string MultiPV is from 1 to %d: it is %d", MAX_MULTI_PV, multi_pv);
+}
+
 } // namespace
 
 void send_option_lines() {
@@ -66,6 +79,8 @@ void send_option_lines() {
     send("option name Ponder type check default false");
     send("option name OwnBook type check default true");
     send("option name BookFile type string default %s", DEFAULT_BOOK_FILE);
+    send("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTI_PV);
+    send("option name UCI_AnalyseMode type check default false");
 }
 
 void set_option(Tokens &words) {
@@ -100,6 +115,11 @@ void set_option(Tokens &words) {
         if (!read_check(value, flag)) send("info string %s needs the value true or false", name);
     } else if (!too_long && same_word(option, "BookFile")) {
         set_book_file(value);
+    } else if (!too_long && same_word(option, "MultiPV")) {
+        set_multi_pv(value);
+    } else if (!too_long && same_word(option, "UCI_AnalyseMode")) {
+        if (!read_check(value, analyse_mode))
+            send("info string %s needs the value true or false", name);
     } else {
         send("info string no option named %.*s", NAME_SHOWN, name);
     }
@@ -111,4 +131,6 @@ void reset_option_state() {
     ponder_enabled = false;
     std::snprintf(book_file, sizeof book_file, "%s", DEFAULT_BOOK_FILE);
     ++book_file_generation;
+    multi_pv = 1;
+    analyse_mode = false;
 }

@@ -11,6 +11,11 @@ extern bool own_book;                  // play from the book while it knows the 
 extern bool ponder_enabled;            // the GUI lets the program ponder (Ponder)
 extern char book_file[BOOK_PATH_SIZE]; // the book source as given; "" for none (BookFile)
 extern int book_file_generation;       // raised on every change of book_file (setoption)
+// Analysis: lines each iteration reports (MultiPV), and the GUI's analysis mode, in which
+// the book is not asked (UCI_AnalyseMode).
+constexpr int MAX_MULTI_PV = 16;
+extern int multi_pv;
+extern bool analyse_mode;
 
 // The option lines of the answer to uci.
 void send_option_lines();

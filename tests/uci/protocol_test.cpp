@@ -42,6 +42,8 @@ TEST_F(Handshake, NamesTheProgramAndItsOptionsThenSaysUciok) {
                                        "option name Ponder type check default false\n"
                                        "option name OwnBook type check default true\n"
                                        "option name BookFile type string default book.txt\n"
+                                       "option name MultiPV type spin default 1 min 1 max 16\n"
+                                       "option name UCI_AnalyseMode type check default false\n"
                                        "uciok\n"
                                        "readyok\n");
 }
@@ -384,11 +386,12 @@ TEST_F(Searches, StopEndsAPonderSearch) {
     EXPECT_EQ(lines_starting(out, "bestmove").size(), 1u);
 }
 
-// A forced move ends the ponder search at once; the move waits for the ponderhit.
+// A forced move ends the ponder search after a short search for its score and reply; the
+// move waits for the ponderhit.
 TEST_F(Searches, PonderhitAfterThePonderSearchEndedSendsTheMove) {
     const std::string out = run({"position fen 7k/8/8/8/8/8/1q6/K7 w - - 0 1", "go ponder"});
     EXPECT_TRUE(lines_starting(out, "bestmove").empty()) << out;
-    EXPECT_EQ(run({"ponderhit"}), "bestmove a1b2\n");
+    EXPECT_EQ(run({"ponderhit"}).rfind("bestmove a1b2 ponder ", 0), 0u);
 }
 
 TEST_F(Searches, PonderhitOfNoPonderSearchChangesNothing) {
@@ -533,7 +536,11 @@ using Book = UciSession;
 TEST_F(Book, DefaultBookBesideTheProgramAnswersTheOpening) {
     const std::string out = run({"setoption name OwnBook value true", "go depth 3"});
     ASSERT_NE(out.find("info string book move\n"), std::string::npos) << out;
-    EXPECT_TRUE(lines_starting(out, "info depth").empty());
+    // Nothing searched: one line of depth 0 with the static score shows the move played.
+    const std::vector<std::string> infos = lines_starting(out, "info depth");
+    ASSERT_EQ(infos.size(), 1u) << out;
+    EXPECT_EQ(infos[0].rfind("info depth 0 seldepth 0 score cp 0 nodes 0 ", 0), 0u);
+    EXPECT_NE(infos[0].find(" pv " + last_bestmove(out)), std::string::npos);
     EXPECT_TRUE(legal_in(START_FEN, last_bestmove(out)));
 }
 
@@ -545,7 +552,9 @@ TEST_F(Book, BookFileNamesItsSourceAndTheSourceIsOnlyRead) {
         out << "e2e4 e7e5\n!\ne2e4 c7c5\n";
     }
     run({"setoption name OwnBook value true", "setoption name BookFile value " + source});
-    EXPECT_EQ(run({"go depth 3"}), "info string book move\nbestmove e2e4\n");
+    const std::string white = run({"go depth 3"});
+    EXPECT_EQ(white.rfind("info string book move\ninfo depth 0 ", 0), 0u) << white;
+    EXPECT_EQ(last_bestmove(white), "e2e4");
     const std::string black = run({"position startpos moves e2e4", "go depth 3"});
     EXPECT_NE(black.find("info string book move\n"), std::string::npos) << black;
     const std::string reply = last_bestmove(black);
