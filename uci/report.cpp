@@ -29,6 +29,7 @@ int reported_depth = 0;        // depth of the last iteration reported, 0 none
 ShownLine shown;
 int shown_depth = 0;
 int shown_score = 0;
+int shown_selective = 0;
 bool shown_last = false;         // the last info line with a line is that one
 long long nodes_when_shown = -1; // nodes searched when it was shown
 
@@ -51,13 +52,17 @@ long long nodes_shown(int depth) {
     return searched_nodes();
 }
 
+// The capture search's deepest ply below the root in the iteration of that depth; the
+// first iteration has none.
+int selective_depth(int depth) {
+    return depth > 1 && sel_depth - 1 > depth ? sel_depth - 1 : depth;
+}
+
 // One info line: depth, selective depth, the line's number when several lines are asked for
 // (0 for none), score, nodes, speed, time, the table's use and the moves.
-void send_line(int depth, int number, int score, bool lower_bound, long long ms,
+void send_line(int depth, int selective, int number, int score, bool lower_bound, long long ms,
                const ShownLine &line) {
     const long long nodes = nodes_shown(depth);
-    // The capture search's deepest ply below the root; the first iteration has none.
-    const int selective = depth > 1 && sel_depth - 1 > depth ? sel_depth - 1 : depth;
     char text[OUTPUT_LINE_SIZE];
     int length = 0;
     if (number > 0)
@@ -80,6 +85,7 @@ void send_line(int depth, int number, int score, bool lower_bound, long long ms,
         shown = line;
         shown_depth = depth;
         shown_score = score;
+        shown_selective = selective;
         nodes_when_shown = searched_nodes();
     }
     shown_last = number <= 1;
@@ -94,7 +100,8 @@ void report_lines(int depth) {
     for (int k = 0; k < root_line_count; ++k) {
         ShownLine line;
         line_of(root_lines[k].moves, root_lines[k].length, line);
-        send_line(depth, numbered ? k + 1 : 0, root_lines[k].score, false, ms, line);
+        send_line(depth, selective_depth(depth), numbered ? k + 1 : 0, root_lines[k].score, false,
+                  ms, line);
     }
 }
 
@@ -129,7 +136,8 @@ void report_final_line(ChessMove played, bool from_engine) {
         if (completed_depth > reported_depth && root_line_count > 0 &&
             same_move(root_lines[0].moves[0], best_move)) {
             report_lines(completed_depth);
-            if (!shown_last) send_line(shown_depth, 1, shown_score, false, ms, shown);
+            if (!shown_last)
+                send_line(shown_depth, shown_selective, 1, shown_score, false, ms, shown);
             return;
         }
         // The unfinished iteration found the move played: its line as far as it got.
@@ -140,15 +148,17 @@ void report_final_line(ChessMove played, bool from_engine) {
             for (; count < ROOT_LINE_MOVES && pv_from[1][count] != 0; ++count)
                 row[count] = {pv_from[1][count], pv_to[1][count]};
             line_of(row, count, line);
-            send_line(searched_depth, root_lines_wanted > 1 ? 1 : 0, pv_row_score,
-                      pv_row_score_is_lower_bound, ms, line);
+            send_line(searched_depth, selective_depth(searched_depth),
+                      root_lines_wanted > 1 ? 1 : 0, pv_row_score, pv_row_score_is_lower_bound, ms,
+                      line);
             return;
         }
         // The last line shown is the move played: again with what was searched since.
         if (iterations > 0 && shown.length > 0 && shown.moves[0] == played) {
             if (shown_last && searched_nodes() == nodes_when_shown) return;
             line = shown;
-            send_line(shown_depth, root_lines_wanted > 1 ? 1 : 0, shown_score, false, ms, line);
+            send_line(shown_depth, shown_selective, root_lines_wanted > 1 ? 1 : 0, shown_score,
+                      false, ms, line);
             return;
         }
         // Nothing was searched (a book move), or too little: the move with the table's line.
@@ -158,7 +168,7 @@ void report_final_line(ChessMove played, bool from_engine) {
         line.moves[0] = played;
         line.length = 1;
     }
-    send_line(0, 0, root_static_score, false, ms, line);
+    send_line(0, 0, 0, root_static_score, false, ms, line);
 }
 
 bool shown_reply(ChessMove played, ChessMove &reply) {
