@@ -471,7 +471,7 @@ void compute_move() {
     last_clock = clock_ticks();
     elapsed_time = 0;
     DMAX = 2;
-    // 10. The iterations; a forced move's within its depth.
+    // 10. The iterations; a forced move is searched no deeper than forced_move_depth.
     const int depth_limit = max_search_depth;
     if (forced && (max_search_depth == 0 || max_search_depth > forced_move_depth))
         max_search_depth = forced_move_depth;
