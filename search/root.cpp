@@ -194,7 +194,7 @@ void find_further_lines() {
     keep_pv_row(root_lines[0], root_score);
     root_line_count = 1;
     const int wanted = std::min(root_lines_wanted, root_last - ROOT_FIRST + 1);
-    if (wanted <= 1) return;
+    if (wanted <= 1 || search_stop != 0 || root_lines[0].length == 0) return;
     int deepest = sel_depth;
     while (root_line_count < wanted && search_stop == 0) {
         clear_pv_rows();
