@@ -84,7 +84,7 @@ void tt_store(uint64_t key, int from, int to, int own_at_entry, int other_bound,
         slot->bound = Bound::Exact;
         stored = score;
     }
-    slot->score = static_cast<int16_t>(tt_detail::mate_from_node(stored, ply));
+    slot->score = static_cast<int16_t>(tt_detail::mate_counted_from_node(stored, ply));
 }
 
 template void tt_store<Side::White>(uint64_t, int, int, int, int, int);

@@ -55,17 +55,18 @@ inline bool holds(const TTSlot &slot, uint64_t key, uint8_t side) {
     return slot.key == key && slot.side == side;
 }
 // A mate score counts its plies from the root. The table keeps it counted from the stored
-// node and hands it back counted from the probing node, so that a position reached at another
+// node (mate_counted_from_node, on a store) and hands it back counted from the root again
+// at the probing node's ply (mate_counted_from_root), so that a position reached at another
 // ply, or in a later search, carries its own distance. The widest window's edges are no
 // scores and stay as they are.
-inline int mate_from_node(int score, int node_ply) {
+inline int mate_counted_from_node(int score, int node_ply) {
     if (score > MATE_THRESHOLD && score < SCORE_INFINITY)
         return score + KING_TAKEN_PER_PLY * node_ply;
     if (score < -MATE_THRESHOLD && score > -SCORE_INFINITY)
         return score - KING_TAKEN_PER_PLY * node_ply;
     return score;
 }
-inline int mate_from_root(int stored, int node_ply) {
+inline int mate_counted_from_root(int stored, int node_ply) {
     if (stored > MATE_THRESHOLD && stored != SCORE_INFINITY)
         return stored - KING_TAKEN_PER_PLY * node_ply;
     if (stored < -MATE_THRESHOLD && stored != -SCORE_INFINITY)
@@ -94,7 +95,7 @@ template <Side S> inline Bound tt_probe(uint64_t key, int &score, int &from, int
         to = slot.to;
         if (slot.bound < Bound::Exact || slot.bound > Bound::Lower)
             tt_report_broken<S>(i, key, index);
-        score = mate_from_root(slot.score, ply);
+        score = mate_counted_from_root(slot.score, ply);
         return slot.bound;
     }
     // 3. Too shallow: only the move comes back, from slot 0 first.
