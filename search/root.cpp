@@ -31,6 +31,7 @@ int root_score;
 Move best_move;
 int root_last = ROOT_FIRST - 1;
 int max_search_depth;
+int deepen_until_mate_proven;
 void (*iteration_done)() = nullptr;
 int (*book_probe)(Move &chosen) = nullptr;
 int (*root_moves_filter)(int last) = nullptr;
@@ -259,6 +260,18 @@ int book_move_accepted() {
     return 0;
 }
 
+// True when a GUI's search re-searches a mate score with the widest window at once: the
+// steps of the staged windows are no mate distances, and bounds at them would be read back
+// from the table as mates at plies that no line reaches.
+bool opens_fully(int r) { return deepen_until_mate_proven != 0 && std::abs(r) > MATE_SCORE; }
+
+// True when the completed iteration's score ends the deepening as a mate.
+bool mate_ends_deepening() {
+    if (deepen_until_mate_proven == 0) return std::abs(root_score) > MATE_SCORE;
+    const int taken = king_taken_ply(root_score);
+    return taken != 0 && taken <= DMAX;
+}
+
 // The iterations of the deepening, from DMAX 2 on; returns when the loop ends.
 void deepen() {
     int window_low = -SCORE_INFINITY, window_high = SCORE_INFINITY; // unused before iteration 2
@@ -307,7 +320,7 @@ void deepen() {
         window_high = root_score + WINDOW_HALF;
         best_move = pv_first_move();
         // 6. The next iteration, unless a mate score or a depth limit ends the deepening.
-        if (!quiet && std::abs(root_score) > MATE_SCORE) return;
+        if (!quiet && mate_ends_deepening()) return;
         if (max_search_depth != 0 && DMAX - 1 >= max_search_depth) return;
         DMAX += 1;
         if (DMAX > LAST_DMAX) return;
@@ -329,6 +342,7 @@ void reset_root_state() {
     best_move = {0, 0};
     root_last = ROOT_FIRST - 1;
     max_search_depth = 0;
+    deepen_until_mate_proven = 0;
     iteration_done = nullptr;
     book_probe = nullptr;
     root_moves_filter = nullptr;
@@ -574,7 +588,7 @@ int search_root_from(int first, int alpha, int beta) {
             if (search_stop) break;
             beta = r + 1;
             static constexpr int lowered_by[3] = {28, 175, 0}; // stage 3 opens fully
-            alpha = fail_low < 2 ? r - lowered_by[fail_low] : -SCORE_INFINITY;
+            alpha = fail_low < 2 && !opens_fully(r) ? r - lowered_by[fail_low] : -SCORE_INFINITY;
             ++fail_low;
             if (DMAX > SILENT_UP_TO_DMAX) {
                 print("%sTime = %.1f secs Best = %s Score <= %d\n", ERASE_LINE, elapsed_time,
@@ -591,7 +605,7 @@ int search_root_from(int first, int alpha, int beta) {
         }
         alpha = r - 1;
         static constexpr int raised_by[2] = {28, 175};
-        if (fail_high < 2)
+        if (fail_high < 2 && !opens_fully(r))
             beta = r + raised_by[fail_high];
         else
             beta = SCORE_INFINITY;

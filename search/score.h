@@ -17,6 +17,19 @@ constexpr int EVALUATION_MARGIN = 150;
 constexpr int BLACK_KING_TAKEN = 10000;
 constexpr int WHITE_KING_TAKEN = -20000;
 constexpr int KING_TAKEN_PER_PLY = 7;
+// Scores beyond this either way stand for a king taken: a mate, or a bound near one.
+constexpr int MATE_THRESHOLD = 8000;
+
+// The ply from the root at which a mate score takes a king: odd for Black's king, even for
+// White's; 0 when the score is no king capture (no mate, or a bound between two plies).
+constexpr int king_taken_ply(int score) {
+    int gap = -1;
+    if (score > MATE_THRESHOLD) gap = BLACK_KING_TAKEN - score;
+    if (score < -MATE_THRESHOLD) gap = score - WHITE_KING_TAKEN;
+    if (gap <= 0 || gap % KING_TAKEN_PER_PLY != 0) return 0;
+    const int taken = gap / KING_TAKEN_PER_PLY;
+    return (taken % 2 == 1) == (score > 0) ? taken : 0;
+}
 
 // +1 when a higher score is better for the side to move (White), -1 for Black.
 template <Side S> constexpr int sign = S == Side::White ? 1 : -1;

@@ -72,16 +72,19 @@ void tt_store(uint64_t key, int from, int to, int own_at_entry, int other_bound,
         slot->to = static_cast<int8_t>(to);
     }
     // 5. Bound kind and stored score; the edge the side's search reaches for is tested first.
+    // A mate score is kept counted from this node.
+    int stored;
     if (at_least<S>(score, other_bound)) {
         slot->bound = cut_bound<S>;
-        slot->score = static_cast<int16_t>(other_bound);
+        stored = other_bound;
     } else if (at_least<other<S>>(score, own_at_entry)) {
         slot->bound = fail_bound<S>;
-        slot->score = static_cast<int16_t>(own_at_entry);
+        stored = own_at_entry;
     } else {
         slot->bound = Bound::Exact;
-        slot->score = static_cast<int16_t>(score);
+        stored = score;
     }
+    slot->score = static_cast<int16_t>(tt_detail::mate_counted_from_node(stored, ply));
 }
 
 template void tt_store<Side::White>(uint64_t, int, int, int, int, int);

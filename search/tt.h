@@ -6,6 +6,7 @@
 
 #include "core/side.h"
 #include "movegen/ply_state.h"
+#include "search/score.h"
 
 // The program's own table: 2^19 buckets, 16 MB, a static array that is never freed.
 constexpr int TT_BUCKETS = 524288;
@@ -53,6 +54,25 @@ inline uint32_t bucket_of(uint64_t key, uint32_t side) {
 inline bool holds(const TTSlot &slot, uint64_t key, uint8_t side) {
     return slot.key == key && slot.side == side;
 }
+// A mate score counts its plies from the root. The table keeps it counted from the stored
+// node (mate_counted_from_node, on a store) and hands it back counted from the root again
+// at the probing node's ply (mate_counted_from_root), so that a position reached at another
+// ply, or in a later search, carries its own distance. The widest window's edges are no
+// scores and stay as they are.
+inline int mate_counted_from_node(int score, int node_ply) {
+    if (score > MATE_THRESHOLD && score < SCORE_INFINITY)
+        return score + KING_TAKEN_PER_PLY * node_ply;
+    if (score < -MATE_THRESHOLD && score > -SCORE_INFINITY)
+        return score - KING_TAKEN_PER_PLY * node_ply;
+    return score;
+}
+inline int mate_counted_from_root(int stored, int node_ply) {
+    if (stored > MATE_THRESHOLD && stored != SCORE_INFINITY)
+        return stored - KING_TAKEN_PER_PLY * node_ply;
+    if (stored < -MATE_THRESHOLD && stored != -SCORE_INFINITY)
+        return stored + KING_TAKEN_PER_PLY * node_ply;
+    return stored;
+}
 } // namespace tt_detail
 
 // A slot of bucket index that passed the probe's key, side and draft tests holds no bound:
@@ -75,7 +95,7 @@ template <Side S> inline Bound tt_probe(uint64_t key, int &score, int &from, int
         to = slot.to;
         if (slot.bound < Bound::Exact || slot.bound > Bound::Lower)
             tt_report_broken<S>(i, key, index);
-        score = slot.score;
+        score = mate_counted_from_root(slot.score, ply);
         return slot.bound;
     }
     // 3. Too shallow: only the move comes back, from slot 0 first.

@@ -3,13 +3,18 @@
 // bestmove; a move that is not legal, or a clock that falls below zero, loses the game.
 //
 //   corv_referee ENGINE_A ENGINE_B GAMES BASE_MS INCREMENT_MS [SKILL_OF_B]
+//   corv_referee --mating STARTS_FILE ENGINE_A ENGINE_B A_MOVETIME_MS B_MOVETIME_MS
 //
 // A plays White in the even games. SKILL_OF_B sets B's "Skill Level" (an engine that has
 // it). Prints one line per game and a summary of A's time use per move.
+// The mating mode plays one game from each FEN of the file (one a line, # comments), A to
+// move first at a fixed time per move, and prints how each ended and after how many of A's
+// moves; its exit status is 0 only when A mated from every start.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +22,7 @@
 #include "core/fen.h"
 #include "core/game_end.h"
 #include "core/rules.h"
+#include "tests/match/mating_game.h"
 #include "tests/uci/uci_process.h"
 #include "uci/game.h"
 
@@ -136,9 +142,57 @@ int play_game(Engine &a, Engine &b, bool a_white, long long base, long long incr
     return 0;
 }
 
+// The mating mode: every start of the file to its end.
+int play_mating_starts(int argc, char **argv) {
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: corv_referee --mating STARTS_FILE ENGINE_A ENGINE_B "
+                             "A_MOVETIME_MS B_MOVETIME_MS\n");
+        return 2;
+    }
+    std::ifstream file(argv[2]);
+    std::vector<std::string> starts;
+    for (std::string line; std::getline(file, line);)
+        if (!line.empty() && line[0] != '#') starts.push_back(line);
+    if (starts.empty()) {
+        std::fprintf(stderr, "corv_referee: no start position in %s\n", argv[2]);
+        return 2;
+    }
+    UciProcess pa(argv[3]), pb(argv[4]);
+    Engine a{"A", &pa}, b{"B", &pb};
+    if (!pa.running() || !pb.running() || !handshake(a, -1) || !handshake(b, -1)) {
+        std::fprintf(stderr, "corv_referee: the engines do not start\n");
+        return 2;
+    }
+    a.process->send("setoption name OwnBook value false");
+    const std::string a_go = std::string("go movetime ") + argv[5];
+    const std::string b_go = std::string("go movetime ") + argv[6];
+    int mates = 0, longest = 0, total_moves = 0;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const mating::Outcome game = mating::play_from(pa, pb, starts[k], a_go, b_go);
+        if (game.a_mates) {
+            ++mates;
+            total_moves += game.a_moves;
+            longest = std::max(longest, game.a_moves);
+        }
+        std::printf("start %zu: %s: %s after %d moves of A\n", k + 1, starts[k].c_str(),
+                    game.how.c_str(), game.a_moves);
+        std::fflush(stdout);
+        if (!pa.running() || !pb.running()) break;
+    }
+    std::printf("starts %zu: A mates in %d", starts.size(), mates);
+    if (mates > 0) std::printf(", %d moves on average, %d at most", total_moves / mates, longest);
+    std::printf("\n");
+    a.process->send("quit");
+    b.process->send("quit");
+    pa.wait_exit(10);
+    pb.wait_exit(10);
+    return mates == static_cast<int>(starts.size()) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    if (argc > 1 && std::string(argv[1]) == "--mating") return play_mating_starts(argc, argv);
     if (argc < 6) {
         std::fprintf(
             stderr,

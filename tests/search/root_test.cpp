@@ -323,6 +323,41 @@ TEST_F(RootTest, MateScoreAbove8000EndsTheDeepening) {
     }
 }
 
+// Makes every iteration report the score.
+void force_score_always() {
+    ++iterations_seen;
+    root_score = forced_score;
+}
+
+// A GUI's search ends its deepening at a mate only when the iteration searched to the ply of
+// the king capture; a score between two plies' mate scores (a bound) never ends it.
+TEST_F(RootTest, GuiSearchDeepensUntilItsMateIsSearchedInFull) {
+    struct Case {
+        int score;
+        int iterations; // DMAX 2 is the first
+    };
+    const Case cases[] = {
+        {10000 - 7 * 3, 2}, // Black's king taken at ply 3: ends with DMAX 3
+        {10000 - 7 * 7, 6}, // at ply 7: DMAX 7
+        {7 * 6 - 20000, 5}, // White's king taken at ply 6: DMAX 6
+        {10000 - 7 * 4, 8}, // Black's king is never taken at an even ply
+        {10000 - 7 * 3 - 1, 8}, {7 * 6 - 20000 + 1, 8}, {8001, 8}, {-8001, 8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.score);
+        fresh_program();
+        castling_allowed = 0;
+        put_diagram("7k/8/8/8/8/8/P7/K7");
+        forced_score = c.score;
+        iterations_seen = 0;
+        iteration_done = force_score_always;
+        max_search_depth = 8;
+        deepen_until_mate_proven = 1;
+        compute_move();
+        EXPECT_EQ(iterations_seen, c.iterations);
+    }
+}
+
 TEST_F(RootTest, PositionWithoutLegalMoveLeavesNoMove) {
     struct Case {
         const char *what;

@@ -364,3 +364,36 @@ TEST_F(TTTest, PermilleUsedCountsTheFirstThousandSlots) {
     hash_table[500][0].side = 1; // past the sample
     EXPECT_EQ(tt_permille_used(), 3);
 }
+
+// A mate score found at one ply comes back from another with the distance from the probing
+// node: the king is taken as many plies below the node as when it was stored. Window edges
+// beyond the mates and the widest window's edges come back as they went in.
+TEST_F(TTTest, MateScoresKeepTheirDistanceFromTheNode) {
+    struct Case {
+        int side, store_ply, probe_ply, first, second, score, expected;
+    };
+    const Case cases[] = {
+        // Black's king taken 4 plies below a White node (stored at ply 3, king at ply 7).
+        {1, 3, 5, -32000, 32000, 10000 - 7 * 7, 10000 - 7 * 9},
+        {1, 5, 3, -32000, 32000, 10000 - 7 * 9, 10000 - 7 * 7},
+        // White's king taken 2 plies below a Black node.
+        {2, 4, 8, 32000, -32000, 7 * 6 - 20000, 7 * 10 - 20000},
+        // A bound at a mate edge: the stored edge moves with the node too.
+        {1, 3, 7, 9958, 9980, 9990, 9980 - 7 * 4},
+        // The widest window's edge is no score.
+        {1, 3, 7, -32000, 32000, 32000, 32000},
+        {2, 4, 6, 32000, -32000, -32000, -32000},
+        // Ordinary scores are left alone.
+        {1, 3, 7, -32000, 32000, 7999, 7999},
+        {2, 4, 6, 32000, -32000, -8000, -8000},
+    };
+    for (const Case &c : cases) {
+        reset_program_state();
+        ply = c.store_ply;
+        store(c.side, KEY, 5, 35, 55, c.first, c.second, c.score);
+        ply = c.probe_ply;
+        DMAX = ply;
+        EXPECT_EQ(probe(c.side, KEY).score, c.expected)
+            << "side " << c.side << " score " << c.score << " stored at ply " << c.store_ply;
+    }
+}
