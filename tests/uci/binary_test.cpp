@@ -69,11 +69,13 @@ TEST_F(Corvuci, HandshakeAndOptions) {
     engine.send("setoption name Hash value 64");
     engine.send("setoption name Ponder value true");
     engine.send("setoption name Hash value 3");
-    engine.send("isready");
+    engine.send("fen");
     lines.clear();
-    ASSERT_TRUE(engine.wait_for("readyok", &lines));
+    ASSERT_TRUE(engine.wait_for("info string fen ", &lines));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "info string Hash is a power of two from 1 to 1024: the table has 2 MB");
+    engine.send("isready");
+    ASSERT_TRUE(engine.wait_for("readyok"));
     engine.send("quit");
     EXPECT_EQ(engine.wait_exit(), 0);
 }
@@ -170,22 +172,29 @@ TEST_F(Corvuci, BadInputIsAnsweredOrIgnoredAndNeverStopsTheProgram) {
     engine.send("go depth");
     engine.send("stop");
     engine.send("isready");
+    engine.send("fen");
+    // isready is answered as it comes; the commands in their order.
     std::vector<std::string> lines;
-    ASSERT_TRUE(engine.wait_for("readyok", &lines));
-    ASSERT_TRUE(engine.wait_for("readyok", &lines));
+    ASSERT_TRUE(engine.wait_for("info string fen ", &lines));
+    int readyoks = 0;
+    for (const std::string &line : lines) readyoks += line == "readyok";
+    for (; readyoks < 2; ++readyoks) ASSERT_TRUE(engine.wait_for("readyok"));
     const std::vector<std::string> expected = {
-        "readyok",
         "info string the line was longer than 16383 characters: its end was dropped",
-        "info string malformed move eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee: the moves end before it",
-        "info string FEN refused (White must have exactly one king): the position stays as it was",
-        "info string illegal move e2e4: the moves end before it",
+        "info string malformed move eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee: go answers 0000 until a "
+        "position is accepted",
+        "info string FEN refused (White must have exactly one king): go answers 0000 until a "
+        "position is accepted",
+        "info string illegal move e2e4: go answers 0000 until a position is accepted",
         "info string Hash needs a whole number of megabytes: it stays 16",
         "info string go: depth needs a number",
+        "info string no position to search: the last position command was refused",
     };
     std::vector<std::string> said;
     for (const std::string &line : lines)
-        if (!starts(line, "info depth") && !starts(line, "bestmove")) said.push_back(line);
-    said.pop_back(); // the last readyok
+        if (!starts(line, "info depth") && !starts(line, "bestmove") && line != "readyok")
+            said.push_back(line);
+    said.pop_back(); // the fen
     EXPECT_EQ(said, expected);
     engine.send("quit");
     EXPECT_EQ(engine.wait_exit(), 0);

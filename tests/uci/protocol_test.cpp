@@ -35,15 +35,17 @@ bool legal_in(const std::string &fen, const std::string &move) {
 using Handshake = UciSession;
 
 TEST_F(Handshake, NamesTheProgramAndItsOptionsThenSaysUciok) {
-    EXPECT_EQ(run({"uci", "isready"}), "id name Corvida 0.68d\n"
-                                       "id author the Corvida developers\n"
-                                       "option name Hash type spin default 16 min 1 max 1024\n"
-                                       "option name Clear Hash type button\n"
-                                       "option name Ponder type check default false\n"
-                                       "option name OwnBook type check default true\n"
-                                       "option name BookFile type string default book.txt\n"
-                                       "uciok\n"
-                                       "readyok\n");
+    EXPECT_EQ(run({"uci"}), "id name Corvida 0.68d\n"
+                            "id author the Corvida developers\n"
+                            "option name Hash type spin default 16 min 1 max 1024\n"
+                            "option name Clear Hash type button\n"
+                            "option name Ponder type check default false\n"
+                            "option name OwnBook type check default true\n"
+                            "option name BookFile type string default book.txt\n"
+                            "option name Move Overhead type spin default 100 min 0 "
+                            "max 5000\n"
+                            "uciok\n");
+    EXPECT_EQ(run({"isready"}), "readyok\n");
 }
 
 // Unknown words before a command are skipped; lines without a command say nothing.
@@ -143,18 +145,18 @@ const PositionCase position_cases[] = {
      "2kr3r/8/8/8/8/8/7R/R3K3 w Q - 2 2", ""},
     {"castling without its right", "position fen r3k2r/8/8/8/8/8/8/R3K2R w Kkq - 0 1 moves e1c1",
      "r3k2r/8/8/8/8/8/8/R3K2R w Kkq - 0 1",
-     "info string illegal move e1c1: the moves end before it\n"},
+     "info string illegal move e1c1: go answers 0000 until a position is accepted\n"},
     {"a rook back home brings no right",
      "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves h1h2 a8a7 h2h1 a7a8 e1g1",
      "r3k2r/8/8/8/8/8/8/R3K2R w Qk - 4 3",
-     "info string illegal move e1g1: the moves end before it\n"},
+     "info string illegal move e1g1: go answers 0000 until a position is accepted\n"},
     {"white takes en passant", "position startpos moves e2e4 a7a6 e4e5 d7d5 e5d6",
      "rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3", ""},
     {"black takes en passant", "position startpos moves a2a3 e7e5 a3a4 e5e4 d2d4 e4d3",
      "rnbqkbnr/pppp1ppp/8/8/P7/3p4/1PP1PPPP/RNBQKBNR w KQkq - 0 4", ""},
     {"en passant a move too late", "position startpos moves e2e4 d7d5 e4e5 a7a6 e5d6",
      "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 3",
-     "info string illegal move e5d6: the moves end before it\n"},
+     "info string illegal move e5d6: go answers 0000 until a position is accepted\n"},
     {"promotions to queen and knight",
      "position fen 8/P6k/8/8/8/8/p6K/8 w - - 0 1 moves a7a8q a2a1n",
      "Q7/7k/8/8/8/8/7K/n7 w - - 0 2", ""},
@@ -166,26 +168,28 @@ const PositionCase position_cases[] = {
     {"promotion letter in capitals", "position fen 8/P6k/8/8/8/8/7K/8 w - - 0 1 moves a7a8Q",
      "Q7/7k/8/8/8/8/7K/8 b - - 0 1", ""},
     {"promotion without its letter", "position fen 8/P6k/8/8/8/8/7K/8 w - - 0 1 moves a7a8",
-     "8/P6k/8/8/8/8/7K/8 w - - 0 1", "info string illegal move a7a8: the moves end before it\n"},
+     "8/P6k/8/8/8/8/7K/8 w - - 0 1",
+     "info string illegal move a7a8: go answers 0000 until a position is accepted\n"},
     {"a letter where no pawn promotes", "position startpos moves e2e4q",
      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-     "info string illegal move e2e4q: the moves end before it\n"},
+     "info string illegal move e2e4q: go answers 0000 until a position is accepted\n"},
     {"a malformed token ends the moves", "position startpos moves e2e4 e7e9 d2d4",
      "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
-     "info string malformed move e7e9: the moves end before it\n"},
+     "info string malformed move e7e9: go answers 0000 until a position is accepted\n"},
     {"squares in capitals are malformed", "position startpos moves E2E4",
      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-     "info string malformed move E2E4: the moves end before it\n"},
+     "info string malformed move E2E4: go answers 0000 until a position is accepted\n"},
     {"a null move is malformed", "position startpos moves 0000",
      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-     "info string malformed move 0000: the moves end before it\n"},
+     "info string malformed move 0000: go answers 0000 until a position is accepted\n"},
     {"the other side's move", "position startpos moves e7e5",
      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-     "info string illegal move e7e5: the moves end before it\n"},
+     "info string illegal move e7e5: go answers 0000 until a position is accepted\n"},
     {"a long token is shown in part",
      "position startpos moves e2e4xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-     "info string malformed move e2e4xxxxxxxxxxxxxxxxxxxxxxxxxxxx: the moves end before it\n"},
+     "info string malformed move e2e4xxxxxxxxxxxxxxxxxxxxxxxxxxxx: go answers 0000 until a "
+     "position is accepted\n"},
     {"blanks and tabs anywhere", "position \t startpos   moves \te2e4   e7e5  ",
      "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2", ""},
     {"unknown words before moves", "position startpos please moves e2e4",
@@ -194,21 +198,23 @@ const PositionCase position_cases[] = {
      "4k3/8/8/8/8/8/8/4K3 b - - 0 1", ""},
     {"the side not to move in check: refused", "position fen 4k3/4R3/8/8/8/8/8/4K3 w - - 0 1",
      START_FEN,
-     "info string FEN refused (the side not to move is in check): the position stays as it was\n"},
+     "info string FEN refused (the side not to move is in check): go answers 0000 until a position "
+     "is accepted\n"},
     {"text after the FEN: refused", "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 x", START_FEN,
-     "info string FEN refused (there is more text after the full-move number): the position "
-     "stays as it was\n"},
+     "info string FEN refused (there is more text after the full-move number): go answers 0000 "
+     "until a position is accepted\n"},
     {"an overlong FEN",
      "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 "
      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
      START_FEN,
-     "info string FEN refused (longer than a FEN can be): the position stays as it was\n"},
+     "info string FEN refused (longer than a FEN can be): go answers 0000 until a position is "
+     "accepted\n"},
     {"neither startpos nor fen", "position e2e4", START_FEN,
-     "info string position needs startpos or fen: the position stays as it was\n"},
+     "info string position needs startpos or fen: go answers 0000 until a position is accepted\n"},
     {"nothing at all", "position", START_FEN,
-     "info string position needs startpos or fen: the position stays as it was\n"},
+     "info string position needs startpos or fen: go answers 0000 until a position is accepted\n"},
 };
 
 class Positions : public UciSession, public ::testing::WithParamInterface<PositionCase> {};
@@ -217,6 +223,7 @@ TEST_P(Positions, AreSetUpByTheRulesOfChess) {
     const PositionCase &c = GetParam();
     EXPECT_EQ(run({c.command}), c.said);
     EXPECT_EQ(game_fen(), c.fen);
+    EXPECT_EQ(game_refused, c.said[0] != '\0');
 }
 
 INSTANTIATE_TEST_SUITE_P(Uci, Positions, ::testing::ValuesIn(position_cases));
