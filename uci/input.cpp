@@ -166,8 +166,9 @@ void deliver_line(std::string_view line, bool cut) {
         stop_all_searches();
         break;
     default:
-        // A command would wait for ever behind a search that only a request ends.
-        if (searching && open_ended) search_requests.fetch_or(STOP_REQUESTED);
+        // A command would wait for ever behind a search that only a request ends: it stops
+        // that search as stop would.
+        if (searching && open_ended) stop_all_searches();
         break;
     }
     const int number = is_search_command(first_word(command)) ? ++searches_delivered : 0;
@@ -225,8 +226,11 @@ void begin_search(bool open) {
     int requests = 0;
     if (search_number != 0 && search_number <= stop_through) requests |= STOP_REQUESTED;
     if (search_number != 0 && search_number <= ponderhit_through) requests |= PONDERHIT_REQUESTED;
-    // Lines behind an open-ended search would wait for ever.
-    if (open && queue_count > 0) requests |= STOP_REQUESTED;
+    // Lines behind an open-ended search would wait for ever: they stop it as stop would.
+    if (open && queue_count > 0) {
+        requests |= STOP_REQUESTED;
+        if (stop_through < search_number) stop_through = search_number;
+    }
     search_requests = requests;
 }
 

@@ -44,9 +44,10 @@ bool is_search_command(std::string_view command);
 // A line that came from the GUI (its line end removed). isready is answered at once (after
 // the bestmove of a stopped search that is not out yet, which follows within a poll); stop
 // and ponderhit reach the running search and every go before them at once; a quit does the
-// same as stop and ends the input; every other command is queued, and ends a running search
-// that is open-ended (infinite, or pondering), which nothing else would end. Lines without
-// a command, and every line after quit, are dropped. Waits while the queue is full.
+// same as stop and ends the input; every other command is queued, and stops (as stop would)
+// a running search that is open-ended (infinite, or pondering), which nothing else would
+// end. Lines without a command, and every line after quit, are dropped. Waits while the
+// queue is full, and stops the running search then.
 void deliver_line(std::string_view line, bool cut = false);
 // The end of the input: delivers quit.
 void deliver_end_of_input();

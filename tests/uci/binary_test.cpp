@@ -3,6 +3,8 @@
 // move, the same search as corvbench, and a real client of the protocol (polyglot).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -196,6 +198,173 @@ TEST_F(Corvuci, BadInputIsAnsweredOrIgnoredAndNeverStopsTheProgram) {
             said.push_back(line);
     said.pop_back(); // the fen
     EXPECT_EQ(said, expected);
+    engine.send("quit");
+    EXPECT_EQ(engine.wait_exit(), 0);
+}
+
+// ---- stop, isready and quit whatever is queued --------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+long long milliseconds_since(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// A latency for the test's log; the assertions only catch a wait for the search's end.
+void note_latency(const std::string &what, long long ms) {
+    std::printf("[ latency  ] %s: %lld ms\n", what.c_str(), ms);
+    ::testing::Test::RecordProperty(what, std::to_string(ms));
+}
+
+// The searches run far longer than any answer may take; a stop or isready that waited for
+// them would show as their whole time (or the deadline).
+constexpr long long MUCH_LESS_THAN_THE_SEARCH_MS = 15000;
+
+TEST_F(Corvuci, StopAndIsreadyActAtOnceWhateverIsQueued) {
+    struct Case {
+        const char *go;
+        std::vector<std::string> behind; // sent once the search runs
+        bool stops;                      // a stop among them: bestmove first, then readyok
+    };
+    const Case cases[] = {
+        {"go depth 40", {"position startpos", "stop", "isready"}, true},
+        {"go movetime 30000", {"position startpos", "stop"}, true},
+        {"go movetime 30000", {"ucinewgame", "isready"}, false},
+        {"go infinite", {"setoption name Hash value 2", "isready", "stop"}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.go);
+        UciProcess engine(binary_path("corvuci"));
+        start_without_book(engine);
+        engine.send(c.go);
+        ASSERT_TRUE(engine.wait_for("info depth 3 "));
+        const Clock::time_point sent = Clock::now();
+        for (const std::string &line : c.behind) engine.send(line);
+        std::vector<std::string> lines;
+        const char *first = c.stops ? "bestmove " : "readyok";
+        ASSERT_TRUE(engine.wait_for(first, &lines, 60));
+        const long long latency = milliseconds_since(sent);
+        note_latency(std::string(c.go) + (c.stops ? ": bestmove" : ": readyok"), latency);
+        EXPECT_LT(latency, MUCH_LESS_THAN_THE_SEARCH_MS);
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            EXPECT_FALSE(starts(lines[i], "bestmove")) << lines[i];
+            EXPECT_NE(lines[i], "readyok");
+        }
+        const bool ready_asked =
+            std::find(c.behind.begin(), c.behind.end(), "isready") != c.behind.end();
+        if (!c.stops) {
+            engine.send("stop");
+            ASSERT_TRUE(engine.wait_for("bestmove ", nullptr, 60));
+        } else if (ready_asked) {
+            ASSERT_TRUE(engine.wait_for("readyok", nullptr, 60));
+            note_latency(std::string(c.go) + ": readyok after the bestmove",
+                         milliseconds_since(sent));
+        }
+        // The queued lines ran in order, after the search.
+        engine.send("fen");
+        ASSERT_TRUE(engine.wait_for("info string fen ", &lines));
+        engine.send("quit");
+        EXPECT_EQ(engine.wait_exit(), 0);
+    }
+}
+
+// A go without a limit of its own is infinite: no bestmove until stop, and stop ends it.
+TEST_F(Corvuci, GoWithoutALimitSearchesUntilStop) {
+    for (const char *go : {"go", "go with garbage words", "go btime 1000 binc 10"}) {
+        SCOPED_TRACE(go);
+        UciProcess engine(binary_path("corvuci"));
+        start_without_book(engine);
+        engine.send(go);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(engine.wait_for("info depth 5 ", &lines));
+        for (const std::string &line : lines) EXPECT_FALSE(starts(line, "bestmove")) << line;
+        const Clock::time_point sent = Clock::now();
+        engine.send("stop");
+        lines.clear();
+        ASSERT_TRUE(engine.wait_for("bestmove ", &lines, 60));
+        note_latency(std::string(go) + ": stop to bestmove", milliseconds_since(sent));
+        EXPECT_TRUE(legal_text(position_of(START_FEN), move_of(lines.back())));
+        engine.send("quit");
+        EXPECT_EQ(engine.wait_exit(), 0);
+    }
+}
+
+// A book of the largest size compiles for a while: isready is answered meanwhile, a go
+// that comes first searches without the book in its own time, and once compiled (here at
+// the next OwnBook setting) the book answers.
+TEST_F(Corvuci, BookCompilationNeitherDelaysIsreadyNorTakesAMovesTime) {
+    ScratchDirectory dir;
+    ASSERT_FALSE(dir.path.empty());
+    const std::string big = (dir.path / "big.txt").string();
+    {
+        std::ifstream in(std::string(CORV_SOURCE_DIR) + "/book.txt");
+        std::stringstream source;
+        source << in.rdbuf();
+        std::ofstream out(big);
+        for (long written = 0; written + static_cast<long>(source.str().size()) < 15L << 20;
+             written += static_cast<long>(source.str().size()))
+            out << source.str();
+    }
+    UciProcess engine(binary_path("corvuci"));
+    ASSERT_TRUE(engine.running());
+    engine.send("setoption name BookFile value " + big);
+    Clock::time_point sent = Clock::now();
+    engine.send("isready");
+    ASSERT_TRUE(engine.wait_for("readyok", nullptr, 60));
+    note_latency("isready during the book's compilation", milliseconds_since(sent));
+    sent = Clock::now();
+    engine.send("go wtime 1000 btime 1000");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(engine.wait_for("bestmove ", &lines, 60));
+    note_latency("go wtime 1000 during the book's compilation: bestmove", milliseconds_since(sent));
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "info string book " + big +
+                            " not compiled yet: searching without it until it is"),
+              lines.end());
+    EXPECT_TRUE(legal_text(position_of(START_FEN), move_of(lines.back())));
+    // The setting compiles the book before the next command is served.
+    engine.send("setoption name OwnBook value true");
+    engine.send("fen");
+    ASSERT_TRUE(engine.wait_for("info string fen ", nullptr, 120));
+    engine.send("go wtime 60000 btime 60000");
+    lines.clear();
+    ASSERT_TRUE(engine.wait_for("bestmove ", &lines, 120));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "info string book move"), lines.end());
+    engine.send("quit");
+    EXPECT_EQ(engine.wait_exit(), 0);
+}
+
+// corvuci's bench, as a command and on the command line, prints corvbench's lines.
+TEST_F(Corvuci, BenchPrintsCorvbenchsLines) {
+    if (!binary_exists("corvbench")) GTEST_SKIP() << "corvbench is not built";
+    auto output_of = [](const std::string &command) {
+        std::vector<std::string> lines;
+        FILE *out = popen(command.c_str(), "r");
+        if (!out) return lines;
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, out)) {
+            std::string line(buffer);
+            if (!line.empty() && line.back() == '\n') line.pop_back();
+            if (!starts(line, "Nodes/second: ")) lines.push_back(line);
+        }
+        pclose(out);
+        return lines;
+    };
+    auto quoted = [](const std::string &program, const char *arguments) {
+        std::string command = "'";
+        command.append(binary_path(program)).append("' ").append(arguments);
+        return command;
+    };
+    const std::vector<std::string> bench = output_of(quoted("corvbench", "--depth 4"));
+    ASSERT_GT(bench.size(), 14u);
+    EXPECT_EQ(output_of(quoted("corvuci", "bench 4")), bench);
+    UciProcess engine(binary_path("corvuci"));
+    ASSERT_TRUE(engine.running());
+    engine.send("bench 4");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(engine.wait_for("Nodes searched: ", &lines));
+    EXPECT_EQ(lines, bench);
+    ASSERT_TRUE(engine.wait_for("Nodes/second: "));
     engine.send("quit");
     EXPECT_EQ(engine.wait_exit(), 0);
 }
