@@ -134,7 +134,10 @@ void run_bench(Tokens &words) {
     reset_engine_state();
     build_start_up_tables();
     forget_search_colour();
-    hash_megabytes = tt_resize(hash_megabytes);
+    const int wanted = hash_megabytes;
+    hash_megabytes = tt_resize(wanted);
+    if (hash_megabytes != wanted)
+        send("info string no memory for a table of %d MB: it stays %d MB", wanted, hash_megabytes);
     if (totals.stopped) {
         send("info string bench stopped");
         return;

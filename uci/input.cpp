@@ -30,6 +30,7 @@ constexpr std::string_view QUEUED_COMMANDS[] = {"uci",   "setoption", "ucinewgam
                                                 "bench", "d",         "eval"};
 // Commands that ask nothing of this program.
 constexpr std::string_view IGNORED_COMMANDS[] = {"debug", "register"};
+// Commands that run a search the GUI can stop.
 constexpr std::string_view SEARCH_COMMANDS[] = {"go", "perft", "bench"};
 
 // All of this is guarded by queue_lock.
