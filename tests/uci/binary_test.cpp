@@ -268,6 +268,66 @@ TEST_F(Corvuci, StopAndIsreadyActAtOnceWhateverIsQueued) {
     }
 }
 
+// Random streams of commands sent at once, each ending in stop and isready: every go gets
+// exactly one bestmove, every isready its readyok, and nothing is left running.
+TEST_F(Corvuci, RandomCommandStreamsNeverLeaveASearchRunning) {
+#ifdef NDEBUG
+    constexpr int STREAMS = 24;
+#else
+    constexpr int STREAMS = 6;
+#endif
+    const char *commands[] = {
+        "go depth 3",
+        "go movetime 50",
+        "go infinite",
+        "go",
+        "go ponder",
+        "go nodes 2000",
+        "go wtime 100 btime 100",
+        "go btime 500",
+        "go depth 40",
+        "go searchmoves e2e4 d2d4",
+        "stop",
+        "isready",
+        "ponderhit",
+        "position startpos",
+        "position startpos moves e2e4",
+        "position fen 8/8/8/8/8/8/8/8 w - - 0 1",
+        "ucinewgame",
+        "setoption name Hash value 2",
+        "perft 3",
+        "uci",
+    };
+    constexpr int KINDS = sizeof commands / sizeof *commands;
+    std::mt19937 random(20261221);
+    for (int stream = 0; stream < STREAMS; ++stream) {
+        SCOPED_TRACE(stream);
+        UciProcess engine(binary_path("corvuci"));
+        start_without_book(engine);
+        int gos = 0, readies = 1;
+        std::string text;
+        for (int i = 0; i < 20; ++i) {
+            const std::string line = commands[random() % KINDS];
+            gos += starts(line, "go");
+            readies += line == "isready";
+            text += line + "\n";
+        }
+        engine.send_raw(text + "stop\nisready\n");
+        int bestmoves = 0, readyoks = 0;
+        std::vector<std::string> lines;
+        while (readyoks < readies || bestmoves < gos) {
+            lines.clear();
+            ASSERT_TRUE(engine.wait_for("", &lines, 60)) << bestmoves << " of " << gos;
+            bestmoves += starts(lines.back(), "bestmove ");
+            readyoks += lines.back() == "readyok";
+        }
+        EXPECT_EQ(bestmoves, gos);
+        EXPECT_EQ(readyoks, readies);
+        engine.send("quit");
+        EXPECT_EQ(engine.wait_exit(), 0);
+    }
+}
+
 // A go without a limit of its own is infinite: no bestmove until stop, and stop ends it.
 TEST_F(Corvuci, GoWithoutALimitSearchesUntilStop) {
     for (const char *go : {"go", "go with garbage words", "go btime 1000 binc 10"}) {
