@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bench/bench.h"
+#include "book/bench_suite.h"
 
 namespace {
 
@@ -12,12 +12,14 @@ constexpr int MAX_DEPTH = 49; // deeper iterations than this are never run
 
 void usage() { std::fprintf(stderr, "Usage: corvbench [--depth N] [FEN ...]\n"); }
 
+void print_line(const char *text) { std::printf("%s\n", text); }
+
 } // namespace
 
 int main(int argc, char **argv) {
     int depth = bench::DEFAULT_DEPTH;
     const char *const *fens = bench::DEFAULT_SUITE;
-    int count = static_cast<int>(sizeof bench::DEFAULT_SUITE / sizeof *bench::DEFAULT_SUITE);
+    int count = bench::DEFAULT_SUITE_SIZE;
     int first_fen = 1;
     if (argc > 1 && std::strcmp(argv[1], "--depth") == 0) {
         char *end = nullptr;
@@ -33,11 +35,14 @@ int main(int argc, char **argv) {
         fens = argv + first_fen;
         count = argc - first_fen;
     }
-    bench::report = stdout;
-    double seconds = 0;
-    long long total = bench::run(fens, count, depth, &seconds);
-    if (total < 0) return 2;
-    std::printf("Nodes searched: %lld\n", total);
-    std::printf("Nodes/second: %.0f\n", seconds > 0 ? total / seconds : 0.0);
+    bench::report_line = print_line;
+    const bench::RunResult totals = bench::run(fens, count, depth);
+    if (totals.refused != nullptr) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "corvbench: %s: %s\n", fens[totals.refused_index], totals.refused);
+        return 2;
+    }
+    std::printf("Nodes searched: %lld\n", totals.nodes);
+    std::printf("Nodes/second: %.0f\n", totals.seconds > 0 ? totals.nodes / totals.seconds : 0.0);
     return 0;
 }

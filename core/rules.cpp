@@ -274,35 +274,21 @@ const char *settle_position(ChessPosition &position) {
         else if (position.board[s] != 0 && !is_piece_code(position.board[s]))
             return "unknown piece code";
     }
-    // 2. The kings and the material of each colour.
-    const char *const reasons[2][4] = {
-        {"White must have exactly one king", "White has more than 16 pieces",
-         "White has more than 8 pawns", "White has more pieces than its pawns could promote to"},
-        {"Black must have exactly one king", "Black has more than 16 pieces",
-         "Black has more than 8 pawns", "Black has more pieces than its pawns could promote to"}};
+    // 2. Exactly one king of each colour; the material is free (composed and set-up
+    // positions hold any).
+    const char *const no_single_king[2] = {"White must have exactly one king",
+                                           "Black must have exactly one king"};
     for (Side side : {Side::White, Side::Black}) {
-        int count[7] = {}, pieces = 0;
+        int kings = 0;
         for (int s = 21; s <= 98; ++s) {
             const int code = position.board[s];
-            if (code == 0 || code == OFF_BOARD || colour_of(code) != side) continue;
-            ++count[static_cast<int>(kind_of(code))];
-            ++pieces;
-            if (kind_of(code) == PieceKind::King)
-                position.king[side_index(side)] = static_cast<uint8_t>(s);
+            if (code == 0 || code == OFF_BOARD || colour_of(code) != side ||
+                kind_of(code) != PieceKind::King)
+                continue;
+            ++kings;
+            position.king[side_index(side)] = static_cast<uint8_t>(s);
         }
-        const char *const *why = reasons[side_index(side)];
-        if (count[static_cast<int>(PieceKind::King)] != 1) return why[0];
-        if (pieces > 16) return why[1];
-        const int pawns = count[static_cast<int>(PieceKind::Pawn)];
-        if (pawns > 8) return why[2];
-        // Pieces beyond the initial set can only come from promotions.
-        auto beyond = [&](PieceKind k, int initial) {
-            const int n = count[static_cast<int>(k)];
-            return n > initial ? n - initial : 0;
-        };
-        const int promoted = beyond(PieceKind::Queen, 1) + beyond(PieceKind::Rook, 2) +
-                             beyond(PieceKind::Bishop, 2) + beyond(PieceKind::Knight, 2);
-        if (promoted > 8 - pawns) return why[3];
+        if (kings != 1) return no_single_king[side_index(side)];
     }
     for (int file = 1; file <= 8; ++file)
         for (int s : {20 + file, 90 + file})

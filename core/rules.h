@@ -81,11 +81,10 @@ void set_start_position(ChessPosition &position);
 
 // Checks what a set-up position must satisfy and settles what it may not claim. Needs the
 // board and the side to move; finds the kings; refuses (returning the reason) positions
-// without exactly one king of each colour, with a pawn on the first or last rank, with more
-// pieces of a colour than a game can produce (16, of them 8 pawns, and no more promoted
-// pieces than missing pawns), or with the side not to move in check. Drops silently the
-// castling rights whose king and rook are not on their squares and an en-passant square
-// that no double push can have left. Returns nullptr when the position is sound.
+// without exactly one king of each colour, with a pawn on the first or last rank, or with
+// the side not to move in check; any material is accepted. Drops silently the castling
+// rights whose king and rook are not on their squares and an en-passant square that no
+// double push can have left. Returns nullptr when the position is sound.
 const char *settle_position(ChessPosition &position);
 
 // Fills list with every legal move of the side to move; returns the count.

@@ -11,6 +11,7 @@
 
 #include "book/book.h"
 #include "core/board.h"
+#include "uci/input.h"
 #include "uci/options.h"
 #include "uci/output.h"
 
@@ -22,6 +23,9 @@ namespace {
 std::FILE *compiled[2] = {nullptr, nullptr};
 int compiled_generation = -1; // book_file_generation the files (or the failure) belong to
 bool compiled_ok = false;     // the files of that generation are ready
+
+// How a compilation ended.
+enum class Compiled { Whole, Failed, GaveWay };
 
 void close_compiled() {
     for (std::FILE *&file : compiled) {
@@ -60,25 +64,49 @@ std::FILE *open_scratch_file() {
     return file;
 }
 
-// Compiles the source for both colours; false when any step fails.
-bool compile_both(std::FILE *source) {
+// The book source replayed into out for computer_colour, as compile_book_source does it,
+// line by line with a look at the input side after each: a "!" line goes back to the
+// initial position, any other line is a move pair.
+Compiled compile_source(std::FILE *source, std::FILE *out) {
+    char line[BOOK_LINE_SIZE];
+    while (std::fgets(line, sizeof line, source)) {
+        if (line[0] == '!')
+            set_up_initial_position();
+        else
+            compile_book_line(line, out);
+        if (std::ferror(out)) return Compiled::Failed;
+        if (main_thread_wanted()) return Compiled::GaveWay;
+    }
+    return std::ferror(source) ? Compiled::Failed : Compiled::Whole;
+}
+
+// Compiles the source for both colours.
+Compiled compile_both(std::FILE *source) {
     for (int colour = 1; colour <= 2; ++colour) {
         std::FILE *out = open_scratch_file();
-        if (!out) return false;
+        if (!out) return Compiled::Failed;
         compiled[colour - 1] = out;
         std::rewind(source);
         computer_colour = colour;
         set_up_initial_position();
-        if (!compile_book_source(source, out)) return false;
-        if (std::fflush(out) != 0 || std::ferror(source)) return false;
+        const Compiled result = compile_source(source, out);
+        if (result != Compiled::Whole) return result;
+        if (std::fflush(out) != 0) return Compiled::Failed;
         // The lookups must be able to open it by name.
         char path[BOOK_PATH_SIZE];
         std::snprintf(path, sizeof path, "/proc/self/fd/%d", fileno(out));
         std::FILE *check = std::fopen(path, "r");
-        if (!check) return false;
+        if (!check) return Compiled::Failed;
         std::fclose(check);
     }
-    return true;
+    return Compiled::Whole;
+}
+
+// The engine's lookups read the compiled files (a new game resets their names).
+void point_lookups_at_compiled_files() {
+    for (int i = 0; i < 2; ++i)
+        std::snprintf(compiled_book_path[i], BOOK_PATH_SIZE, "/proc/self/fd/%d",
+                      fileno(compiled[i]));
 }
 
 } // namespace
@@ -99,25 +127,42 @@ bool book_source_path(const char *name, char *path, int size) {
 
 bool prepare_book() {
     if (book_file[0] == '\0') return false;
-    // 1. Compiled once per BookFile value; a failure is reported once.
+    // 1. Compiled once per BookFile value; a failure is reported once, a compilation that
+    // gave way is begun again by the next call.
     if (compiled_generation != book_file_generation) {
-        compiled_generation = book_file_generation;
         close_compiled();
+        compiled_ok = false;
         char path[BOOK_PATH_SIZE];
         std::FILE *source = nullptr;
         if (book_source_path(book_file, path, sizeof path)) source = open_source(path);
-        compiled_ok = source != nullptr && compile_both(source);
+        const Compiled result = source != nullptr ? compile_both(source) : Compiled::Failed;
         if (source) std::fclose(source);
+        if (result == Compiled::GaveWay) {
+            close_compiled();
+            send("info string book %.200s not compiled yet: searching without it until it is",
+                 book_file);
+            return false;
+        }
+        compiled_generation = book_file_generation;
+        compiled_ok = result == Compiled::Whole;
         if (!compiled_ok) {
             close_compiled();
             send("info string book %.200s cannot be read: playing without a book", book_file);
         }
     }
     if (!compiled_ok) return false;
-    // 2. The lookups read the compiled files (a new game resets their names).
-    for (int i = 0; i < 2; ++i)
-        std::snprintf(compiled_book_path[i], BOOK_PATH_SIZE, "/proc/self/fd/%d",
-                      fileno(compiled[i]));
+    point_lookups_at_compiled_files();
+    return true;
+}
+
+void prepare_wanted_book() {
+    if (own_book) prepare_book();
+}
+
+bool use_ready_book() {
+    if (book_file[0] == '\0' || compiled_generation != book_file_generation || !compiled_ok)
+        return false;
+    point_lookups_at_compiled_files();
     return true;
 }
 

@@ -13,6 +13,7 @@
 ChessPosition game_position;
 ChessPosition game_history[GAME_POSITIONS_KEPT];
 int game_plies = 0;
+bool game_refused = false;
 
 namespace {
 
@@ -44,10 +45,11 @@ void play_moves(Tokens &words) {
         ChessMove move;
         const MoveText reading = read_protocol_move(game_position, word, move);
         if (reading != MoveText::Legal) {
-            send("info string %s move %.*s: the moves end before it",
+            send("info string %s move %.*s: go answers 0000 until a position is accepted",
                  reading == MoveText::Malformed ? "malformed" : "illegal",
                  static_cast<int>(word.size() < WORD_SHOWN ? word.size() : WORD_SHOWN),
                  word.data());
+            game_refused = true;
             return;
         }
         game_history[game_plies % GAME_POSITIONS_KEPT] = game_position;
@@ -100,15 +102,19 @@ void set_up_game(Tokens &words) {
         const char *why =
             too_long ? "longer than a FEN can be" : read_fen(std::string_view(fen, length), start);
         if (why != nullptr) {
-            send("info string FEN refused (%s): the position stays as it was", why);
+            send("info string FEN refused (%s): go answers 0000 until a position is accepted", why);
+            game_refused = true;
             return;
         }
     } else {
-        send("info string position needs startpos or fen: the position stays as it was");
+        send("info string position needs startpos or fen: go answers 0000 until a position is "
+             "accepted");
+        game_refused = true;
         return;
     }
     game_position = start;
     game_plies = 0;
+    game_refused = false;
     // 2. The moves, after "moves"; unknown words before it are skipped.
     while (!words.at_end() && words.peek() != "moves") words.next();
     if (words.next() == "moves") play_moves(words);
@@ -132,4 +138,5 @@ void reset_uci_game_state() {
     set_start_position(game_position);
     for (ChessPosition &p : game_history) p = game_position;
     game_plies = 0;
+    game_refused = false;
 }

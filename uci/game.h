@@ -15,6 +15,9 @@ extern ChessPosition game_position; // the position the next go searches (positi
 // The positions before game_position, by ply modulo GAME_POSITIONS_KEPT (position).
 extern ChessPosition game_history[GAME_POSITIONS_KEPT];
 extern int game_plies; // moves played from the position's start (position)
+// The last position command was refused (a FEN, a move or its form): the GUI's position is
+// unknown, and go answers 0000 until a position is accepted (position).
+extern bool game_refused;
 
 // How a move text of the protocol reads in a position.
 enum class MoveText { Legal, Malformed, Illegal };
@@ -30,7 +33,7 @@ MoveName move_name(ChessMove move);
 
 // The words of a position command after "position": startpos or fen and its fields, then
 // moves. A refused FEN keeps the previous game; a move that is malformed or not legal ends
-// the list there. Each fault is reported in one info string.
+// the list there. Each fault is reported in one info string and sets game_refused.
 void set_up_game(Tokens &words);
 
 // Fills the engine's position history with the game's positions after each move of the

@@ -84,7 +84,7 @@ void take_requests(int requests) {
     if (requests & STOP_REQUESTED) cut_search_short();
     if ((requests & PONDERHIT_REQUESTED) && pondering) {
         pondering = false;
-        start_move_clock(milliseconds_now());
+        start_move_clock(ponderhit_arrival_ms());
     }
 }
 
@@ -161,8 +161,9 @@ void prepare_engine(const SearchLimits &limits) {
     const int colour = engine_colour_of(game_position);
     if (last_search_colour != 0 && colour != last_search_colour) clear_engine_tables();
     last_search_colour = colour;
+    // The book is compiled outside go: one that is not ready yet is left out.
     const bool book = own_book && !analyse_mode && !limits.infinite &&
-                      limits.search_move_count == 0 && prepare_book();
+                      limits.search_move_count == 0 && use_ready_book();
     load_game_for_search();
     console = &silent_console;
     quiet = 0;
@@ -290,6 +291,10 @@ SearchLimits read_limits(Tokens &words) {
             }
         }
     }
+    // Nothing would end a search without a limit: it runs until stop, as infinite does.
+    if (!limits.ponder && limits.depth == 0 && limits.nodes == 0 && limits.clock.move_time < 0 &&
+        limits.clock.time_left < 0)
+        limits.infinite = true;
     return limits;
 }
 
@@ -298,10 +303,16 @@ void run_search(const SearchLimits &limits) {
     search_limits = limits;
     pending_bestmove[0] = '\0';
     ChessMoveList legal;
-    generate_legal_moves(game_position, legal);
-    move_budget = time_budget(limits.clock);
+    if (game_refused) {
+        // No position of the GUI's to search: the null move, as for a position without one.
+        legal.count = 0;
+    } else {
+        generate_legal_moves(game_position, legal);
+    }
+    move_budget = time_budget(limits.clock, move_overhead_ms);
     prepare_engine(limits);
-    // 2. The clock: pondering and infinite searches have no time limit until ponderhit.
+    // 2. The clock, from the go's arrival: pondering and infinite searches have no time
+    // limit until ponderhit.
     search_start_ms = milliseconds_now();
     pondering = limits.ponder && !limits.infinite;
     if (limits.infinite) move_budget = TimeBudget{};
@@ -310,7 +321,7 @@ void run_search(const SearchLimits &limits) {
         hard_deadline_ms = -1;
         set_soft_limit(-1);
     } else {
-        start_move_clock(search_start_ms);
+        start_move_clock(limits.arrival_ms >= 0 ? limits.arrival_ms : search_start_ms);
     }
     node_budget = limits.nodes;
     nodes_drained = 0;
@@ -322,6 +333,9 @@ void run_search(const SearchLimits &limits) {
     begin_search(limits.infinite || limits.ponder);
     if (legal.count > 0) {
         compute_move();
+    } else if (game_refused) {
+        best_move = {0, 0};
+        send("info string no position to search: the last position command was refused");
     } else {
         best_move = {0, 0};
         send("info depth 0 score %s", side_to_move_in_check(game_position) ? "mate 0" : "cp 0");

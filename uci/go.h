@@ -20,6 +20,7 @@ struct SearchLimits {
     bool ponder = false;   // the search runs on the opponent's time until ponderhit
     ChessMove search_moves[MAX_LEGAL_MOVES]; // searchmoves, legal moves of the position
     int search_move_count = 0;
+    long long arrival_ms = -1; // when the go line arrived: the clock runs from there; -1 now
 };
 
 extern SearchLimits search_limits; // the limits of the running or last go (go)
@@ -28,10 +29,13 @@ extern SearchLimits search_limits; // the limits of the running or last go (go)
 extern char pending_bestmove[64];
 
 // Reads the words of a go after "go"; a word that is no limit of the protocol is skipped
-// and a number that is not one is reported in an info string.
+// and a number that is not one is reported in an info string. A go without any limit of
+// its own (no depth, nodes, movetime or clock of the side to move) and not pondering is an
+// infinite search: it sends its bestmove after stop.
 SearchLimits read_limits(Tokens &words);
 // Runs the search of game_position with the limits and sends its bestmove, or leaves it in
-// pending_bestmove when the protocol says it must wait.
+// pending_bestmove when the protocol says it must wait. After a refused position the move
+// is 0000, unsearched.
 void run_search(const SearchLimits &limits);
 // Sends the waiting bestmove, if any.
 void send_pending_bestmove();

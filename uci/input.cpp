@@ -1,4 +1,11 @@
-// The input queue between the thread that reads the GUI's lines and the main thread.
+// The input side between the thread that reads the GUI's lines and the main thread.
+//
+// Search commands (go, perft, bench) are numbered as they arrive. A stop means "every search
+// sent so far ends": it raises stop_through to the newest number, and a search whose number
+// is within it stops at once, whether it runs or still waits in the queue. ponderhit does the
+// same with ponderhit_through. An isready is answered at once unless a stopped search has not
+// sent its bestmove yet: then the answer follows that bestmove (the GUI must see the move of
+// the search it stopped before it is told the program is ready).
 #include "uci/input.h"
 
 #include <unistd.h>
@@ -9,6 +16,7 @@
 #include <mutex>
 
 #include "uci/output.h"
+#include "uci/time_budget.h"
 #include "uci/tokens.h"
 
 std::atomic<int> search_requests{0};
@@ -16,44 +24,99 @@ std::atomic<int> search_requests{0};
 namespace {
 
 // Commands of the protocol that the main thread handles, and this program's own debug
-// commands (perft, fen).
-constexpr std::string_view QUEUED_COMMANDS[] = {"uci", "setoption", "ucinewgame", "position",
-                                                "go",  "quit",      "perft",      "fen"};
+// commands (perft, fen, bench, d, eval).
+constexpr std::string_view QUEUED_COMMANDS[] = {"uci",   "setoption", "ucinewgame", "position",
+                                                "go",    "quit",      "perft",      "fen",
+                                                "bench", "d",         "eval"};
 // Commands that ask nothing of this program.
 constexpr std::string_view IGNORED_COMMANDS[] = {"debug", "register"};
+// Commands that run a search the GUI can stop.
+constexpr std::string_view SEARCH_COMMANDS[] = {"go", "perft", "bench"};
 
-// The queue, a ring of QUEUED_LINES lines; all of this is guarded by queue_lock.
+// All of this is guarded by queue_lock.
 std::mutex queue_lock;
-std::condition_variable line_waiting; // a line was queued
+std::condition_variable line_waiting; // something for the main thread
 std::condition_variable room_waiting; // a line was taken
 QueuedLine queue[QUEUED_LINES];
-int queue_head = 0;      // index of the oldest queued line
-int queue_count = 0;     // lines queued
+int queue_head = 0;  // index of the oldest queued line
+int queue_count = 0; // lines queued
+
+int searches_delivered = 0; // search commands that arrived
+int searches_taken = 0;     // the number of the search command the main thread took last
+int stop_through = 0;       // searches up to this number are stopped
+int ponderhit_through = 0;  // ponder searches up to this number have their ponderhit
+int searches_answered = 0;  // searches up to this number have sent their bestmove
+
 bool searching = false;  // between begin_search and end_search
 bool open_ended = false; // the running search ends only on request (infinite, ponder)
+int search_number = 0;   // the number of the search begun last
+
+int held_search = 0;             // the search whose bestmove waits; 0 none
+bool held_for_ponderhit = false; // a ponderhit releases it too
+
+bool book_wanted = false; // an isready asks the main thread for the book
+bool quitting = false;    // quit came: the rest of the input is dropped
+
+// isready answers that wait, each for the bestmove of a stopped search (by number, rising).
+int owed_ready[OWED_READY_ANSWERS];
+int owed_count = 0;
+
+std::atomic<long long> ponderhit_ms{0};
+
+bool held_released() {
+    return held_search != 0 && (stop_through >= held_search ||
+                                (held_for_ponderhit && ponderhit_through >= held_search));
+}
+
+// A stop of every search sent so far, the running one at once.
+void stop_all_searches() {
+    stop_through = searches_delivered;
+    if (searching && search_number <= stop_through) search_requests.fetch_or(STOP_REQUESTED);
+    if (held_released()) line_waiting.notify_one();
+}
+
+void answer_isready() {
+    book_wanted = true;
+    line_waiting.notify_one();
+    if (searches_answered >= stop_through) {
+        send("readyok");
+        return;
+    }
+    // Waits for the stopped search's move; a full list lets the newest entry wait longer.
+    if (owed_count < OWED_READY_ANSWERS)
+        owed_ready[owed_count++] = stop_through;
+    else
+        owed_ready[owed_count - 1] = stop_through;
+}
+
+void send_owed_ready_answers() {
+    int sent = 0;
+    while (sent < owed_count && owed_ready[sent] <= searches_answered) {
+        send("readyok");
+        ++sent;
+    }
+    std::memmove(owed_ready, owed_ready + sent,
+                 sizeof(int) * static_cast<std::size_t>(owed_count - sent));
+    owed_count -= sent;
+}
 
 // Appends a line; the caller holds the lock and has waited for room.
-void enqueue(std::string_view line, LineKind kind, bool cut) {
+void enqueue(std::string_view line, LineKind kind, bool cut, int number) {
     QueuedLine &slot = queue[(queue_head + queue_count) % QUEUED_LINES];
     const std::size_t n = line.size() < INPUT_LINE_SIZE - 1 ? line.size() : INPUT_LINE_SIZE - 1;
     std::memcpy(slot.text, line.data(), n);
     slot.text[n] = '\0';
     slot.kind = kind;
     slot.cut = cut;
+    slot.search_number = number;
+    slot.arrival_ms = number != 0 ? milliseconds_now() : 0;
     ++queue_count;
     line_waiting.notify_one();
 }
 
-// Handles what a running search must see at once; false when the line must wait its turn.
-// The caller holds the lock.
-bool handle_during_search(LineKind kind) {
-    if (!searching || queue_count != 0 || (search_requests.load() & STOP_REQUESTED)) return false;
-    switch (kind) {
-    case LineKind::IsReady: send("readyok"); return true;
-    case LineKind::Stop: search_requests.fetch_or(STOP_REQUESTED); return true;
-    case LineKind::PonderHit: search_requests.fetch_or(PONDERHIT_REQUESTED); return true;
-    default: return false;
-    }
+std::string_view first_word(std::string_view text) {
+    Tokens words(text);
+    return words.next();
 }
 
 } // namespace
@@ -76,64 +139,129 @@ LineKind line_kind(std::string_view line, std::size_t &command_start) {
     }
 }
 
+bool is_search_command(std::string_view command) {
+    for (std::string_view c : SEARCH_COMMANDS)
+        if (command == c) return true;
+    return false;
+}
+
 void deliver_line(std::string_view line, bool cut) {
     std::size_t start = 0;
     const LineKind kind = line_kind(line, start);
     if (kind == LineKind::Ignored) return;
+    const std::string_view command = line.substr(start);
     std::unique_lock<std::mutex> hold(queue_lock);
-    room_waiting.wait(hold, [] { return queue_count < QUEUED_LINES; });
-    if (handle_during_search(kind)) return;
-    if (searching && (kind == LineKind::Quit || (open_ended && kind == LineKind::Command)))
-        search_requests.fetch_or(STOP_REQUESTED);
-    enqueue(line.substr(start), kind, cut);
+    if (quitting) return;
+    switch (kind) {
+    case LineKind::IsReady: answer_isready(); return;
+    case LineKind::Stop: stop_all_searches(); return;
+    case LineKind::PonderHit:
+        ponderhit_ms = milliseconds_now();
+        ponderhit_through = searches_delivered;
+        if (searching && search_number <= ponderhit_through)
+            search_requests.fetch_or(PONDERHIT_REQUESTED);
+        if (held_released()) line_waiting.notify_one();
+        return;
+    case LineKind::Quit:
+        quitting = true;
+        stop_all_searches();
+        break;
+    default:
+        // A command would wait for ever behind a search that only a request ends: it stops
+        // that search as stop would.
+        if (searching && open_ended) stop_all_searches();
+        break;
+    }
+    const int number = is_search_command(first_word(command)) ? ++searches_delivered : 0;
+    // A full queue ends the running search: the GUI sends on without waiting for it, and the
+    // lines behind (a stop among them) must be read.
+    while (queue_count >= QUEUED_LINES) {
+        if (searching) search_requests.fetch_or(STOP_REQUESTED);
+        room_waiting.wait(hold);
+    }
+    enqueue(command, kind, cut, number);
 }
 
 void deliver_end_of_input() { deliver_line("quit"); }
 
 void take_line(QueuedLine &line) {
     std::unique_lock<std::mutex> hold(queue_lock);
-    line_waiting.wait(hold, [] { return queue_count > 0; });
-    line = queue[queue_head];
-    queue_head = (queue_head + 1) % QUEUED_LINES;
-    --queue_count;
-    room_waiting.notify_one();
+    line_waiting.wait(hold, [] { return held_released() || queue_count > 0 || book_wanted; });
+    if (held_released()) {
+        held_search = 0;
+        line.text[0] = '\0';
+        line.kind = LineKind::Release;
+        line.cut = false;
+        line.search_number = 0;
+        line.arrival_ms = 0;
+        return;
+    }
+    if (queue_count > 0) {
+        line = queue[queue_head];
+        queue_head = (queue_head + 1) % QUEUED_LINES;
+        --queue_count;
+        if (line.search_number != 0) searches_taken = line.search_number;
+        // A held bestmove is sent before any command (the protocol does so).
+        held_search = 0;
+        room_waiting.notify_one();
+        return;
+    }
+    book_wanted = false;
+    line.text[0] = '\0';
+    line.kind = LineKind::PrepareBook;
+    line.cut = false;
+    line.search_number = 0;
+    line.arrival_ms = 0;
 }
 
 int queued_line_count() {
     std::lock_guard<std::mutex> hold(queue_lock);
-    return queue_count;
+    return queue_count + (held_released() ? 1 : 0) + (book_wanted ? 1 : 0);
 }
 
 void begin_search(bool open) {
     std::lock_guard<std::mutex> hold(queue_lock);
     searching = true;
     open_ended = open;
-    search_requests = 0;
-    // What came behind the go is handled as if it came during the search: the leading
-    // isready, stop and ponderhit lines now; a quit anywhere, or a command behind an
-    // open-ended search, stops it.
-    for (int i = 0; i < queue_count; ++i) {
-        const LineKind kind = queue[(queue_head + i) % QUEUED_LINES].kind;
-        if (kind == LineKind::Quit || (open && kind == LineKind::Command))
-            search_requests.fetch_or(STOP_REQUESTED);
+    search_number = searches_taken;
+    int requests = 0;
+    if (search_number != 0 && search_number <= stop_through) requests |= STOP_REQUESTED;
+    if (search_number != 0 && search_number <= ponderhit_through) requests |= PONDERHIT_REQUESTED;
+    // Lines behind an open-ended search would wait for ever: they stop it as stop would.
+    if (open && queue_count > 0) {
+        requests |= STOP_REQUESTED;
+        if (stop_through < search_number) stop_through = search_number;
     }
-    while (queue_count > 0 && !(search_requests.load() & STOP_REQUESTED)) {
-        const LineKind kind = queue[queue_head].kind;
-        if (kind == LineKind::Command || kind == LineKind::Quit) break;
-        queue_head = (queue_head + 1) % QUEUED_LINES;
-        --queue_count;
-        room_waiting.notify_one();
-        if (kind == LineKind::IsReady) send("readyok");
-        if (kind == LineKind::Stop) search_requests.fetch_or(STOP_REQUESTED);
-        if (kind == LineKind::PonderHit) search_requests.fetch_or(PONDERHIT_REQUESTED);
-    }
+    search_requests = requests;
 }
 
 int end_search() {
     std::lock_guard<std::mutex> hold(queue_lock);
     searching = false;
     open_ended = false;
-    return search_requests.exchange(0);
+    int requests = search_requests.exchange(0);
+    if (search_number != 0 && search_number <= stop_through) requests |= STOP_REQUESTED;
+    return requests;
+}
+
+void search_answered(int number) {
+    std::lock_guard<std::mutex> hold(queue_lock);
+    if (number > searches_answered) searches_answered = number;
+    send_owed_ready_answers();
+}
+
+void hold_answer(int number, bool until_ponderhit) {
+    std::lock_guard<std::mutex> hold(queue_lock);
+    held_search = number;
+    held_for_ponderhit = until_ponderhit;
+}
+
+long long ponderhit_arrival_ms() { return ponderhit_ms.load(); }
+
+bool main_thread_wanted() {
+    std::lock_guard<std::mutex> hold(queue_lock);
+    return searches_delivered > searches_taken || quitting || held_released() ||
+           queue_count >= QUEUED_LINES;
 }
 
 void read_input_lines(int fd) {
@@ -167,7 +295,15 @@ void read_input_lines(int fd) {
 void reset_input_state() {
     std::lock_guard<std::mutex> hold(queue_lock);
     queue_head = queue_count = 0;
-    searching = false;
-    open_ended = false;
+    searches_delivered = searches_taken = 0;
+    stop_through = ponderhit_through = searches_answered = 0;
+    searching = open_ended = false;
+    search_number = 0;
+    held_search = 0;
+    held_for_ponderhit = false;
+    book_wanted = false;
+    quitting = false;
+    owed_count = 0;
+    ponderhit_ms = 0;
     search_requests = 0;
 }

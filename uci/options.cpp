@@ -14,6 +14,7 @@ char book_file[BOOK_PATH_SIZE] = "book.txt";
 int book_file_generation = 0;
 int multi_pv = 1;
 bool analyse_mode = false;
+int move_overhead_ms = DEFAULT_MOVE_OVERHEAD_MS;
 
 namespace {
 
@@ -45,6 +46,21 @@ void set_hash(std::string_view value) {
     else if (hash_megabytes != asked)
         send("info string Hash is a power of two from %d to %d: the table has %d MB",
              TT_MIN_MEGABYTES, TT_MAX_MEGABYTES, hash_megabytes);
+}
+
+void set_move_overhead(std::string_view value) {
+    long long asked = 0;
+    if (!read_number(value, asked)) {
+        send("info string Move Overhead needs a whole number of milliseconds: it stays %d",
+             move_overhead_ms);
+        return;
+    }
+    move_overhead_ms = static_cast<int>(asked < 0                       ? 0
+                                        : asked > MOST_MOVE_OVERHEAD_MS ? MOST_MOVE_OVERHEAD_MS
+                                                                        : asked);
+    if (move_overhead_ms != asked)
+        send("info string Move Overhead is from 0 to %d ms: it is %d", MOST_MOVE_OVERHEAD_MS,
+             move_overhead_ms);
 }
 
 void set_book_file(std::string_view value) {
@@ -81,13 +97,15 @@ void send_option_lines() {
     send("option name BookFile type string default %s", DEFAULT_BOOK_FILE);
     send("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTI_PV);
     send("option name UCI_AnalyseMode type check default false");
+    send("option name Move Overhead type spin default %d min 0 max %d", DEFAULT_MOVE_OVERHEAD_MS,
+         MOST_MOVE_OVERHEAD_MS);
 }
 
-void set_option(Tokens &words) {
+bool set_option(Tokens &words) {
     // 1. The name: the words between "name" and "value".
     if (!same_word(words.next(), "name")) {
         send("info string setoption needs: name <option> [value <value>]");
-        return;
+        return false;
     }
     char name[NAME_SIZE];
     std::size_t length = 0;
@@ -111,24 +129,34 @@ void set_option(Tokens &words) {
     } else if (!too_long && same_word(option, "Clear Hash")) {
         tt_clear();
     } else if (!too_long && (same_word(option, "OwnBook") || same_word(option, "Ponder"))) {
-        bool &flag = same_word(option, "OwnBook") ? own_book : ponder_enabled;
-        if (!read_check(value, flag)) send("info string %s needs the value true or false", name);
+        const bool book = same_word(option, "OwnBook");
+        bool &flag = book ? own_book : ponder_enabled;
+        if (!read_check(value, flag)) {
+            send("info string %s needs the value true or false", name);
+            return false;
+        }
+        return book;
     } else if (!too_long && same_word(option, "BookFile")) {
         set_book_file(value);
+        return true;
     } else if (!too_long && same_word(option, "MultiPV")) {
         set_multi_pv(value);
     } else if (!too_long && same_word(option, "UCI_AnalyseMode")) {
         if (!read_check(value, analyse_mode))
             send("info string %s needs the value true or false", name);
+    } else if (!too_long && same_word(option, "Move Overhead")) {
+        set_move_overhead(value);
     } else {
         send("info string no option named %.*s", NAME_SHOWN, name);
     }
+    return false;
 }
 
 void reset_option_state() {
     hash_megabytes = TT_DEFAULT_MEGABYTES;
     own_book = true;
     ponder_enabled = false;
+    move_overhead_ms = DEFAULT_MOVE_OVERHEAD_MS;
     std::snprintf(book_file, sizeof book_file, "%s", DEFAULT_BOOK_FILE);
     ++book_file_generation;
     multi_pv = 1;

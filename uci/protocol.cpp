@@ -1,14 +1,11 @@
 // The protocol loop and its commands.
 #include "uci/protocol.h"
 
-#include <cstring>
-
 #include "book/engine.h"
-#include "core/engine_position.h"
-#include "core/fen.h"
 #include "core/version.h"
 #include "search/tt.h"
 #include "uci/book_files.h"
+#include "uci/debug_commands.h"
 #include "uci/game.h"
 #include "uci/go.h"
 #include "uci/input.h"
@@ -18,14 +15,18 @@
 namespace {
 
 QueuedLine current_line; // the line being served (main thread)
+int held_search = 0;     // the search command whose bestmove waits in pending_bestmove
 
 // A new game for the engine: every subsystem reset, the start-up tables built again, the
-// table's size kept; then the start position.
+// table's size kept; then the start position. A refused position stays refused: the GUI
+// has not sent one since.
 void start_new_game() {
+    const bool refused = game_refused;
     reset_engine_state();
     build_start_up_tables();
     forget_search_colour();
     reset_uci_game_state();
+    game_refused = refused;
 }
 
 void answer_uci() {
@@ -35,43 +36,8 @@ void answer_uci() {
     send("uciok");
 }
 
-// perft N: the legal move paths of the position, per move and in all; a stop ends it
-// between two moves.
-void run_perft(Tokens &words) {
-    long long depth = 0;
-    if (!read_number(words.next(), depth) || depth < 1 || depth > DEEPEST_PERFT) {
-        send("info string perft needs a depth from 1 to %d", DEEPEST_PERFT);
-        return;
-    }
-    ChessMoveList legal;
-    generate_legal_moves(game_position, legal);
-    unsigned long long total = 0;
-    begin_search(false);
-    bool stopped = false;
-    for (int i = 0; i < legal.count && !stopped; ++i) {
-        ChessPosition next = game_position;
-        play_move(next, legal.moves[i]);
-        const unsigned long long n = perft(next, static_cast<int>(depth) - 1);
-        stopped = search_requests.load() & STOP_REQUESTED;
-        if (stopped) break;
-        send("info string perft %s %llu", move_name(legal.moves[i]).text, n);
-        total += n;
-    }
-    end_search();
-    if (stopped)
-        send("info string perft stopped");
-    else
-        send("info string perft depth %lld nodes %llu", depth, total);
-}
-
-void send_fen() {
-    char text[FEN_TEXT_SIZE];
-    write_fen(game_position, text, sizeof text);
-    send("info string fen %s", text);
-}
-
-// One command of the main thread; false for quit.
-bool handle_command(const QueuedLine &line) {
+// One command of the main thread.
+void handle_command(const QueuedLine &line) {
     if (line.cut)
         send("info string the line was longer than %d characters: its end was dropped",
              INPUT_LINE_SIZE - 1);
@@ -80,19 +46,35 @@ bool handle_command(const QueuedLine &line) {
     if (command == "uci") {
         answer_uci();
     } else if (command == "setoption") {
-        set_option(words);
+        if (set_option(words)) prepare_wanted_book();
     } else if (command == "ucinewgame") {
         start_new_game();
+        prepare_wanted_book();
     } else if (command == "position") {
         set_up_game(words);
     } else if (command == "go") {
-        run_search(read_limits(words));
+        SearchLimits limits = read_limits(words);
+        limits.arrival_ms = line.arrival_ms;
+        run_search(limits);
     } else if (command == "perft") {
         run_perft(words);
+    } else if (command == "bench") {
+        run_bench(words);
     } else if (command == "fen") {
         send_fen();
+    } else if (command == "d") {
+        show_position();
+    } else if (command == "eval") {
+        show_evaluation();
     }
-    return true;
+}
+
+// The bestmove of a ponder or infinite search that ended on its own, once it may go.
+void send_held_bestmove() {
+    if (pending_bestmove[0] == '\0') return;
+    send_pending_bestmove();
+    search_answered(held_search);
+    held_search = 0;
 }
 
 } // namespace
@@ -103,28 +85,33 @@ void start_front_end() {
     reset_go_state();
     tt_resize(hash_megabytes);
     start_new_game();
+    game_refused = false;
+    held_search = 0;
+    prepare_wanted_book();
 }
 
 bool serve_next_line() {
     QueuedLine &line = current_line;
     take_line(line);
-    bool go_on = true;
-    // A ponder or infinite search that ended on its own sends its move first.
     switch (line.kind) {
-    case LineKind::IsReady: send("readyok"); break;
-    case LineKind::Stop:
-    case LineKind::PonderHit: send_pending_bestmove(); break;
-    case LineKind::Command:
-        send_pending_bestmove();
-        go_on = handle_command(line);
-        break;
-    case LineKind::Quit:
-        send_pending_bestmove();
-        go_on = false;
-        break;
-    case LineKind::Ignored: break;
+    case LineKind::PrepareBook: prepare_wanted_book(); return !output_broken;
+    case LineKind::Release: send_held_bestmove(); return !output_broken;
+    case LineKind::Quit: send_held_bestmove(); return false;
+    case LineKind::Command: break;
+    default: return !output_broken;
     }
-    return go_on && !output_broken;
+    // A held bestmove goes before any command.
+    send_held_bestmove();
+    handle_command(line);
+    if (line.search_number != 0) {
+        if (pending_bestmove[0] != '\0') {
+            held_search = line.search_number;
+            hold_answer(held_search, !search_limits.infinite);
+        } else {
+            search_answered(line.search_number);
+        }
+    }
+    return !output_broken;
 }
 
 void run_protocol() {

@@ -3,14 +3,12 @@
 
 // The program's author as the uci answer names it.
 constexpr const char *PROGRAM_AUTHOR = "the Corvida developers";
-// Deepest perft the debug command runs.
-constexpr int DEEPEST_PERFT = 6;
 
 // Puts the front end and the engine into their start-up state: options at their defaults,
-// the table at its default size, the start position.
+// the table at its default size, the start position, the default book compiled.
 void start_front_end();
-// Takes the next queued line (waiting for one) and handles it; false once the program is
-// to end (quit, the end of the input, or an output that is gone).
+// Takes the next line (waiting for one) and handles it; false once the program is to end
+// (quit, the end of the input, or an output that is gone).
 bool serve_next_line();
 // Serves lines until the program is to end.
 void run_protocol();

@@ -11,7 +11,7 @@ long long steady_milliseconds() {
 
 long long (*milliseconds_now)() = steady_milliseconds;
 
-TimeBudget time_budget(const ClockValues &clock) {
+TimeBudget time_budget(const ClockValues &clock, long long overhead_ms) {
     TimeBudget budget;
     // 1. A fixed time per move: all of it but a small margin, in one limit.
     if (clock.move_time >= 0) {
@@ -19,8 +19,8 @@ TimeBudget time_budget(const ClockValues &clock) {
         budget.soft = budget.hard;
     }
     if (clock.time_left < 0) return budget;
-    // 2. The time that can be spent at all: what is left but the safety margin.
-    const long long usable = std::max(0LL, clock.time_left - SAFETY_MARGIN_MS);
+    // 2. The time that can be spent at all: what is left but the overhead.
+    const long long usable = std::max(0LL, clock.time_left - std::max(0LL, overhead_ms));
     const long long increment = std::max(0LL, clock.increment);
     // 3. The share of this move: the usable time spread over the moves to go (or the
     // horizon), and most of the increment, which comes back after the move.
@@ -31,6 +31,7 @@ TimeBudget time_budget(const ClockValues &clock) {
     const long long cap = clock.moves_to_go == 1 ? usable / 2 : usable / 3;
     const long long hard = std::min(share * 3, cap);
     const long long soft = std::min(share / 2, hard);
+    budget.share = share;
     budget.hard = budget.hard < 0 ? hard : std::min(budget.hard, hard);
     budget.soft = budget.soft < 0 ? soft : std::min(budget.soft, soft);
     return budget;

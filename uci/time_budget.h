@@ -16,16 +16,16 @@ struct ClockValues {
 
 // A search's limits in milliseconds from its start; -1 for none.
 struct TimeBudget {
+    long long share = -1; // the move's share of the clock; -1 without a clock
     long long soft = -1;
     long long hard = -1;
 };
 
-// Kept back from the time left for the GUI's and the system's delays on every move.
-constexpr long long SAFETY_MARGIN_MS = 100;
 // Kept back from a movetime, for the same delays.
 constexpr long long MOVE_TIME_MARGIN_MS = 10;
 // Moves the time left is spread over in sudden death (movestogo 0).
 constexpr int MOVES_HORIZON = 30;
 
-// The budget of one move; see the README for how it is computed.
-TimeBudget time_budget(const ClockValues &clock);
+// The budget of one move, with overhead_ms (Move Overhead) of the time left kept back for
+// the GUI's and the system's delays; see the README for how it is computed.
+TimeBudget time_budget(const ClockValues &clock, long long overhead_ms);

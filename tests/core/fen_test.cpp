@@ -43,6 +43,18 @@ const RoundTripCase ROUND_TRIP_CASES[] = {
      "4k3/8/8/8/4P3/8/4N3/4K3 b - e3 0 1", "4k3/8/8/8/4P3/8/4N3/4K3 b - - 0 1"},
     {"a promoted set: 8 queens and no pawn", "QQQQQQQQ/8/8/8/8/8/8/k1K5 b - - 0 60",
      "QQQQQQQQ/8/8/8/8/8/8/k1K5 b - - 0 60"},
+    // Material is free: composed studies and set-up boards hold any.
+    {"nine pawns", "4k3/pppppppp/p7/8/8/8/8/4K3 w - - 0 1",
+     "4k3/pppppppp/p7/8/8/8/8/4K3 w - - 0 1"},
+    {"more than 16 pieces", "4k3/8/8/8/8/NNNN4/PPPPPPPP/RNBQKBNR w - - 0 1",
+     "4k3/8/8/8/8/NNNN4/PPPPPPPP/RNBQKBNR w - - 0 1"},
+    {"more pieces than missing pawns", "4k3/8/8/8/8/8/PPPPPPPP/QQ2K3 w - - 0 1",
+     "4k3/8/8/8/8/8/PPPPPPPP/QQ2K3 w - - 0 1"},
+    {"a study's material", "1Kq5/1pr3P1/1k1rpb2/8/4r3/n2pp3/pp3ppP/8 w - - 0 1",
+     "1Kq5/1pr3P1/1k1rpb2/8/4r3/n2pp3/pp3ppP/8 w - - 0 1"},
+    {"a side of 61 pieces",
+     "kNNNNNNN/NN1NNNNN/N1NNNNNN/NNNNNNNN/NNNNNNNN/NNNNNNNN/NNNNNNNN/NNNNNNNK w - - 0 1",
+     "kNNNNNNN/NN1NNNNN/N1NNNNNN/NNNNNNNN/NNNNNNNN/NNNNNNNN/NNNNNNNN/NNNNNNNK w - - 0 1"},
 };
 
 void PrintTo(const RoundTripCase &c, std::ostream *os) { *os << '"' << c.text << '"'; }
@@ -91,10 +103,6 @@ const RefusalCase REFUSAL_CASES[] = {
     {"3pk3/8/8/8/8/8/8/4K3 w - - 0 1", "a pawn stands on the first or last rank"},
     {"4k2R/8/8/8/8/8/8/4K3 w - - 0 1", "the side not to move is in check"},
     {"8/8/8/8/8/8/3k4/4K3 w - - 0 1", "the side not to move is in check"},
-    {"4k3/pppppppp/p7/8/8/8/8/4K3 w - - 0 1", "Black has more than 8 pawns"},
-    {"4k3/8/8/8/8/NNNN4/PPPPPPPP/RNBQKBNR w - - 0 1", "White has more than 16 pieces"},
-    {"4k3/8/8/8/8/8/PPPPPPPP/QQ2K3 w - - 0 1",
-     "White has more pieces than its pawns could promote to"},
 };
 
 TEST(FenRefusal, GivesTheReasonAndKeepsThePosition) {

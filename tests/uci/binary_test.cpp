@@ -3,6 +3,8 @@
 // move, the same search as corvbench, and a real client of the protocol (polyglot).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -69,11 +71,13 @@ TEST_F(Corvuci, HandshakeAndOptions) {
     engine.send("setoption name Hash value 64");
     engine.send("setoption name Ponder value true");
     engine.send("setoption name Hash value 3");
-    engine.send("isready");
+    engine.send("fen");
     lines.clear();
-    ASSERT_TRUE(engine.wait_for("readyok", &lines));
+    ASSERT_TRUE(engine.wait_for("info string fen ", &lines));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "info string Hash is a power of two from 1 to 1024: the table has 2 MB");
+    engine.send("isready");
+    ASSERT_TRUE(engine.wait_for("readyok"));
     engine.send("quit");
     EXPECT_EQ(engine.wait_exit(), 0);
 }
@@ -170,23 +174,257 @@ TEST_F(Corvuci, BadInputIsAnsweredOrIgnoredAndNeverStopsTheProgram) {
     engine.send("go depth");
     engine.send("stop");
     engine.send("isready");
+    engine.send("fen");
+    // isready is answered as it comes; the commands in their order.
     std::vector<std::string> lines;
-    ASSERT_TRUE(engine.wait_for("readyok", &lines));
-    ASSERT_TRUE(engine.wait_for("readyok", &lines));
+    ASSERT_TRUE(engine.wait_for("info string fen ", &lines));
+    int readyoks = 0;
+    for (const std::string &line : lines) readyoks += line == "readyok";
+    for (; readyoks < 2; ++readyoks) ASSERT_TRUE(engine.wait_for("readyok"));
     const std::vector<std::string> expected = {
-        "readyok",
         "info string the line was longer than 16383 characters: its end was dropped",
-        "info string malformed move eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee: the moves end before it",
-        "info string FEN refused (White must have exactly one king): the position stays as it was",
-        "info string illegal move e2e4: the moves end before it",
+        "info string malformed move eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee: go answers 0000 until a "
+        "position is accepted",
+        "info string FEN refused (White must have exactly one king): go answers 0000 until a "
+        "position is accepted",
+        "info string illegal move e2e4: go answers 0000 until a position is accepted",
         "info string Hash needs a whole number of megabytes: it stays 16",
         "info string go: depth needs a number",
+        "info string no position to search: the last position command was refused",
     };
     std::vector<std::string> said;
     for (const std::string &line : lines)
-        if (!starts(line, "info depth") && !starts(line, "bestmove")) said.push_back(line);
-    said.pop_back(); // the last readyok
+        if (!starts(line, "info depth") && !starts(line, "bestmove") && line != "readyok")
+            said.push_back(line);
+    said.pop_back(); // the fen
     EXPECT_EQ(said, expected);
+    engine.send("quit");
+    EXPECT_EQ(engine.wait_exit(), 0);
+}
+
+// ---- stop, isready and quit whatever is queued --------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+long long milliseconds_since(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// A latency for the test's log; the assertions only catch a wait for the search's end.
+void note_latency(const std::string &what, long long ms) {
+    std::printf("[ latency  ] %s: %lld ms\n", what.c_str(), ms);
+    ::testing::Test::RecordProperty(what, std::to_string(ms));
+}
+
+// The searches run far longer than any answer may take; a stop or isready that waited for
+// them would show as their whole time (or the deadline).
+constexpr long long MUCH_LESS_THAN_THE_SEARCH_MS = 15000;
+
+TEST_F(Corvuci, StopAndIsreadyActAtOnceWhateverIsQueued) {
+    struct Case {
+        const char *go;
+        std::vector<std::string> behind; // sent once the search runs
+        bool stops;                      // a stop among them: bestmove first, then readyok
+    };
+    const Case cases[] = {
+        {"go depth 40", {"position startpos", "stop", "isready"}, true},
+        {"go movetime 30000", {"position startpos", "stop"}, true},
+        {"go movetime 30000", {"ucinewgame", "isready"}, false},
+        {"go infinite", {"setoption name Hash value 2", "isready", "stop"}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.go);
+        UciProcess engine(binary_path("corvuci"));
+        start_without_book(engine);
+        engine.send(c.go);
+        ASSERT_TRUE(engine.wait_for("info depth 3 "));
+        const Clock::time_point sent = Clock::now();
+        for (const std::string &line : c.behind) engine.send(line);
+        std::vector<std::string> lines;
+        const char *first = c.stops ? "bestmove " : "readyok";
+        ASSERT_TRUE(engine.wait_for(first, &lines, 60));
+        const long long latency = milliseconds_since(sent);
+        note_latency(std::string(c.go) + (c.stops ? ": bestmove" : ": readyok"), latency);
+        EXPECT_LT(latency, MUCH_LESS_THAN_THE_SEARCH_MS);
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            EXPECT_FALSE(starts(lines[i], "bestmove")) << lines[i];
+            EXPECT_NE(lines[i], "readyok");
+        }
+        const bool ready_asked =
+            std::find(c.behind.begin(), c.behind.end(), "isready") != c.behind.end();
+        if (!c.stops) {
+            engine.send("stop");
+            ASSERT_TRUE(engine.wait_for("bestmove ", nullptr, 60));
+        } else if (ready_asked) {
+            ASSERT_TRUE(engine.wait_for("readyok", nullptr, 60));
+            note_latency(std::string(c.go) + ": readyok after the bestmove",
+                         milliseconds_since(sent));
+        }
+        // The queued lines ran in order, after the search.
+        engine.send("fen");
+        ASSERT_TRUE(engine.wait_for("info string fen ", &lines));
+        engine.send("quit");
+        EXPECT_EQ(engine.wait_exit(), 0);
+    }
+}
+
+// Random streams of commands sent at once, each ending in stop and isready: every go gets
+// exactly one bestmove, every isready its readyok, and nothing is left running.
+TEST_F(Corvuci, RandomCommandStreamsNeverLeaveASearchRunning) {
+#ifdef NDEBUG
+    constexpr int STREAMS = 24;
+#else
+    constexpr int STREAMS = 6;
+#endif
+    const char *commands[] = {
+        "go depth 3",
+        "go movetime 50",
+        "go infinite",
+        "go",
+        "go ponder",
+        "go nodes 2000",
+        "go wtime 100 btime 100",
+        "go btime 500",
+        "go depth 40",
+        "go searchmoves e2e4 d2d4",
+        "stop",
+        "isready",
+        "ponderhit",
+        "position startpos",
+        "position startpos moves e2e4",
+        "position fen 8/8/8/8/8/8/8/8 w - - 0 1",
+        "ucinewgame",
+        "setoption name Hash value 2",
+        "perft 3",
+        "uci",
+    };
+    constexpr int KINDS = sizeof commands / sizeof *commands;
+    std::mt19937 random(20261221);
+    for (int stream = 0; stream < STREAMS; ++stream) {
+        SCOPED_TRACE(stream);
+        UciProcess engine(binary_path("corvuci"));
+        start_without_book(engine);
+        int gos = 0, readies = 1;
+        std::string text;
+        for (int i = 0; i < 20; ++i) {
+            const std::string line = commands[random() % KINDS];
+            gos += starts(line, "go");
+            readies += line == "isready";
+            text += line + "\n";
+        }
+        engine.send_raw(text + "stop\nisready\n");
+        int bestmoves = 0, readyoks = 0;
+        std::vector<std::string> lines;
+        while (readyoks < readies || bestmoves < gos) {
+            lines.clear();
+            ASSERT_TRUE(engine.wait_for("", &lines, 60)) << bestmoves << " of " << gos;
+            bestmoves += starts(lines.back(), "bestmove ");
+            readyoks += lines.back() == "readyok";
+        }
+        EXPECT_EQ(bestmoves, gos);
+        EXPECT_EQ(readyoks, readies);
+        engine.send("quit");
+        EXPECT_EQ(engine.wait_exit(), 0);
+    }
+}
+
+// A go without a limit of its own is infinite: no bestmove until stop, and stop ends it.
+TEST_F(Corvuci, GoWithoutALimitSearchesUntilStop) {
+    for (const char *go : {"go", "go with garbage words", "go btime 1000 binc 10"}) {
+        SCOPED_TRACE(go);
+        UciProcess engine(binary_path("corvuci"));
+        start_without_book(engine);
+        engine.send(go);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(engine.wait_for("info depth 5 ", &lines));
+        for (const std::string &line : lines) EXPECT_FALSE(starts(line, "bestmove")) << line;
+        const Clock::time_point sent = Clock::now();
+        engine.send("stop");
+        lines.clear();
+        ASSERT_TRUE(engine.wait_for("bestmove ", &lines, 60));
+        note_latency(std::string(go) + ": stop to bestmove", milliseconds_since(sent));
+        EXPECT_TRUE(legal_text(position_of(START_FEN), move_of(lines.back())));
+        engine.send("quit");
+        EXPECT_EQ(engine.wait_exit(), 0);
+    }
+}
+
+// A book of the largest size compiles for a while: isready is answered meanwhile, a go
+// that comes first searches without the book in its own time, and once compiled (here at
+// the next OwnBook setting) the book answers.
+TEST_F(Corvuci, BookCompilationNeitherDelaysIsreadyNorTakesAMovesTime) {
+    ScratchDirectory dir;
+    ASSERT_FALSE(dir.path.empty());
+    const std::string big = (dir.path / "big.txt").string();
+    {
+        std::ifstream in(std::string(CORV_SOURCE_DIR) + "/book.txt");
+        std::stringstream source;
+        source << in.rdbuf();
+        std::ofstream out(big);
+        for (long written = 0; written + static_cast<long>(source.str().size()) < 15L << 20;
+             written += static_cast<long>(source.str().size()))
+            out << source.str();
+    }
+    UciProcess engine(binary_path("corvuci"));
+    ASSERT_TRUE(engine.running());
+    engine.send("setoption name BookFile value " + big);
+    Clock::time_point sent = Clock::now();
+    engine.send("isready");
+    ASSERT_TRUE(engine.wait_for("readyok", nullptr, 60));
+    note_latency("isready during the book's compilation", milliseconds_since(sent));
+    sent = Clock::now();
+    engine.send("go wtime 1000 btime 1000");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(engine.wait_for("bestmove ", &lines, 60));
+    note_latency("go wtime 1000 during the book's compilation: bestmove", milliseconds_since(sent));
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "info string book " + big +
+                            " not compiled yet: searching without it until it is"),
+              lines.end());
+    EXPECT_TRUE(legal_text(position_of(START_FEN), move_of(lines.back())));
+    // The setting compiles the book before the next command is served.
+    engine.send("setoption name OwnBook value true");
+    engine.send("fen");
+    ASSERT_TRUE(engine.wait_for("info string fen ", nullptr, 120));
+    engine.send("go wtime 60000 btime 60000");
+    lines.clear();
+    ASSERT_TRUE(engine.wait_for("bestmove ", &lines, 120));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "info string book move"), lines.end());
+    engine.send("quit");
+    EXPECT_EQ(engine.wait_exit(), 0);
+}
+
+// corvuci's bench, as a command and on the command line, prints corvbench's lines.
+TEST_F(Corvuci, BenchPrintsCorvbenchsLines) {
+    if (!binary_exists("corvbench")) GTEST_SKIP() << "corvbench is not built";
+    auto output_of = [](const std::string &command) {
+        std::vector<std::string> lines;
+        FILE *out = popen(command.c_str(), "r");
+        if (!out) return lines;
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, out)) {
+            std::string line(buffer);
+            if (!line.empty() && line.back() == '\n') line.pop_back();
+            if (!starts(line, "Nodes/second: ")) lines.push_back(line);
+        }
+        pclose(out);
+        return lines;
+    };
+    auto quoted = [](const std::string &program, const char *arguments) {
+        std::string command = "'";
+        command.append(binary_path(program)).append("' ").append(arguments);
+        return command;
+    };
+    const std::vector<std::string> bench = output_of(quoted("corvbench", "--depth 4"));
+    ASSERT_GT(bench.size(), 14u);
+    EXPECT_EQ(output_of(quoted("corvuci", "bench 4")), bench);
+    UciProcess engine(binary_path("corvuci"));
+    ASSERT_TRUE(engine.running());
+    engine.send("bench 4");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(engine.wait_for("Nodes searched: ", &lines));
+    EXPECT_EQ(lines, bench);
+    ASSERT_TRUE(engine.wait_for("Nodes/second: "));
     engine.send("quit");
     EXPECT_EQ(engine.wait_exit(), 0);
 }

@@ -1,9 +1,10 @@
-// The input side: which lines a search must see at once, how the reader cuts and cleans the
-// GUI's bytes, and the queue while a search runs.
+// The input side: which lines act at once, how the reader cuts and cleans the GUI's bytes,
+// and how stop, ponderhit, isready and quit reach a search whatever waits in the queue.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -40,6 +41,9 @@ TEST(LineKinds, CommandsAreFoundBehindUnknownWords) {
         EXPECT_EQ(line_kind(c.line, start), c.kind) << c.line;
         if (c.kind != LineKind::Ignored) { EXPECT_EQ(start, c.start) << c.line; }
     }
+    for (const char *word : {"go", "perft", "bench"}) EXPECT_TRUE(is_search_command(word));
+    for (const char *word : {"position", "uci", "goo", "", "stop"})
+        EXPECT_FALSE(is_search_command(word)) << word;
 }
 
 class Input : public ::testing::Test {
@@ -53,9 +57,17 @@ class Input : public ::testing::Test {
         reset_input_state();
         line_sink = saved;
     }
+    // The next line of the GUI's, past the book requests that isready leaves.
     QueuedLine &next() {
-        take_line(line);
+        do take_line(line);
+        while (line.kind == LineKind::PrepareBook);
         return line;
+    }
+    // Takes the next line, a search command, and begins its search.
+    void begin(const char *expected, bool open_ended = false) {
+        EXPECT_STREQ(next().text, expected);
+        EXPECT_NE(line.search_number, 0);
+        begin_search(open_ended);
     }
     KeptLines kept;
     LineSink *saved = nullptr;
@@ -84,10 +96,9 @@ TEST_F(Input, ReaderCleansTheBytesAndCutsOverlongLines) {
     });
     std::thread reader([&] { read_input_lines(ends[0]); });
     EXPECT_STREQ(next().text, "uci");
-    EXPECT_STREQ(next().text, "isready");
-    EXPECT_EQ(line.kind, LineKind::IsReady);
     EXPECT_STREQ(next().text, "go  depth  3");
     EXPECT_FALSE(line.cut);
+    EXPECT_EQ(line.search_number, 1);
     EXPECT_EQ(next().text, overlong.substr(0, INPUT_LINE_SIZE - 1));
     EXPECT_TRUE(line.cut);
     EXPECT_STREQ(next().text, "position startpos");
@@ -97,65 +108,174 @@ TEST_F(Input, ReaderCleansTheBytesAndCutsOverlongLines) {
     writer.join();
     reader.join();
     close(ends[0]);
-    EXPECT_EQ(queued_line_count(), 0);
+    EXPECT_EQ(kept.take(), "readyok\n"); // isready was answered as it came
 }
 
 TEST_F(Input, RunningSearchSeesIsreadyStopAndPonderhitAtOnce) {
-    begin_search(false);
+    deliver_line("go infinite");
+    begin("go infinite", true);
     deliver_line("isready");
     deliver_line("ponderhit");
     EXPECT_EQ(kept.take(), "readyok\n");
-    EXPECT_EQ(queued_line_count(), 0);
     EXPECT_EQ(search_requests.load(), PONDERHIT_REQUESTED);
     deliver_line("stop");
     EXPECT_EQ(search_requests.load(), PONDERHIT_REQUESTED | STOP_REQUESTED);
-    // Once the search is to stop, lines wait their turn: readyok follows the bestmove.
+    // Once the search is stopped, readyok follows its bestmove.
     deliver_line("isready");
     EXPECT_EQ(kept.take(), "");
     EXPECT_EQ(end_search(), PONDERHIT_REQUESTED | STOP_REQUESTED);
-    EXPECT_EQ(next().kind, LineKind::IsReady);
+    EXPECT_EQ(kept.take(), "");
+    search_answered(1);
+    EXPECT_EQ(kept.take(), "readyok\n");
+    EXPECT_EQ(queued_line_count(), 1); // the book request of isready
+}
+
+// The cases: whatever waits in the queue, stop and isready act at once, and the
+// queued lines keep their order.
+TEST_F(Input, StopAndIsreadyPassTheQueuedLines) {
+    deliver_line("go depth 40");
+    begin("go depth 40");
+    deliver_line("position startpos");
+    deliver_line("ucinewgame");
+    EXPECT_EQ(search_requests.load(), 0); // a timed search goes on
+    deliver_line("isready");
+    EXPECT_EQ(kept.take(), "readyok\n");
+    deliver_line("stop");
+    EXPECT_EQ(search_requests.load(), STOP_REQUESTED);
+    deliver_line("isready");
+    EXPECT_EQ(kept.take(), "");
+    EXPECT_EQ(end_search(), STOP_REQUESTED);
+    search_answered(1);
+    EXPECT_EQ(kept.take(), "readyok\n");
+    EXPECT_STREQ(next().text, "position startpos");
+    EXPECT_STREQ(next().text, "ucinewgame");
+}
+
+// A stop ends every go sent before it, also one that has not begun; a go after it runs.
+TEST_F(Input, StopEndsTheGosBeforeItOnly) {
+    deliver_line("go infinite");
+    deliver_line("position startpos moves e2e4");
+    deliver_line("go depth 30");
+    deliver_line("stop");
+    deliver_line("isready"); // waits for the moves of both
+    deliver_line("go depth 2");
+    EXPECT_EQ(kept.take(), "");
+    begin("go infinite", true);
+    EXPECT_EQ(end_search(), STOP_REQUESTED);
+    search_answered(1);
+    EXPECT_STREQ(next().text, "position startpos moves e2e4");
+    begin("go depth 30");
+    EXPECT_EQ(end_search(), STOP_REQUESTED);
+    EXPECT_EQ(kept.take(), "");
+    search_answered(2);
+    EXPECT_EQ(kept.take(), "readyok\n");
+    begin("go depth 2");
+    EXPECT_EQ(search_requests.load(), 0);
+    EXPECT_EQ(end_search(), 0);
+}
+
+TEST_F(Input, PonderhitBeforeThePonderSearchBeganStillCounts) {
+    deliver_line("go ponder wtime 1000");
+    deliver_line("ponderhit");
+    EXPECT_GT(ponderhit_arrival_ms(), 0);
+    begin("go ponder wtime 1000", true);
+    EXPECT_EQ(search_requests.load(), PONDERHIT_REQUESTED);
+    EXPECT_EQ(end_search(), PONDERHIT_REQUESTED);
 }
 
 TEST_F(Input, CommandsWaitBehindATimedSearchButEndAnOpenEndedOne) {
-    begin_search(false);
+    deliver_line("go depth 9");
+    begin("go depth 9");
     deliver_line("position startpos");
     EXPECT_EQ(search_requests.load(), 0);
-    deliver_line("isready"); // behind a waiting command: queued, not answered
-    EXPECT_EQ(kept.take(), "");
+    EXPECT_EQ(end_search(), 0);
+    reset_input_state();
+    deliver_line("go infinite");
+    begin("go infinite", true);
+    deliver_line("position startpos");
+    EXPECT_EQ(end_search(), STOP_REQUESTED);
+    // Lines already behind an open-ended search stop it as it begins.
+    reset_input_state();
+    deliver_line("go infinite");
+    deliver_line("position startpos");
+    begin("go infinite", true);
+    EXPECT_EQ(end_search(), STOP_REQUESTED);
+}
+
+TEST_F(Input, QuitStopsEverySearchAndEndsTheInput) {
+    deliver_line("go infinite");
+    deliver_line("go depth 30");
     deliver_line("quit");
+    deliver_line("isready"); // after quit: dropped
+    deliver_line("position startpos");
+    EXPECT_TRUE(main_thread_wanted());
+    begin("go infinite", true);
+    EXPECT_EQ(end_search(), STOP_REQUESTED);
+    begin("go depth 30");
+    EXPECT_EQ(end_search(), STOP_REQUESTED);
+    EXPECT_EQ(next().kind, LineKind::Quit);
+    EXPECT_EQ(queued_line_count(), 0);
+    EXPECT_EQ(kept.take(), "");
+}
+
+// The bestmove of a search that ended on its own waits: for stop, or ponderhit too when it
+// pondered; a command behind it takes it along.
+TEST_F(Input, HeldBestmoveIsReleasedByItsRequest) {
+    deliver_line("go ponder");
+    begin("go ponder", true);
+    end_search();
+    hold_answer(1, true);
+    EXPECT_EQ(queued_line_count(), 0);
+    deliver_line("ponderhit");
+    EXPECT_EQ(queued_line_count(), 1);
+    EXPECT_EQ(next().kind, LineKind::Release);
+    search_answered(1);
+    deliver_line("go infinite");
+    begin("go infinite", true);
+    end_search();
+    hold_answer(2, false);
+    deliver_line("ponderhit");
+    EXPECT_EQ(queued_line_count(), 0);
+    deliver_line("isready"); // not stopped: answered at once
+    EXPECT_EQ(kept.take(), "readyok\n");
+    deliver_line("stop");
+    deliver_line("isready"); // after the held move
+    EXPECT_EQ(kept.take(), "");
+    EXPECT_EQ(next().kind, LineKind::Release);
+    search_answered(2);
+    EXPECT_EQ(kept.take(), "readyok\n");
+}
+
+// The book's compilation gives way to a search, a quit or a released move, never to other
+// commands.
+TEST_F(Input, MainThreadIsWantedBySearchesNotByOtherCommands) {
+    EXPECT_FALSE(main_thread_wanted());
+    deliver_line("position startpos");
+    deliver_line("isready");
+    EXPECT_FALSE(main_thread_wanted());
+    deliver_line("go depth 3");
+    EXPECT_TRUE(main_thread_wanted());
+    next();
+    EXPECT_STREQ(next().text, "go depth 3");
+    EXPECT_FALSE(main_thread_wanted());
+}
+
+// A full queue makes the reader wait, and stops the running search so that the lines get
+// their turn (a stop among them would otherwise never be read).
+TEST_F(Input, FullQueueStopsTheSearchAndMakesTheReaderWait) {
+    deliver_line("go depth 40");
+    begin("go depth 40");
+    for (int i = 0; i < QUEUED_LINES; ++i) deliver_line("position startpos");
+    EXPECT_EQ(search_requests.load(), 0);
+    EXPECT_TRUE(main_thread_wanted());
+    std::thread late([] { deliver_line("ucinewgame"); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (search_requests.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(search_requests.load(), STOP_REQUESTED);
     EXPECT_EQ(end_search(), STOP_REQUESTED);
-    EXPECT_EQ(queued_line_count(), 3);
-    reset_input_state();
-    begin_search(true);
-    deliver_line("go depth 2");
-    EXPECT_EQ(end_search(), STOP_REQUESTED);
-}
-
-// What came behind the go before the search began counts as coming during the search.
-TEST_F(Input, SearchStartHandlesWhatCameBehindTheGo) {
-    deliver_line("isready");
-    deliver_line("ponderhit");
-    deliver_line("position startpos");
-    deliver_line("stop");
-    begin_search(false);
-    EXPECT_EQ(kept.take(), "readyok\n");
-    EXPECT_EQ(search_requests.load(), PONDERHIT_REQUESTED); // the stop is the next search's
-    EXPECT_EQ(end_search(), PONDERHIT_REQUESTED);
-    EXPECT_EQ(queued_line_count(), 2);
-    reset_input_state();
-    deliver_line("position startpos");
-    deliver_line("go infinite");
-    deliver_line("quit"); // a quit anywhere stops the search
-    begin_search(false);
-    EXPECT_EQ(end_search(), STOP_REQUESTED);
-}
-
-TEST_F(Input, FullQueueMakesTheReaderWait) {
-    for (int i = 0; i < QUEUED_LINES; ++i) deliver_line("position startpos");
-    std::thread late([] { deliver_line("isready"); });
-    for (int i = 0; i < QUEUED_LINES; ++i) EXPECT_EQ(next().kind, LineKind::Command);
-    EXPECT_EQ(next().kind, LineKind::IsReady);
+    for (int i = 0; i < QUEUED_LINES; ++i) EXPECT_STREQ(next().text, "position startpos");
+    EXPECT_STREQ(next().text, "ucinewgame");
     late.join();
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "book/bench_suite.h"
 #include "book/book.h"
 #include "core/board.h"
 #include "core/history.h"
@@ -19,6 +20,7 @@
 #include "tests/ui/binary_runner.h"
 #include "uci/book_files.h"
 #include "uci/go.h"
+#include "uci/options.h"
 
 namespace uci_test {
 namespace {
@@ -35,17 +37,19 @@ bool legal_in(const std::string &fen, const std::string &move) {
 using Handshake = UciSession;
 
 TEST_F(Handshake, NamesTheProgramAndItsOptionsThenSaysUciok) {
-    EXPECT_EQ(run({"uci", "isready"}), "id name Corvida 0.68d\n"
-                                       "id author the Corvida developers\n"
-                                       "option name Hash type spin default 16 min 1 max 1024\n"
-                                       "option name Clear Hash type button\n"
-                                       "option name Ponder type check default false\n"
-                                       "option name OwnBook type check default true\n"
-                                       "option name BookFile type string default book.txt\n"
-                                       "option name MultiPV type spin default 1 min 1 max 16\n"
-                                       "option name UCI_AnalyseMode type check default false\n"
-                                       "uciok\n"
-                                       "readyok\n");
+    EXPECT_EQ(run({"uci"}), "id name Corvida 0.68d\n"
+                            "id author the Corvida developers\n"
+                            "option name Hash type spin default 16 min 1 max 1024\n"
+                            "option name Clear Hash type button\n"
+                            "option name Ponder type check default false\n"
+                            "option name OwnBook type check default true\n"
+                            "option name BookFile type string default book.txt\n"
+                            "option name MultiPV type spin default 1 min 1 max 16\n"
+                            "option name UCI_AnalyseMode type check default false\n"
+                            "option name Move Overhead type spin default 100 min 0 "
+                            "max 5000\n"
+                            "uciok\n");
+    EXPECT_EQ(run({"isready"}), "readyok\n");
 }
 
 // Unknown words before a command are skipped; lines without a command say nothing.
@@ -145,18 +149,18 @@ const PositionCase position_cases[] = {
      "2kr3r/8/8/8/8/8/7R/R3K3 w Q - 2 2", ""},
     {"castling without its right", "position fen r3k2r/8/8/8/8/8/8/R3K2R w Kkq - 0 1 moves e1c1",
      "r3k2r/8/8/8/8/8/8/R3K2R w Kkq - 0 1",
-     "info string illegal move e1c1: the moves end before it\n"},
+     "info string illegal move e1c1: go answers 0000 until a position is accepted\n"},
     {"a rook back home brings no right",
      "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves h1h2 a8a7 h2h1 a7a8 e1g1",
      "r3k2r/8/8/8/8/8/8/R3K2R w Qk - 4 3",
-     "info string illegal move e1g1: the moves end before it\n"},
+     "info string illegal move e1g1: go answers 0000 until a position is accepted\n"},
     {"white takes en passant", "position startpos moves e2e4 a7a6 e4e5 d7d5 e5d6",
      "rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3", ""},
     {"black takes en passant", "position startpos moves a2a3 e7e5 a3a4 e5e4 d2d4 e4d3",
      "rnbqkbnr/pppp1ppp/8/8/P7/3p4/1PP1PPPP/RNBQKBNR w KQkq - 0 4", ""},
     {"en passant a move too late", "position startpos moves e2e4 d7d5 e4e5 a7a6 e5d6",
      "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 3",
-     "info string illegal move e5d6: the moves end before it\n"},
+     "info string illegal move e5d6: go answers 0000 until a position is accepted\n"},
     {"promotions to queen and knight",
      "position fen 8/P6k/8/8/8/8/p6K/8 w - - 0 1 moves a7a8q a2a1n",
      "Q7/7k/8/8/8/8/7K/n7 w - - 0 2", ""},
@@ -168,26 +172,28 @@ const PositionCase position_cases[] = {
     {"promotion letter in capitals", "position fen 8/P6k/8/8/8/8/7K/8 w - - 0 1 moves a7a8Q",
      "Q7/7k/8/8/8/8/7K/8 b - - 0 1", ""},
     {"promotion without its letter", "position fen 8/P6k/8/8/8/8/7K/8 w - - 0 1 moves a7a8",
-     "8/P6k/8/8/8/8/7K/8 w - - 0 1", "info string illegal move a7a8: the moves end before it\n"},
+     "8/P6k/8/8/8/8/7K/8 w - - 0 1",
+     "info string illegal move a7a8: go answers 0000 until a position is accepted\n"},
     {"a letter where no pawn promotes", "position startpos moves e2e4q",
      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-     "info string illegal move e2e4q: the moves end before it\n"},
+     "info string illegal move e2e4q: go answers 0000 until a position is accepted\n"},
     {"a malformed token ends the moves", "position startpos moves e2e4 e7e9 d2d4",
      "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
-     "info string malformed move e7e9: the moves end before it\n"},
+     "info string malformed move e7e9: go answers 0000 until a position is accepted\n"},
     {"squares in capitals are malformed", "position startpos moves E2E4",
      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-     "info string malformed move E2E4: the moves end before it\n"},
+     "info string malformed move E2E4: go answers 0000 until a position is accepted\n"},
     {"a null move is malformed", "position startpos moves 0000",
      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-     "info string malformed move 0000: the moves end before it\n"},
+     "info string malformed move 0000: go answers 0000 until a position is accepted\n"},
     {"the other side's move", "position startpos moves e7e5",
      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-     "info string illegal move e7e5: the moves end before it\n"},
+     "info string illegal move e7e5: go answers 0000 until a position is accepted\n"},
     {"a long token is shown in part",
      "position startpos moves e2e4xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-     "info string malformed move e2e4xxxxxxxxxxxxxxxxxxxxxxxxxxxx: the moves end before it\n"},
+     "info string malformed move e2e4xxxxxxxxxxxxxxxxxxxxxxxxxxxx: go answers 0000 until a "
+     "position is accepted\n"},
     {"blanks and tabs anywhere", "position \t startpos   moves \te2e4   e7e5  ",
      "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2", ""},
     {"unknown words before moves", "position startpos please moves e2e4",
@@ -196,21 +202,23 @@ const PositionCase position_cases[] = {
      "4k3/8/8/8/8/8/8/4K3 b - - 0 1", ""},
     {"the side not to move in check: refused", "position fen 4k3/4R3/8/8/8/8/8/4K3 w - - 0 1",
      START_FEN,
-     "info string FEN refused (the side not to move is in check): the position stays as it was\n"},
+     "info string FEN refused (the side not to move is in check): go answers 0000 until a position "
+     "is accepted\n"},
     {"text after the FEN: refused", "position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 x", START_FEN,
-     "info string FEN refused (there is more text after the full-move number): the position "
-     "stays as it was\n"},
+     "info string FEN refused (there is more text after the full-move number): go answers 0000 "
+     "until a position is accepted\n"},
     {"an overlong FEN",
      "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 "
      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
      START_FEN,
-     "info string FEN refused (longer than a FEN can be): the position stays as it was\n"},
+     "info string FEN refused (longer than a FEN can be): go answers 0000 until a position is "
+     "accepted\n"},
     {"neither startpos nor fen", "position e2e4", START_FEN,
-     "info string position needs startpos or fen: the position stays as it was\n"},
+     "info string position needs startpos or fen: go answers 0000 until a position is accepted\n"},
     {"nothing at all", "position", START_FEN,
-     "info string position needs startpos or fen: the position stays as it was\n"},
+     "info string position needs startpos or fen: go answers 0000 until a position is accepted\n"},
 };
 
 class Positions : public UciSession, public ::testing::WithParamInterface<PositionCase> {};
@@ -219,6 +227,7 @@ TEST_P(Positions, AreSetUpByTheRulesOfChess) {
     const PositionCase &c = GetParam();
     EXPECT_EQ(run({c.command}), c.said);
     EXPECT_EQ(game_fen(), c.fen);
+    EXPECT_EQ(game_refused, c.said[0] != '\0');
 }
 
 INSTANTIATE_TEST_SUITE_P(Uci, Positions, ::testing::ValuesIn(position_cases));
@@ -529,6 +538,200 @@ TEST(ScoreText, KingCaptureScoresAreMatesInMoves) {
     for (const ScoreCase &c : cases) EXPECT_STREQ(score_text(c.score).text, c.text) << c.score;
 }
 
+// A go without a limit of its own is infinite: nothing else would end it. The mate in one
+// ends each search on its own, and the move waits for stop.
+TEST_F(Searches, GoWithoutALimitIsInfinite) {
+    for (const char *go : {"go", "go foo bar", "go btime 1000 binc 100", "go winc 100 movestogo 3",
+                           "go searchmoves a1a8 g1h1"}) {
+        SCOPED_TRACE(go);
+        const std::string out = run({"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", go});
+        EXPECT_TRUE(lines_starting(out, "bestmove").empty()) << out;
+        EXPECT_FALSE(lines_starting(out, "info depth").empty());
+        EXPECT_EQ(run({"stop"}), "bestmove a1a8\n");
+    }
+    // With the mover's clock, depth, nodes or movetime the search ends with its move.
+    for (const char *go : {"go wtime 1000", "go depth 2", "go nodes 500", "go movetime 50"}) {
+        SCOPED_TRACE(go);
+        EXPECT_EQ(last_bestmove(run({"position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", go})),
+                  "a1a8");
+    }
+}
+
+// The clock runs from the go's arrival: a go that waited for its turn has less time left.
+TEST_F(Searches, ClockRunsFromTheGosArrival) {
+    const std::string prompt = run({"go movetime 300"});
+    run({"ucinewgame"});
+    deliver_line("go movetime 300");
+    clock_now += 1000; // it waited a second in the queue
+    const std::string late = serve();
+    EXPECT_LT(lines_starting(late, "info depth").size(),
+              lines_starting(prompt, "info depth").size())
+        << late;
+    EXPECT_TRUE(legal_in(START_FEN, last_bestmove(late)));
+}
+
+// Move Overhead is kept back from the clock: with most of the time left kept back, the
+// search stops sooner.
+TEST_F(Searches, MoveOverheadIsKeptBackFromTheClock) {
+    const std::string full = run({"setoption name Move Overhead value 0", "go wtime 5000"});
+    const std::string short_of_time =
+        run({"ucinewgame", "setoption name Move Overhead value 4950", "go wtime 5000"});
+    EXPECT_LT(lines_starting(short_of_time, "info depth").size(),
+              lines_starting(full, "info depth").size());
+    EXPECT_TRUE(legal_in(START_FEN, last_bestmove(short_of_time)));
+}
+
+TEST(MoveOverheadOption, TakesMillisecondsWithinItsRange) {
+    struct Case {
+        const char *value;
+        int kept;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"0", 0, ""},
+        {"250", 250, ""},
+        {"5000", 5000, ""},
+        {"5001", 5000, "info string Move Overhead is from 0 to 5000 ms: it is 5000\n"},
+        {"-3", 0, "info string Move Overhead is from 0 to 5000 ms: it is 0\n"},
+        {"soon", 100,
+         "info string Move Overhead needs a whole number of milliseconds: it stays 100\n"},
+    };
+    KeptLines kept;
+    LineSink *saved = line_sink;
+    line_sink = &kept;
+    for (const Case &c : cases) {
+        reset_option_state();
+        const std::string line = std::string("name Move Overhead value ") + c.value;
+        Tokens words(line);
+        set_option(words);
+        EXPECT_EQ(move_overhead_ms, c.kept) << c.value;
+        EXPECT_EQ(kept.take(), c.said) << c.value;
+    }
+    reset_option_state();
+    line_sink = saved;
+}
+
+// ---- refused positions ------------------------------------------------------------------
+
+// After a refused position the GUI's position is unknown: go answers 0000 until one is
+// accepted, whatever the go; ucinewgame does not make the refusal go away.
+TEST_F(Searches, RefusedPositionsAreAnsweredWithTheNullMove) {
+    const char *refused[] = {
+        "position fen 8/8/8/8/8/8/8/8 w - - 0 1",
+        "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNP w KQkq - 0 1",
+        "position startpos moves e2e4 e7e9",
+        "position startpos moves e2e4 e2e4",
+        "position",
+    };
+    for (const char *position : refused) {
+        SCOPED_TRACE(position);
+        run({"position startpos moves d2d4"});
+        const std::string out = run({position, "go depth 3"});
+        EXPECT_NE(out.find("go answers 0000 until a position is accepted\n"), std::string::npos);
+        EXPECT_NE(out.find("info string no position to search: the last position command was "
+                           "refused\n"),
+                  std::string::npos);
+        EXPECT_TRUE(lines_starting(out, "info depth").empty()) << out;
+        EXPECT_EQ(last_bestmove(out), "0000");
+        EXPECT_EQ(last_bestmove(run({"ucinewgame", "go wtime 1000"})), "0000");
+        // An infinite search still waits for stop.
+        EXPECT_TRUE(lines_starting(run({"go infinite"}), "bestmove").empty());
+        EXPECT_EQ(run({"stop"}), "bestmove 0000\n");
+        EXPECT_NE(last_bestmove(run({"position startpos", "go depth 2"})), "0000");
+    }
+}
+
+// Positions of any material are searched, as the console's set-up accepts them.
+TEST_F(Searches, PositionsOfAnyMaterialAreSearched) {
+    struct Case {
+        const char *fen;
+        const char *move; // the only answer, or "" for any legal move
+    };
+    const Case cases[] = {
+        {"1Kq5/1pr3P1/1k1rpb2/8/4r3/n2pp3/pp3ppP/8 w - - 0 1", "0000"}, // White is mated
+        {"4k3/pppppppp/p7/8/8/8/8/4K3 b - - 0 1", ""},
+        {"4k3/8/8/8/8/NNNN4/PPPPPPPP/RNBQKBNR w - - 0 1", ""},
+        {"QQQQQQQQ/QQQQQQQQ/8/8/8/pppppppp/8/k1K5 b - - 0 60", ""},
+        {"kNNNNNNN/NN1NNNNN/N1NNNNNN/NNNNNNNN/NNNNNNNN/NNNNNNNN/NNNNNNNN/NNNNNNNK w - - 0 1", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fen);
+        const std::string out = run({std::string("position fen ") + c.fen, "go depth 3"});
+        EXPECT_TRUE(lines_starting(out, "info string").empty()) << out;
+        if (c.move[0] != '\0') {
+            EXPECT_EQ(last_bestmove(out), c.move);
+        } else {
+            EXPECT_TRUE(legal_in(c.fen, last_bestmove(out))) << out;
+        }
+    }
+}
+
+// ---- the commands of engine testers ------------------------------------------------------
+
+using TesterCommands = UciSession;
+
+std::vector<std::string> *bench_lines = nullptr;
+void keep_bench_line(const char *text) { bench_lines->emplace_back(text); }
+
+// bench prints what corvbench prints, with the GUI's table size and game kept.
+TEST_F(TesterCommands, BenchIsCorvbenchsRun) {
+    run({"setoption name Hash value 2", "position startpos moves e2e4"});
+    const std::vector<std::string> out = lines_of(run({"bench 3"}));
+    std::vector<std::string> expected;
+    bench_lines = &expected;
+    bench::report_line = keep_bench_line;
+    const bench::RunResult totals = bench::run(bench::DEFAULT_SUITE, bench::DEFAULT_SUITE_SIZE, 3);
+    bench::report_line = nullptr;
+    expected.push_back("Nodes searched: " + std::to_string(totals.nodes));
+    ASSERT_EQ(out.size(), expected.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(out.begin(), out.end() - 1), expected);
+    EXPECT_EQ(out.back().rfind("Nodes/second: ", 0), 0u);
+    EXPECT_EQ(tt_megabytes(), 2);
+    EXPECT_EQ(game_fen(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+    EXPECT_TRUE(legal_in(game_fen(), last_bestmove(run({"go depth 3"}))));
+}
+
+TEST_F(TesterCommands, BenchStopsOnStopAndRefusesABadDepth) {
+    EXPECT_EQ(run({"bench", "stop"}), "info string bench stopped\n");
+    for (const char *line : {"bench 0", "bench 50", "bench deep"})
+        EXPECT_EQ(run({line}), "info string bench needs a depth from 1 to 49, or none for 8\n")
+            << line;
+}
+
+TEST_F(TesterCommands, DShowsTheBoardTheFenAndTheKey) {
+    const std::string out = run({"position startpos moves e2e4", "d"});
+    const std::vector<std::string> lines = lines_of(out);
+    ASSERT_EQ(lines.size(), 11u) << out;
+    const std::vector<std::string> board(lines.begin(), lines.begin() + 10);
+    const std::vector<std::string> expected = {
+        "8 r n b q k b n r", "7 p p p p p p p p",
+        "6 . . . . . . . .", "5 . . . . . . . .",
+        "4 . . . . P . . .", "3 . . . . . . . .",
+        "2 P P P P . P P P", "1 R N B Q K B N R",
+        "  a b c d e f g h", "Fen: rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"};
+    EXPECT_EQ(board, expected);
+    EXPECT_EQ(lines[10].rfind("Key: ", 0), 0u);
+    EXPECT_EQ(lines[10].size(), 5u + 16u);
+    // The engine's key of the position: the same for the same position, another for another.
+    EXPECT_EQ(lines_of(run({"d"})).back(), lines[10]);
+    EXPECT_NE(lines_of(run({"position startpos", "d"})).back(), lines[10]);
+    EXPECT_EQ(lines_of(run({"position fen 8/8/8/8/8/8/8/8 w - - 0 1", "d"})).back(),
+              "The last position command was refused: go answers 0000");
+}
+
+// eval is the root's static score for the side to move, the engine's side; the same
+// position for the other colour scores the same.
+TEST_F(TesterCommands, EvalScoresTheSideToMove) {
+    const std::string white = run({"position fen 4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", "eval"});
+    const std::string black = run({"position fen q3k3/8/8/8/8/8/8/4K3 b - - 0 1", "eval"});
+    ASSERT_EQ(white.rfind("Static evaluation: +", 0), 0u) << white;
+    EXPECT_NE(white.find(" cp for White, the side to move"), std::string::npos) << white;
+    EXPECT_NE(black.find(" cp for Black, the side to move"), std::string::npos) << black;
+    EXPECT_EQ(white.substr(0, white.find(" cp")), black.substr(0, black.find(" cp")));
+    const std::string behind = run({"position fen 4k3/8/8/8/8/8/8/Q3K3 b - - 0 1", "eval"});
+    EXPECT_EQ(behind.rfind("Static evaluation: -", 0), 0u) << behind;
+}
+
 // ---- the book ---------------------------------------------------------------------------
 
 using Book = UciSession;
@@ -588,6 +791,39 @@ TEST_F(Book, UnreadableBookFilesLeaveTheProgramWithoutABook) {
     EXPECT_TRUE(
         lines_starting(run({"setoption name BookFile value <empty>", "go depth 1"}), "info string")
             .empty());
+}
+
+// The book is compiled when it is set, never inside go: a go that comes first searches
+// without it, and the next isready or ucinewgame compiles it.
+TEST_F(Book, AGoThatComesFirstSearchesWithoutTheBook) {
+    ScratchDirectory dir;
+    const std::string source = (dir.path / "mine.txt").string();
+    {
+        std::ofstream out(source);
+        out << "e2e4 e7e5\n!\ne2e4 c7c5\n";
+    }
+    const std::string first = run({"setoption name OwnBook value true",
+                                   "setoption name BookFile value " + source, "go depth 2"});
+    EXPECT_NE(first.find("info string book " + source +
+                         " not compiled yet: searching without it until it is\n"),
+              std::string::npos)
+        << first;
+    EXPECT_EQ(first.find("info string book move"), std::string::npos) << first;
+    EXPECT_EQ(lines_starting(first, "info depth").size(), 2u);
+    EXPECT_EQ(run({"isready"}), "readyok\n"); // and the book is compiled
+    // A book move: its line of depth 0, then the move.
+    const auto book_answer = [this] {
+        const std::string out = run({"go depth 3"});
+        return out.rfind("info string book move\ninfo depth 0 ", 0) == 0 &&
+               out.find(" pv e2e4") != std::string::npos &&
+               out.find("\nbestmove e2e4") != std::string::npos;
+    };
+    EXPECT_TRUE(book_answer());
+    // The same at ucinewgame, after a new setting.
+    run({"setoption name BookFile value <empty>", "setoption name BookFile value " + source,
+         "go depth 1"});
+    EXPECT_EQ(run({"ucinewgame"}), "");
+    EXPECT_TRUE(book_answer());
 }
 
 TEST(BookPath, RelativeNamesLieBesideTheProgram) {

@@ -1,20 +1,71 @@
-// The time budget: its bounds for every clock, and games at fast and slow time controls in
-// which every move uses its whole hard limit and more, without running out of time.
+// The time budget: exact cases of its formula, its bounds for every clock, and games at fast
+// and slow time controls in which every move uses its whole hard limit and more, without
+// running out of time.
 #include <gtest/gtest.h>
 
 #include "uci/time_budget.h"
 
 namespace {
 
+// The default Move Overhead.
+constexpr long long OVERHEAD_MS = 100;
+
+struct BudgetCase {
+    const char *what;
+    long long time_left, increment;
+    int moves_to_go;
+    long long move_time, overhead;
+    long long share, soft, hard;
+};
+
+// The share is the usable time (the time left but the overhead) over the moves to go (30 in
+// sudden death) plus three quarters of the increment; hard is three shares within a third
+// of the usable time (half on the last move of a period); soft is half a share within hard.
+const BudgetCase BUDGET_CASES[] = {
+    {"1 min sudden death", 60000, 0, 0, -1, 100, 1996, 998, 5988},
+    {"1 min + 1 s", 60000, 1000, 0, -1, 100, 2746, 1373, 8238},
+    {"30 s + 2 s: three quarters of the increment", 30000, 2000, 0, -1, 100, 2496, 1248, 7488},
+    {"1 s + 0.01 s", 1000, 10, 0, -1, 100, 37, 18, 111},
+    {"10 s + 0.1 s", 10000, 100, 0, -1, 100, 405, 202, 1215},
+    {"40 moves to go", 300000, 0, 40, -1, 100, 7497, 3748, 22491},
+    {"two moves to go: a third of the usable time", 10000, 0, 2, -1, 100, 4950, 2475, 3300},
+    {"the last move of a period: half of it", 5000, 0, 1, -1, 100, 4900, 2450, 2450},
+    {"the increment beyond what is left", 2000, 3000, 0, -1, 100, 2313, 633, 633},
+    {"only the overhead left", 100, 0, 0, -1, 100, 0, 0, 0},
+    {"less than the overhead, a large increment", 50, 5000, 0, -1, 100, 3750, 0, 0},
+    {"no overhead", 60000, 0, 0, -1, 0, 2000, 1000, 6000},
+    {"the largest overhead", 60000, 0, 0, -1, 5000, 1833, 916, 5499},
+    {"a negative overhead counts as none", 60000, 0, 0, -1, -50, 2000, 1000, 6000},
+    {"movetime below the clock's limits", 60000, 0, 0, 1000, 100, 1996, 990, 990},
+    {"the clock's limits below movetime", 60000, 0, 0, 10000, 100, 1996, 998, 5988},
+    {"movetime alone: all of it but 10 ms", -1, 0, 0, 500, 100, -1, 490, 490},
+    {"nothing given: no limit", -1, 0, 0, -1, 100, -1, -1, -1},
+};
+
+TEST(TimeBudget, ExactCases) {
+    for (const BudgetCase &c : BUDGET_CASES) {
+        SCOPED_TRACE(c.what);
+        ClockValues clock;
+        clock.time_left = c.time_left;
+        clock.increment = c.increment;
+        clock.moves_to_go = c.moves_to_go;
+        clock.move_time = c.move_time;
+        const TimeBudget b = time_budget(clock, c.overhead);
+        EXPECT_EQ(b.share, c.share);
+        EXPECT_EQ(b.soft, c.soft);
+        EXPECT_EQ(b.hard, c.hard);
+    }
+}
+
 TEST(TimeBudget, MovetimeKeepsASmallMarginAndNoClockMeansNoLimit) {
     ClockValues clock;
-    EXPECT_EQ(time_budget(clock).hard, -1);
-    EXPECT_EQ(time_budget(clock).soft, -1);
+    EXPECT_EQ(time_budget(clock, OVERHEAD_MS).hard, -1);
+    EXPECT_EQ(time_budget(clock, OVERHEAD_MS).soft, -1);
     for (long long t : {0LL, 5LL, 10LL, 11LL, 1000LL, 3600000LL}) {
         clock.move_time = t;
         const long long expected = t > MOVE_TIME_MARGIN_MS ? t - MOVE_TIME_MARGIN_MS : 0;
-        EXPECT_EQ(time_budget(clock).hard, expected) << t;
-        EXPECT_EQ(time_budget(clock).soft, expected) << t;
+        EXPECT_EQ(time_budget(clock, OVERHEAD_MS).hard, expected) << t;
+        EXPECT_EQ(time_budget(clock, OVERHEAD_MS).soft, expected) << t;
     }
 }
 
@@ -28,15 +79,15 @@ TEST(TimeBudget, LimitsStayWithinWhatTheClockAllows) {
                 clock.time_left = left;
                 clock.increment = increment;
                 clock.moves_to_go = moves;
-                const TimeBudget b = time_budget(clock);
-                const long long usable = left > SAFETY_MARGIN_MS ? left - SAFETY_MARGIN_MS : 0;
+                const TimeBudget b = time_budget(clock, OVERHEAD_MS);
+                const long long usable = left > OVERHEAD_MS ? left - OVERHEAD_MS : 0;
                 EXPECT_GE(b.soft, 0);
                 EXPECT_LE(b.soft, b.hard);
                 EXPECT_LE(b.hard, usable / 2);
                 if (moves != 1) { EXPECT_LE(b.hard, usable / 3); }
                 // A movetime as well: the smaller limits hold.
                 clock.move_time = 20;
-                EXPECT_LE(time_budget(clock).hard, b.hard < 10 ? b.hard : 10);
+                EXPECT_LE(time_budget(clock, OVERHEAD_MS).hard, b.hard < 10 ? b.hard : 10);
             }
         }
     }
@@ -48,7 +99,7 @@ TEST(TimeBudget, LimitsStayWithinWhatTheClockAllows) {
 // once and only loses the delay.
 TEST(TimeBudget, GamesAtEveryPaceNeverRunOutOfTime) {
     constexpr long long POLL_GAP_MS = 25, DELAY_MS = 5;
-    static_assert(POLL_GAP_MS + DELAY_MS < SAFETY_MARGIN_MS);
+    static_assert(POLL_GAP_MS + DELAY_MS < OVERHEAD_MS);
     struct Control {
         const char *name;
         long long start, increment;
@@ -74,7 +125,7 @@ TEST(TimeBudget, GamesAtEveryPaceNeverRunOutOfTime) {
             clock.increment = c.increment;
             clock.moves_to_go =
                 c.moves_per_period ? c.moves_per_period - move % c.moves_per_period : 0;
-            const TimeBudget b = time_budget(clock);
+            const TimeBudget b = time_budget(clock, OVERHEAD_MS);
             const long long used = b.hard + (b.hard > 0 ? POLL_GAP_MS : 0) + DELAY_MS;
             left -= used;
             ASSERT_GT(left, 0) << "move " << move;
