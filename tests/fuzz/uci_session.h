@@ -8,7 +8,8 @@
 // long: each go gets a node budget, perft a shallow depth, Hash a small table.
 //
 // The invariants (false when one breaks):
-// - the session ends through quit, and every go served is answered by one bestmove;
+// - the session ends through quit, every go served is answered by one bestmove, and every
+//   isready before the quit by one readyok (one behind it may be answered or not);
 // - every bestmove is a legal move of the position searched, or 0000, and its ponder move is
 //   legal after it;
 // - every line written is one line of printable text (tabs allowed);
@@ -155,6 +156,7 @@ class CheckedLines : public LineSink {
             const unsigned char c = static_cast<unsigned char>(text[i]);
             if ((c < ' ' && c != '\t') || c == 127) sound = false;
         }
+        if (line == "readyok\n") ++readyoks;
         if (line.compare(0, 9, "bestmove ") == 0) {
             ++bestmoves;
             if (!bestmove_sound(line.substr(9, length - 10))) sound = false;
@@ -163,6 +165,7 @@ class CheckedLines : public LineSink {
     }
     std::string out;
     int bestmoves = 0;
+    int readyoks = 0;
     bool sound = true;
 
   private:
@@ -190,7 +193,9 @@ struct Delivery {
     std::size_t next = 0;
     bool end_delivered = false; // the end of the input (a quit) was delivered
     bool quit_delivered = false;
-    int gos_before_quit = 0; // go lines delivered before the first quit: each is served
+    int gos_before_quit = 0;     // go lines delivered before the first quit: each is served
+    int isready_before_quit = 0; // isready lines delivered before the first quit
+    int isready_lines = 0;       // all isready lines delivered
     int readings_per_line = 0;
     long long step_ms = 1;
     long long now_ms = 0;
@@ -221,6 +226,10 @@ inline bool deliver_next() {
             text.resize(INPUT_LINE_SIZE - 1);
         Tokens words(std::string_view(text).substr(start));
         if (!d.quit_delivered && words.next() == "go") ++d.gos_before_quit;
+    }
+    if (kind == LineKind::IsReady) {
+        ++d.isready_lines;
+        if (!d.quit_delivered) ++d.isready_before_quit;
     }
     if (kind == LineKind::Quit) d.quit_delivered = true;
     deliver_line(text, line.cut);
@@ -311,6 +320,7 @@ inline UciSessionEnd run_uci_session(const uint8_t *data, std::size_t size) {
             ended = false; // the front end ends only through quit
         }
         end.sound = ended && sink.sound && sink.bestmoves == d.gos_before_quit &&
+                    sink.readyoks >= d.isready_before_quit && sink.readyoks <= d.isready_lines &&
                     position_reads_back(game_position);
     }
     end.out = std::move(sink.out);
