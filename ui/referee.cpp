@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "core/engine_position.h"
-#include "core/game_moves.h"
 #include "core/san.h"
 
 int referee_holds_game;
