@@ -19,6 +19,15 @@ constexpr CastlingOnBoard CASTLINGS[8] = {
     {CASTLE_D8_B8, 2, 25, 27}, {CASTLE_D8_F8, 2, 25, 23}, // its opponent
 };
 
+// True for the castling codes of the program's side (129..132), which the board can never
+// hold; the opponent's are 1..4.
+constexpr bool is_program_code(int code) { return code > OFF_BOARD; }
+
+// True when the side to move is the program's, for the engine's colour.
+bool program_to_move(const ChessPosition &position, int colour) {
+    return engine_colour_of(position) == colour;
+}
+
 // The rights of one colour as the engine's wings.
 int wings_of(int rights, Side side) {
     const int short_right = side == Side::White ? WHITE_KING_SIDE : BLACK_KING_SIDE;
@@ -37,10 +46,13 @@ void load_engine_position(const ChessPosition &position) {
     castling_allowed = castling_wings != 0;
 }
 
-ChessMove real_move_of(const ChessPosition &position, Move engine_move, int colour) {
+ChessMove real_move_of(const ChessPosition &position, Move engine_move, int colour,
+                       PieceKind promotion) {
     ChessMove move;
+    const bool program = program_to_move(position, colour);
     for (const CastlingOnBoard &c : CASTLINGS) {
-        if (c.code == engine_move.from && c.code == engine_move.to && c.colour == colour) {
+        if (c.code == engine_move.from && c.code == engine_move.to && c.colour == colour &&
+            is_program_code(c.code) == program) {
             move.from = static_cast<uint8_t>(c.king_from);
             move.to = static_cast<uint8_t>(c.king_to);
             return move;
@@ -53,18 +65,17 @@ ChessMove real_move_of(const ChessPosition &position, Move engine_move, int colo
     const int last_rank_row =
         kind_of(piece) == PieceKind::Pawn ? (colour_of(piece) == Side::White ? 9 : 2) : 0;
     if (move.to / 10 == last_rank_row)
-        move.promotion = static_cast<uint8_t>(code_of_kind(colour_of(piece), PieceKind::Queen));
+        move.promotion = static_cast<uint8_t>(code_of_kind(colour_of(piece), promotion));
     return move;
 }
 
-Move engine_move_of(const ChessPosition &position, ChessMove move) {
-    const int colour = engine_colour_of(position);
+Move engine_move_of(const ChessPosition &position, ChessMove move, int colour) {
     if (!is_playing_square(move.from) || !is_playing_square(move.to)) return {0, 0};
     if (kind_of(position.board[move.from]) == PieceKind::King) {
+        const bool program = program_to_move(position, colour);
         for (const CastlingOnBoard &c : CASTLINGS) {
-            const bool program_code = c.code > OFF_BOARD;
-            if (program_code && c.colour == colour && c.king_from == move.from &&
-                c.king_to == move.to)
+            if (is_program_code(c.code) == program && c.colour == colour &&
+                c.king_from == move.from && c.king_to == move.to)
                 return {c.code, c.code};
         }
     }

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "core/board.h"
+#include "core/engine_position.h"
 #include "core/game_moves.h"
+#include "core/notation.h"
 
 bool (*move_text_command)(const char *text) = nullptr;
 
@@ -42,17 +44,17 @@ Move castling(int code_as_black, int code_as_white) {
     return {code, code};
 }
 
-// The promotion piece named by the letter after the squares; a queen for anything else.
+// The promotion piece named by the letter after the squares, as the human's (Black's) piece
+// code; a queen for anything else.
 int promotion_for(char letter) {
-    switch (letter) {
-    case 'r':
-    case 'R': return BLACK_ROOK;
-    case 'b':
-    case 'B': return BLACK_BISHOP;
-    case 'n':
-    case 'N': return BLACK_KNIGHT;
-    default: return BLACK_QUEEN;
-    }
+    const PieceKind kind = promotion_of_letter(letter);
+    return kind == PieceKind::None ? BLACK_QUEEN : code_of_kind(Side::Black, kind);
+}
+
+// The engine square of two typed characters, unchecked; the board is turned unless the
+// program plays White.
+int typed_square(unsigned char file, unsigned char rank) {
+    return real_square(square_of(file, rank), computer_colour == 1 ? 1 : 2);
 }
 
 } // namespace
@@ -112,14 +114,7 @@ Move parse_move_text(const char *text) {
     promotion_piece = BLACK_QUEEN;
     if (std::strlen(text) < 4) return UNREADABLE_MOVE;
     const auto *c = reinterpret_cast<const unsigned char *>(text);
-    Move move;
-    if (computer_colour == 1) {
-        move.from = c[0] + 10 * c[1] - 566;
-        move.to = c[2] + 10 * c[3] - 566;
-    } else {
-        move.from = 685 - c[0] - 10 * c[1];
-        move.to = 685 - c[2] - 10 * c[3];
-    }
+    const Move move{typed_square(c[0], c[1]), typed_square(c[2], c[3])};
 
     // 6. The promotion letter, if any.
     promotion_piece = promotion_for(text[4]);

@@ -1,6 +1,7 @@
 // Writing SAN and coordinate moves; reading SAN, long algebraic and coordinate moves.
 #include "core/san.h"
 
+#include "core/notation.h"
 #include "core/text_out.h"
 
 namespace {
@@ -33,27 +34,8 @@ PieceKind kind_of_letter(char c) {
     }
 }
 
-// Kind named by a promotion letter, in either case; None for anything else.
-PieceKind promotion_of_letter(char c) {
-    switch (c) {
-    case 'N':
-    case 'n': return PieceKind::Knight;
-    case 'B':
-    case 'b': return PieceKind::Bishop;
-    case 'R':
-    case 'r': return PieceKind::Rook;
-    case 'Q':
-    case 'q': return PieceKind::Queen;
-    default: return PieceKind::None;
-    }
-}
-
-bool is_file(char c) { return c >= 'a' && c <= 'h'; }
-bool is_rank(char c) { return c >= '1' && c <= '8'; }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-int square_of(char file, char rank) { return 10 * (rank - '1' + 2) + (file - 'a' + 1); }
 
 // What a move text asks for; unset parts match anything.
 struct MovePattern {

@@ -7,6 +7,7 @@
 #include "core/engine_position.h"
 #include "core/fen.h"
 #include "core/history.h"
+#include "core/notation.h"
 #include "core/san.h"
 #include "uci/output.h"
 
@@ -19,25 +20,6 @@ namespace {
 
 // Longest part of a GUI's word that an info string repeats.
 constexpr int WORD_SHOWN = 32;
-
-constexpr bool is_file(char c) { return c >= 'a' && c <= 'h'; }
-constexpr bool is_rank(char c) { return c >= '1' && c <= '8'; }
-constexpr int square_of(char file, char rank) { return 10 * (rank - '1' + 2) + (file - 'a' + 1); }
-
-// The promotion piece of a letter for the mover's colour; 0 for no such letter.
-int promotion_code(char letter, Side mover) {
-    switch (letter) {
-    case 'q':
-    case 'Q': return code_of_kind(mover, PieceKind::Queen);
-    case 'r':
-    case 'R': return code_of_kind(mover, PieceKind::Rook);
-    case 'b':
-    case 'B': return code_of_kind(mover, PieceKind::Bishop);
-    case 'n':
-    case 'N': return code_of_kind(mover, PieceKind::Knight);
-    default: return 0;
-    }
-}
 
 // The moves after the start, played one by one; the first fault ends them.
 void play_moves(Tokens &words) {
@@ -68,7 +50,7 @@ MoveText read_protocol_move(const ChessPosition &position, std::string_view text
     wanted.from = static_cast<uint8_t>(square_of(text[0], text[1]));
     wanted.to = static_cast<uint8_t>(square_of(text[2], text[3]));
     if (text.size() == 5) {
-        const int code = promotion_code(text[4], position.side_to_move);
+        const int code = code_of_kind(position.side_to_move, promotion_of_letter(text[4]));
         if (code == 0) return MoveText::Malformed;
         wanted.promotion = static_cast<uint8_t>(code);
     }

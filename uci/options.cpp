@@ -70,7 +70,8 @@ void set_book_file(std::string_view value) {
              BOOK_PATH_SIZE - 1);
         return;
     }
-    std::memcpy(book_file, value.data(), value.size());
+    // A setoption without a value gives an empty view, which may have no buffer at all.
+    if (!value.empty()) std::memcpy(book_file, value.data(), value.size());
     book_file[value.size()] = '\0';
     ++book_file_generation;
 }

@@ -311,7 +311,7 @@ void play_program_result() {
         if (move.from != 0) ++referee_refused_program_moves;
         if (referee_legal.count > 0) {
             real = referee_legal.moves[0];
-            move = engine_move(real, false);
+            move = engine_move(real);
             refereed = true;
         }
     }

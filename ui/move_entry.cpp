@@ -96,8 +96,7 @@ void build_human_legal_moves() {
     human_legal_count = kept;
     for (int i = 0; i < referee_legal.count && human_legal_count < HUMAN_LEGAL_MOVES_SIZE; ++i) {
         const ChessMove &m = referee_legal.moves[i];
-        if (m.flags & MOVE_EN_PASSANT)
-            human_legal_moves[human_legal_count++] = engine_move(m, true);
+        if (m.flags & MOVE_EN_PASSANT) human_legal_moves[human_legal_count++] = engine_move(m);
     }
 }
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/game_moves.h"
+#include "core/engine_position.h"
 #include "core/san.h"
 
 int referee_holds_game;
@@ -19,52 +19,18 @@ int referee_refused_program_moves;
 
 namespace {
 
-constexpr int REAL_E1 = 25, REAL_E8 = 95;
-constexpr int CASTLING_KING_STEP = 2; // the king's step along its rank when castling
 constexpr int REPETITIONS_FOR_DRAW = 3;
-
-// The real square of an engine square: the same, or turned with the board when the program
-// plays Black.
-int real_square(int s) { return computer_colour == 2 ? 119 - s : s; }
-
-// The castling code of a side of the game for a wing.
-int castling_code(bool program, bool short_wing) {
-    if (program) {
-        if (computer_colour == 2) return short_wing ? CASTLE_D1_B1 : CASTLE_D1_F1;
-        return short_wing ? CASTLE_E1_G1 : CASTLE_E1_C1;
-    }
-    if (computer_colour == 2) return short_wing ? CASTLE_D8_B8 : CASTLE_D8_F8;
-    return short_wing ? CASTLE_E8_G8 : CASTLE_E8_C8;
-}
 
 constexpr bool is_last_rank(int real) { return real / 10 == 2 || real / 10 == 9; }
 
-// The real move of an engine Move of one side (not yet checked for legality): a castling code
-// of that side becomes the king's move, a pawn reaching the last rank promotes to promotion.
-bool real_move_of(Move move, bool program, PieceKind promotion, ChessMove &real) {
-    const Side side = program ? program_side() : human_side();
-    for (bool short_wing : {true, false}) {
-        if (move.from != castling_code(program, short_wing)) continue;
-        if (move.to != move.from) return false;
-        const int king = side == Side::White ? REAL_E1 : REAL_E8;
-        const int target = short_wing ? king + CASTLING_KING_STEP : king - CASTLING_KING_STEP;
-        real = ChessMove{static_cast<uint8_t>(king), static_cast<uint8_t>(target), 0, 0};
-        return true;
-    }
-    if (!is_playing_square(move.from) || !is_playing_square(move.to)) return false;
-    real = ChessMove{static_cast<uint8_t>(real_square(move.from)),
-                     static_cast<uint8_t>(real_square(move.to)), 0, 0};
-    if (kind_of(referee_position.board[real.from]) == PieceKind::Pawn && is_last_rank(real.to))
-        real.promotion = static_cast<uint8_t>(code_of_kind(side, promotion));
-    return true;
-}
-
-// The referee's legal twin of a move of the side to move, with its flags.
+// The referee's legal twin of a move of the side to move, with its flags: the engine Move
+// of that side (a castling code of its own, or squares) on the real board, a pawn reaching
+// the last rank promoting to promotion.
 bool legal_twin(bool program, Move move, PieceKind promotion, ChessMove &real) {
     if (!referee_holds_game) return false;
     if ((referee_position.side_to_move == program_side()) != program) return false;
-    ChessMove m;
-    if (!real_move_of(move, program, promotion, m)) return false;
+    const ChessMove m = real_move_of(referee_position, move, computer_colour, promotion);
+    if (m.from == 0) return false;
     for (int i = 0; i < referee_legal.count; ++i) {
         const ChessMove &legal = referee_legal.moves[i];
         if (legal.from == m.from && legal.to == m.to && legal.promotion == m.promotion) {
@@ -216,13 +182,7 @@ bool referee_program_move(Move move, ChessMove &real) {
     return legal_twin(true, move, PieceKind::Queen, real);
 }
 
-Move engine_move(ChessMove real, bool human) {
-    if (real.flags & MOVE_CASTLING) {
-        const int code = castling_code(!human, real.to > real.from);
-        return Move{code, code};
-    }
-    return Move{real_square(real.from), real_square(real.to)};
-}
+Move engine_move(ChessMove real) { return engine_move_of(referee_position, real, computer_colour); }
 
 void referee_play(ChessMove real) {
     if (!referee_holds_game || referee_ply_count >= REFEREE_PLIES) return;
@@ -242,7 +202,7 @@ bool referee_reads_human_move(const char *text, Move &move) {
         return false;
     ChessMove real;
     if (read_move_text(referee_position, text, real) != MoveReading::Legal) return false;
-    move = engine_move(real, true);
+    move = engine_move(real);
     promotion_piece =
         real.promotion != 0 ? code_of_kind(Side::Black, kind_of(real.promotion)) : BLACK_QUEEN;
     return true;

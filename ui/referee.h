@@ -63,8 +63,9 @@ void referee_rewind_to_snapshot();
 bool referee_human_move(Move move, ChessMove &real);
 // The same for the program's Move (castling codes 129..132, a pawn promotes to a queen).
 bool referee_program_move(Move move, ChessMove &real);
-// The engine's Move of a legal real move of the human (true) or of the program (false).
-Move engine_move(ChessMove real, bool human);
+// The engine's Move of a legal real move of the referee's position, the human's or the
+// program's: its castling code, or its squares.
+Move engine_move(ChessMove real);
 // Plays a legal real move on the referee's position.
 void referee_play(ChessMove real);
 

@@ -108,6 +108,76 @@ TEST_P(EngineMoves, BecomeTheRealBoardsMoves) {
 
 INSTANTIATE_TEST_SUITE_P(EnginePosition, EngineMoves, ::testing::ValuesIn(move_cases));
 
+// The console's referee translates the moves of both sides with the program's colour: the
+// opponent's castling and promotions to any piece, and refuses a castling code of the side
+// that is not to move, whatever piece stands on the king's squares.
+struct EitherSideCase {
+    const char *label;
+    const char *fen;
+    Move engine;
+    int colour;          // the program's colour
+    PieceKind promotion; // what a pawn on the last rank becomes
+    const char *real;    // "0000" for no move
+};
+
+void PrintTo(const EitherSideCase &c, std::ostream *os) { *os << c.label; }
+
+const EitherSideCase either_side_cases[] = {
+    {"white's opponent castles long",
+     "r3k3/8/8/8/8/8/8/4K3 b q - 0 1",
+     {CASTLE_E8_C8, CASTLE_E8_C8},
+     1,
+     PieceKind::Queen,
+     "e8c8"},
+    {"black's opponent castles short",
+     "4k3/8/8/8/8/8/8/4K2R w K - 0 1",
+     {CASTLE_D8_B8, CASTLE_D8_B8},
+     2,
+     PieceKind::Queen,
+     "e1g1"},
+    {"the opponent promotes to a knight",
+     "4k3/8/8/8/8/8/3p4/6K1 b - - 0 1",
+     {sq("d2"), sq("d1")},
+     1,
+     PieceKind::Knight,
+     "d2d1n"},
+    {"black promotes to a rook",
+     "4k3/8/8/8/8/8/3p4/6K1 b - - 0 1",
+     {sq("e7"), sq("e8")},
+     2,
+     PieceKind::Rook,
+     "d2d1r"},
+    {"the program's code with its opponent to move",
+     "4k3/8/8/8/8/K7/8/4r3 b - - 0 1",
+     {CASTLE_E1_G1, CASTLE_E1_G1},
+     1,
+     PieceKind::Queen,
+     "0000"},
+    {"the opponent's code with the program to move",
+     "4R3/8/8/8/8/8/8/k3K3 w - - 0 1",
+     {CASTLE_E8_G8, CASTLE_E8_G8},
+     1,
+     PieceKind::Queen,
+     "0000"},
+};
+
+class EitherSide : public ::testing::TestWithParam<EitherSideCase> {};
+
+TEST_P(EitherSide, MovesMapBothWays) {
+    const EitherSideCase &c = GetParam();
+    const ChessPosition position = position_of(c.fen);
+    const ChessMove real = real_move_of(position, c.engine, c.colour, c.promotion);
+    EXPECT_EQ(coordinates_of(real), c.real);
+    if (real.from == 0) return;
+    ChessMove legal;
+    ASSERT_TRUE(find_legal_move(position, real, &legal));
+    const Move back = engine_move_of(position, legal, c.colour);
+    EXPECT_EQ(back.from, c.engine.from);
+    EXPECT_EQ(back.to, c.engine.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(EnginePosition, EitherSide, ::testing::ValuesIn(either_side_cases));
+
 TEST(EnginePosition, MoveOffTheRulesBoardMapsToNoEngineMove) {
     const ChessPosition position = position_of("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
     ChessMove wild = coordinate_move("e1e2");

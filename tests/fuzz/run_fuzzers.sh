@@ -10,7 +10,7 @@ seconds="${CORV_FUZZ_SECONDS:-60}"
 build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCORV_FUZZ=ON -DCORV_TESTS=OFF >/dev/null
-cmake --build "$build" --target fuzz_book fuzz_keyboard fuzz_fen
+cmake --build "$build" --target fuzz_book fuzz_keyboard fuzz_fen fuzz_uci
 
 # Absolute paths throughout: the targets run each input inside a private directory. A few
 # inputs (set-ups crowded with kings and pawns) take tens of seconds under the fuzzer's
@@ -18,7 +18,7 @@ cmake --build "$build" --target fuzz_book fuzz_keyboard fuzz_fen
 work=$(mktemp -d /tmp/corv_fuzz_run_XXXXXX)
 trap 'rm -rf "$work"' EXIT
 failed=0
-for target in book keyboard fen; do
+for target in book keyboard fen uci; do
     corpus="$work/${target}_corpus"
     artefacts="$PWD/$build/fuzz_artefacts/$target/"
     mkdir -p "$artefacts"

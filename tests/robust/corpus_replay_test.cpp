@@ -9,6 +9,7 @@
 
 #include "tests/fuzz/book_session.h"
 #include "tests/fuzz/keyboard_session.h"
+#include "tests/fuzz/uci_session.h"
 #include "tests/robust/robust_fixture.h"
 
 namespace robust_test {
@@ -50,6 +51,16 @@ TEST_F(RobustCorpus, BookInputsKeepTheBoardSound) {
     for (const auto &[name, bytes] : files) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(fuzz::run_book_session(bytes.data(), bytes.size()));
+    }
+}
+
+TEST_F(RobustCorpus, UciInputsAnswerEveryGo) {
+    const auto files = corpus("uci_corpus");
+    ASSERT_FALSE(files.empty());
+    for (const auto &[name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const fuzz::UciSessionEnd end = fuzz::run_uci_session(bytes.data(), bytes.size());
+        EXPECT_TRUE(end.sound) << end.out;
     }
 }
 

@@ -1,0 +1,12 @@
+// Fuzz target of the UCI front end: arbitrary bytes as the GUI's lines, through the input
+// queue, the commands, options, positions, searches and their ends, each go on a small node
+// budget. The invariants are those of tests/fuzz/uci_session.h.
+#include <cstddef>
+#include <cstdint>
+
+#include "tests/fuzz/uci_session.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
+    if (!fuzz::run_uci_session(data, size).sound) __builtin_trap();
+    return 0;
+}
