@@ -101,7 +101,7 @@ void send_owed_ready_answers() {
 }
 
 // Appends a line; the caller holds the lock and has waited for room.
-void enqueue(std::string_view line, LineKind kind, bool cut, int number) {
+void enqueue(std::string_view line, LineKind kind, bool cut, int number, long long arrival_ms) {
     QueuedLine &slot = queue[(queue_head + queue_count) % QUEUED_LINES];
     const std::size_t n = line.size() < INPUT_LINE_SIZE - 1 ? line.size() : INPUT_LINE_SIZE - 1;
     std::memcpy(slot.text, line.data(), n);
@@ -109,7 +109,7 @@ void enqueue(std::string_view line, LineKind kind, bool cut, int number) {
     slot.kind = kind;
     slot.cut = cut;
     slot.search_number = number;
-    slot.arrival_ms = number != 0 ? milliseconds_now() : 0;
+    slot.arrival_ms = number != 0 ? arrival_ms : 0;
     ++queue_count;
     line_waiting.notify_one();
 }
@@ -150,13 +150,17 @@ void deliver_line(std::string_view line, bool cut) {
     const LineKind kind = line_kind(line, start);
     if (kind == LineKind::Ignored) return;
     const std::string_view command = line.substr(start);
+    // The arrival of a search or a ponderhit starts a clock; it is read before the lock is
+    // taken, so that a clock that delivers lines itself (a test's) never waits on the queue.
+    const bool search = kind == LineKind::Command && is_search_command(first_word(command));
+    const long long arrival_ms = search || kind == LineKind::PonderHit ? milliseconds_now() : 0;
     std::unique_lock<std::mutex> hold(queue_lock);
     if (quitting) return;
     switch (kind) {
     case LineKind::IsReady: answer_isready(); return;
     case LineKind::Stop: stop_all_searches(); return;
     case LineKind::PonderHit:
-        ponderhit_ms = milliseconds_now();
+        ponderhit_ms = arrival_ms;
         ponderhit_through = searches_delivered;
         if (searching && search_number <= ponderhit_through)
             search_requests.fetch_or(PONDERHIT_REQUESTED);
@@ -172,14 +176,14 @@ void deliver_line(std::string_view line, bool cut) {
         if (searching && open_ended) stop_all_searches();
         break;
     }
-    const int number = is_search_command(first_word(command)) ? ++searches_delivered : 0;
+    const int number = search ? ++searches_delivered : 0;
     // A full queue ends the running search: the GUI sends on without waiting for it, and the
     // lines behind (a stop among them) must be read.
     while (queue_count >= QUEUED_LINES) {
         if (searching) search_requests.fetch_or(STOP_REQUESTED);
         room_waiting.wait(hold);
     }
-    enqueue(command, kind, cut, number);
+    enqueue(command, kind, cut, number, arrival_ms);
 }
 
 void deliver_end_of_input() { deliver_line("quit"); }

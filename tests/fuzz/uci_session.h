@@ -28,6 +28,7 @@
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "search/tt.h"
+#include "uci/debug_commands.h"
 #include "uci/game.h"
 #include "uci/input.h"
 #include "uci/output.h"
@@ -41,6 +42,8 @@ namespace fuzz {
 constexpr long long UCI_FUZZ_NODES = 2000;
 // Deepest perft run; deeper ones (within the program's own limit) are cut to it.
 constexpr long long UCI_FUZZ_PERFT_DEPTH = 2;
+// Depth of every bench run: its fourteen positions at depth 2 take milliseconds.
+constexpr long long UCI_FUZZ_BENCH_DEPTH = 2;
 // Largest table set with Hash; larger sizes are cut to it.
 constexpr long long UCI_FUZZ_HASH_MEGABYTES = TT_DEFAULT_MEGABYTES;
 // Lines of an input read; the rest is dropped.
@@ -111,7 +114,8 @@ inline long long last_node_limit(std::string_view words_text) {
 }
 
 // The command with the session's bounds: a go searches at most UCI_FUZZ_NODES nodes, a
-// perft within the program's limit goes no deeper than UCI_FUZZ_PERFT_DEPTH, Hash asks for
+// perft within the program's limit goes no deeper than UCI_FUZZ_PERFT_DEPTH, a bench runs at
+// UCI_FUZZ_BENCH_DEPTH, Hash asks for
 // at most UCI_FUZZ_HASH_MEGABYTES. Other commands stay as they are.
 inline std::string bounded_command(std::string_view command) {
     Tokens words(command);
@@ -126,6 +130,7 @@ inline std::string bounded_command(std::string_view command) {
         if (out.size() > room) out.resize(room);
         return out + bound;
     }
+    if (first == "bench") return "bench " + std::to_string(UCI_FUZZ_BENCH_DEPTH);
     if (first == "perft") {
         if (read_number(words.peek(), v) && v > UCI_FUZZ_PERFT_DEPTH && v <= DEEPEST_PERFT)
             return "perft " + std::to_string(UCI_FUZZ_PERFT_DEPTH);
@@ -200,6 +205,7 @@ struct Delivery {
     long long step_ms = 1;
     long long now_ms = 0;
     long long readings = 0;
+    bool delivering = false; // a line is being delivered: the next one waits for it
 };
 inline Delivery *delivery = nullptr;
 
@@ -232,18 +238,24 @@ inline bool deliver_next() {
         if (!d.quit_delivered) ++d.isready_before_quit;
     }
     if (kind == LineKind::Quit) d.quit_delivered = true;
+    // The input thread hands over one line after the other: a clock read while this one is
+    // delivered (its arrival time) delivers nothing.
+    d.delivering = true;
     deliver_line(text, line.cut);
+    d.delivering = false;
     return true;
 }
 
 // The clock of the session: it moves by the session's step on every reading, and every
 // readings_per_line-th reading delivers the next line, as the input thread could at any time.
-// (The front end never reads the clock under the queue's lock, so a delivery here cannot
-// wait on itself; it never waits for room either, being made only when there is room.)
+// (The front end never reads the clock under the queue's lock, and a clock read while a line
+// is delivered delivers nothing, so a delivery here cannot wait on itself; it never waits
+// for room either, being made only when there is room.)
 inline long long session_clock() {
     Delivery &d = *delivery;
     ++d.readings;
-    if (d.readings_per_line > 0 && d.readings % d.readings_per_line == 0 && room_in_queue())
+    if (d.readings_per_line > 0 && d.readings % d.readings_per_line == 0 && !d.delivering &&
+        room_in_queue())
         deliver_next();
     return d.now_ms += d.step_ms;
 }
