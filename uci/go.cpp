@@ -28,6 +28,7 @@
 #include "uci/options.h"
 #include "uci/output.h"
 #include "uci/report.h"
+#include "uci/strength.h"
 
 SearchLimits search_limits;
 char pending_bestmove[64];
@@ -179,6 +180,7 @@ void prepare_engine(const SearchLimits &limits) {
     root_moves_filter = root_choice_count > 0 ? keep_chosen_root_moves : nullptr;
     root_choice_missed = false;
     max_search_depth = limits.depth;
+    limit_search_strength(limits.depth);
 }
 
 // The move to send: the engine's when it is legal here, else the rules' first legal move.
@@ -321,6 +323,7 @@ void run_search(const SearchLimits &limits) {
     begin_search(limits.infinite || limits.ponder);
     if (legal.count > 0) {
         compute_move();
+        choose_limited_move(book_move_given);
     } else {
         best_move = {0, 0};
         send("info depth 0 score %s", side_to_move_in_check(game_position) ? "mate 0" : "cp 0");

@@ -6,6 +6,7 @@
 
 #include "search/tt.h"
 #include "uci/output.h"
+#include "uci/strength.h"
 
 int hash_megabytes = TT_DEFAULT_MEGABYTES;
 bool own_book = true;
@@ -81,6 +82,7 @@ void send_option_lines() {
     send("option name BookFile type string default %s", DEFAULT_BOOK_FILE);
     send("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTI_PV);
     send("option name UCI_AnalyseMode type check default false");
+    send_strength_option_lines();
 }
 
 void set_option(Tokens &words) {
@@ -120,7 +122,7 @@ void set_option(Tokens &words) {
     } else if (!too_long && same_word(option, "UCI_AnalyseMode")) {
         if (!read_check(value, analyse_mode))
             send("info string %s needs the value true or false", name);
-    } else {
+    } else if (too_long || !set_strength_option(option, value)) {
         send("info string no option named %.*s", NAME_SHOWN, name);
     }
 }
@@ -133,4 +135,5 @@ void reset_option_state() {
     ++book_file_generation;
     multi_pv = 1;
     analyse_mode = false;
+    reset_strength_state();
 }

@@ -44,6 +44,12 @@ TEST_F(Handshake, NamesTheProgramAndItsOptionsThenSaysUciok) {
                                        "option name BookFile type string default book.txt\n"
                                        "option name MultiPV type spin default 1 min 1 max 16\n"
                                        "option name UCI_AnalyseMode type check default false\n"
+                                       "option name UCI_LimitStrength type check "
+                                       "default false\n"
+                                       "option name UCI_Elo type spin default 1900 "
+                                       "min 800 max 1900\n"
+                                       "option name Skill Level type spin default 20 "
+                                       "min 0 max 20\n"
                                        "uciok\n"
                                        "readyok\n");
 }
