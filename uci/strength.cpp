@@ -16,11 +16,13 @@
 
 namespace {
 
-// The rating of each level, Skill Level 0 to 20 (see the README's table of measured levels;
-// the levels between two measured ones are interpolated).
+// The rating of each level, Skill Level 0 to 20, on stockfish's UCI_Elo scale at 2 s + 0.02 s
+// per game (the README's table): the measured levels 0, 4, 8, 12, 14, 16, 18, 19 and 20,
+// made to rise where two measured levels differ by less than their intervals, and the
+// levels between interpolated. Levels 16 to 19 measure alike at that time control.
 constexpr int LEVEL_ELO[SKILL_LEVELS] = {
-    800,  850,  900,  950,  1000, 1050, 1100, 1150, 1200, 1250, 1300,
-    1350, 1400, 1450, 1500, 1550, 1600, 1650, 1700, 1750, 1900,
+    930,  980,  1030, 1075, 1125, 1185, 1250, 1310, 1375, 1440, 1505, // 0-10
+    1565, 1630, 1640, 1650, 1730, 1815, 1820, 1825, 1830, 1900,       // 11-20
 };
 
 // The plan of each level below the full strength: depth, lines, spread. The spread falls
@@ -29,8 +31,8 @@ constexpr int LEVEL_ELO[SKILL_LEVELS] = {
 constexpr StrengthPlan LEVEL_PLANS[FULL_SKILL] = {
     {2, 8, 540}, {2, 8, 460}, {2, 7, 400}, {2, 6, 350}, {2, 6, 310}, // 0-4
     {2, 6, 270}, {3, 6, 240}, {3, 5, 210}, {3, 5, 185}, {3, 5, 160}, // 5-9
-    {4, 5, 140}, {4, 4, 120}, {4, 4, 105}, {5, 4, 90},  {5, 4, 75},  // 10-14
-    {6, 4, 60},  {6, 4, 50},  {7, 3, 40},  {7, 3, 30},  {8, 3, 20},  // 15-19
+    {4, 5, 140}, {4, 4, 120}, {4, 4, 105}, {4, 4, 100}, {4, 4, 90},  // 10-14
+    {5, 4, 85},  {5, 4, 75},  {5, 4, 65},  {6, 4, 60},  {6, 4, 50},  // 15-19
 };
 
 int skill_level = FULL_SKILL;

@@ -47,7 +47,7 @@ TEST_F(Handshake, NamesTheProgramAndItsOptionsThenSaysUciok) {
                                        "option name UCI_LimitStrength type check "
                                        "default false\n"
                                        "option name UCI_Elo type spin default 1900 "
-                                       "min 800 max 1900\n"
+                                       "min 930 max 1900\n"
                                        "option name Skill Level type spin default 20 "
                                        "min 0 max 20\n"
                                        "uciok\n"

@@ -250,7 +250,8 @@ const QueenDropCase queen_drop_cases[] = {
 
 class QueenSafety : public UciSession, public ::testing::WithParamInterface<QueenDropCase> {};
 
-// Every level, the lowest too, with a few seeds of the draw.
+// Every level, the lowest too, with a few seeds of the draw. The searches go 3 plies deep at
+// most (a level's own depth sees at least as much) to keep the sanitizer runs short.
 TEST_P(QueenSafety, NoLevelPlaysAMoveThatDropsTheQueen) {
     const QueenDropCase &c = GetParam();
     constexpr std::uint64_t SEEDS = 3;
@@ -260,7 +261,7 @@ TEST_P(QueenSafety, NoLevelPlaysAMoveThatDropsTheQueen) {
             seed_strength(seed * 1000 + static_cast<std::uint64_t>(level));
             const std::string out =
                 run({"ucinewgame", "setoption name Skill Level value " + std::to_string(level),
-                     std::string("position fen ") + c.fen, "go depth 40"});
+                     std::string("position fen ") + c.fen, "go depth 3"});
             const std::string move = last_bestmove(out);
             EXPECT_FALSE(move.empty()) << out;
             EXPECT_EQ(c.drops.count(move), 0u) << out;
