@@ -27,7 +27,8 @@ constexpr int LEVEL_ELO[SKILL_LEVELS] = {
 
 // The plan of each level below the full strength: depth, lines, spread. The spread falls
 // as the level rises, and the depth takes over as the lever at the top. Every spread stays
-// well below a queen's worth, so that no level plays a queen away that its search sees.
+// below what a queen given for a minor piece loses (950 - 330), so that no level plays a
+// queen away that its search sees taken.
 constexpr StrengthPlan LEVEL_PLANS[FULL_SKILL] = {
     {2, 8, 540}, {2, 8, 460}, {2, 7, 400}, {2, 6, 350}, {2, 6, 310}, // 0-4
     {2, 6, 270}, {3, 6, 240}, {3, 5, 210}, {3, 5, 185}, {3, 5, 160}, // 5-9
@@ -45,10 +46,14 @@ bool seeded = false;
 
 std::uint64_t next_random() {
     if (!seeded) {
-        std::random_device entropy;
         const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-        random_state = (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy() ^
-                       static_cast<std::uint64_t>(ticks);
+        random_state = static_cast<std::uint64_t>(ticks);
+        try {
+            std::random_device entropy;
+            random_state ^= (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
+        } catch (...) {
+            // No entropy source: the clock alone still differs from game to game.
+        }
         seeded = true;
     }
     std::uint64_t z = (random_state += 0x9e3779b97f4a7c15ULL);

@@ -4,7 +4,7 @@
 // scores, then draws the move among them: each line scores its loss against the best line
 // less a uniform random bonus below the level's spread, and the line that loses least after
 // its bonus is played. A line that loses the spread or more is never played, so the lower
-// a level, the more it gives away, but none above the lowest drops a queen it can see.
+// a level, the more it gives away, but no level drops a queen that its search sees taken.
 #pragma once
 
 #include <cstdint>
