@@ -28,6 +28,7 @@
 #include "uci/options.h"
 #include "uci/output.h"
 #include "uci/report.h"
+#include "uci/strength.h"
 
 SearchLimits search_limits;
 char pending_bestmove[64];
@@ -181,6 +182,7 @@ void prepare_engine(const SearchLimits &limits) {
     root_choice_missed = false;
     max_search_depth = limits.depth;
     deepen_until_mate_proven = 1;
+    limit_search_strength(limits.depth);
 }
 
 // The move to send: the engine's when it is legal here, else the rules' first legal move.
@@ -333,6 +335,7 @@ void run_search(const SearchLimits &limits) {
     begin_search(limits.infinite || limits.ponder);
     if (legal.count > 0) {
         compute_move();
+        choose_limited_move(book_move_given);
     } else if (game_refused) {
         best_move = {0, 0};
         send("info string no position to search: the last position command was refused");

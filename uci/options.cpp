@@ -6,6 +6,7 @@
 
 #include "search/tt.h"
 #include "uci/output.h"
+#include "uci/strength.h"
 
 int hash_megabytes = TT_DEFAULT_MEGABYTES;
 bool own_book = true;
@@ -100,6 +101,7 @@ void send_option_lines() {
     send("option name UCI_AnalyseMode type check default false");
     send("option name Move Overhead type spin default %d min 0 max %d", DEFAULT_MOVE_OVERHEAD_MS,
          MOST_MOVE_OVERHEAD_MS);
+    send_strength_option_lines();
 }
 
 bool set_option(Tokens &words) {
@@ -147,7 +149,7 @@ bool set_option(Tokens &words) {
             send("info string %s needs the value true or false", name);
     } else if (!too_long && same_word(option, "Move Overhead")) {
         set_move_overhead(value);
-    } else {
+    } else if (too_long || !set_strength_option(option, value)) {
         send("info string no option named %.*s", NAME_SHOWN, name);
     }
     return false;
@@ -162,4 +164,5 @@ void reset_option_state() {
     ++book_file_generation;
     multi_pv = 1;
     analyse_mode = false;
+    reset_strength_state();
 }

@@ -3,10 +3,14 @@
 // bestmove; a move that is not legal, or a clock that falls below zero, loses the game.
 //
 //   corv_referee ENGINE_A ENGINE_B GAMES BASE_MS INCREMENT_MS [SKILL_OF_B]
+//   corv_referee ENGINE_A ENGINE_B GAMES BASE_MS INCREMENT_MS [SKILL_OF_B]
+//                [-a NAME=VALUE]... [-b NAME=VALUE]... [-first N]
 //   corv_referee --mating STARTS_FILE ENGINE_A ENGINE_B A_MOVETIME_MS B_MOVETIME_MS
 //
 // A plays White in the even games. SKILL_OF_B sets B's "Skill Level" (an engine that has
-// it). Prints one line per game and a summary of A's time use per move.
+// it); -a and -b set any option of A or B (after the handshake, in the order given), and
+// -first N numbers the games from N, so that parallel runs start from other openings.
+// Prints one line per game and a summary of A's time use per move.
 // The mating mode plays one game from each FEN of the file (one a line, # comments), A to
 // move first at a fixed time per move, and prints how each ended and after how many of A's
 // moves; its exit status is 0 only when A mated from every start.
@@ -47,12 +51,21 @@ constexpr int WAIT_SECONDS = 60;
 struct Engine {
     std::string name;
     UciProcess *process;
+    std::vector<std::string> options; // NAME=VALUE, set after the handshake
 };
 
 bool handshake(Engine &e, int skill) {
     e.process->send("uci");
     if (!e.process->wait_for("uciok", nullptr, WAIT_SECONDS)) return false;
     if (skill >= 0) e.process->send("setoption name Skill Level value " + std::to_string(skill));
+    for (const std::string &option : e.options) {
+        const std::size_t equals = option.find('=');
+        if (equals == std::string::npos)
+            e.process->send("setoption name " + option);
+        else
+            e.process->send("setoption name " + option.substr(0, equals) + " value " +
+                            option.substr(equals + 1));
+    }
     e.process->send("isready");
     return e.process->wait_for("readyok", nullptr, WAIT_SECONDS);
 }
@@ -158,7 +171,7 @@ int play_mating_starts(int argc, char **argv) {
         return 2;
     }
     UciProcess pa(argv[3]), pb(argv[4]);
-    Engine a{"A", &pa}, b{"B", &pb};
+    Engine a{"A", &pa, {}}, b{"B", &pb, {}};
     if (!pa.running() || !pb.running() || !handshake(a, -1) || !handshake(b, -1)) {
         std::fprintf(stderr, "corv_referee: the engines do not start\n");
         return 2;
@@ -192,25 +205,40 @@ int play_mating_starts(int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
+    const char *usage = "usage: corv_referee ENGINE_A ENGINE_B GAMES BASE_MS INCREMENT_MS "
+                        "[SKILL_OF_B] [-a NAME=VALUE]... [-b NAME=VALUE]... [-first N]\n";
     if (argc > 1 && std::string(argv[1]) == "--mating") return play_mating_starts(argc, argv);
     if (argc < 6) {
-        std::fprintf(
-            stderr,
-            "usage: corv_referee ENGINE_A ENGINE_B GAMES BASE_MS INCREMENT_MS [SKILL_OF_B]\n");
+        std::fprintf(stderr, "%s", usage);
         return 2;
     }
     const int games = std::atoi(argv[3]);
     const long long base = std::atoll(argv[4]), increment = std::atoll(argv[5]);
-    const int skill = argc > 6 ? std::atoi(argv[6]) : -1;
+    int skill = -1, first = 1;
+    std::vector<std::string> a_options{"OwnBook=true"}, b_options;
+    for (int i = 6; i < argc; ++i) {
+        const std::string word = argv[i];
+        if ((word == "-a" || word == "-b" || word == "-first") && i + 1 >= argc) {
+            std::fprintf(stderr, "%s", usage);
+            return 2;
+        }
+        if (word == "-a")
+            a_options.push_back(argv[++i]);
+        else if (word == "-b")
+            b_options.push_back(argv[++i]);
+        else if (word == "-first")
+            first = std::max(1, std::atoi(argv[++i]));
+        else
+            skill = std::atoi(argv[i]);
+    }
     UciProcess pa(argv[1]), pb(argv[2]);
-    Engine a{"A", &pa}, b{"B", &pb};
+    Engine a{"A", &pa, a_options}, b{"B", &pb, b_options};
     if (!pa.running() || !pb.running() || !handshake(a, -1) || !handshake(b, skill)) {
         std::fprintf(stderr, "corv_referee: the engines do not start\n");
         return 2;
     }
-    a.process->send("setoption name OwnBook value true");
     Stats stats;
-    for (int g = 0; g < games; ++g) {
+    for (int g = first - 1; g < first - 1 + games; ++g) {
         const bool a_white = g % 2 == 0;
         const char *opening = OPENINGS[(g / 2) % (sizeof OPENINGS / sizeof *OPENINGS)];
         std::string how;

@@ -48,6 +48,9 @@ TEST_F(Handshake, NamesTheProgramAndItsOptionsThenSaysUciok) {
                             "option name UCI_AnalyseMode type check default false\n"
                             "option name Move Overhead type spin default 100 min 0 "
                             "max 5000\n"
+                            "option name UCI_LimitStrength type check default false\n"
+                            "option name UCI_Elo type spin default 1900 min 930 max 1900\n"
+                            "option name Skill Level type spin default 20 min 0 max 20\n"
                             "uciok\n");
     EXPECT_EQ(run({"isready"}), "readyok\n");
 }
