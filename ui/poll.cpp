@@ -240,13 +240,6 @@ void end_quiet_search_at_depth_limit() {
     human_move = {0, 0};
 }
 
-void prompt_after_quiet_search() {
-    print_always("\nPlease enter your move\n");
-    char line[LINE_BUFFER_SIZE];
-    read_input_line(line, LINE_BUFFER_SIZE);
-    human_move = read_human_move(line);
-}
-
 void restore_assumed_move() {
     if (assumed_move.from == 0) return;
     put_on_square(assumed_move.from, assumed_from_piece);

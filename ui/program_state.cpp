@@ -32,5 +32,4 @@ void install_console_hooks() {
     capture_search_poll_hook = capture_search_poll;
     show_root_position = print_board;
     quiet_depth_limit_reached = end_quiet_search_at_depth_limit;
-    quiet_search_prompt = prompt_after_quiet_search;
 }

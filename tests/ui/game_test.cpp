@@ -201,6 +201,22 @@ TEST_F(StartupGame, WithoutALegalMoveTheProgramPlaysNothingAndShowsAQuestionMark
     EXPECT_EQ(record().substr(0, TAGS_WHITE.size() + 6), TAGS_WHITE + "1. ? \n");
 }
 
+TEST_F(StartupGame, AMoveTypedLateInTheThinkingOnTheHumansTimeIsPlayed) {
+    // With the pawns blocked the search on the human's time deepens at once; his move comes
+    // once its iteration 24 is complete, so the poll reads it in iteration 25, where the
+    // search once asked for the move again and read the next line over it.
+    reply_iteration = 24;
+    const std::string pieces = set_up(
+        {{"a1", "wk"}, {"a4", "wp"}, {"h4", "wp"}, {"a5", "bp"}, {"h5", "bp"}, {"h8", "bk"}}, 41);
+    EXPECT_EQ(play({}, pieces + "h8g8\n", {types("g8h8\n"), types("h8g8\n")}), 0);
+    EXPECT_EQ(count("\nPlease enter your move\n"), 1) << "only the first prompt asks plainly";
+    EXPECT_EQ(count("Illegal"), 0) << output();
+    EXPECT_EQ(std::string(human_move_text[41]), "h8g8");
+    EXPECT_EQ(std::string(human_move_text[42]), "g8h8");
+    EXPECT_EQ(std::string(human_move_text[43]), "h8g8");
+    EXPECT_EQ(moves_shown(), 3) << "every typed move was answered";
+}
+
 // The last line of the record, without its line end.
 std::string last_record_line(const std::string &record) {
     const std::string text = record.substr(0, record.size() - 1); // without the last line end
