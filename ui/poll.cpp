@@ -20,6 +20,7 @@
 #include "search/timecontrol.h"
 #include "search/tt.h"
 #include "ui/game.h"
+#include "ui/game_end.h"
 #include "ui/input.h"
 #include "ui/move_entry.h"
 #include "ui/record.h"
@@ -55,16 +56,18 @@ void measure_time() {
 }
 
 // Takes one waiting key: Escape aborts the search, any other key is dropped. From a pipe
-// only an Escape is taken, so that lines typed ahead for the prompts stay in the input.
+// only an Escape is taken, so that lines typed ahead for the prompts stay in the input. The
+// end of input ends the game at once, as it does at a prompt.
 void handle_waiting_key() {
     int key;
     if (console->is_interactive()) {
         key = console->read_key();
     } else {
         key = console->peek_key();
-        if (key != ESCAPE_KEY) return;
-        console->read_key();
+        if (key >= 0 && key != ESCAPE_KEY) return;
+        if (key >= 0) console->read_key();
     }
+    if (key < 0) end_game_and_save();
     if (key == ESCAPE_KEY && choosing_assumed_move == 0) {
         print("\nEscape - search aborted\n");
         search_stop = 1;

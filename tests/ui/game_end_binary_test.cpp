@@ -70,6 +70,23 @@ TEST_P(GameEndSignal, DuringTheProgramsSearchStopsItAndWritesTheRecord) {
     EXPECT_EQ(record(), TAGS + "1.  \n");
 }
 
+// The end of input during the program's own search (the tournament build thinks about two
+// and a half minutes): seen at the search's next look at the keyboard, it ends the game at
+// once, with the record of a stop at that moment.
+TEST_F(GameEndBinary, TheEndOfInputDuringTheProgramsSearchEndsTheGameAtOnce) {
+    if (!binary_exists("corv")) GTEST_SKIP() << "corv is not built";
+    LiveProgram program("corv", {}, dir.path);
+    program.type("n\n20\n");
+    ASSERT_TRUE(program.wait_for("Best move after search to depth")) << program.out;
+    program.close_input();
+    EXPECT_EQ(program.wait_for_end(10), 0) << "it went on thinking";
+    EXPECT_TRUE(ends_with(program.out, WRITING)) << program.out;
+    EXPECT_EQ(program.out.find(">>>> My move is"), std::string::npos);
+    EXPECT_EQ(program.err, "");
+    EXPECT_EQ(record(), TAGS + "1.  \n");
+    EXPECT_NE(read_file(dir.path / "chess.pgn").find("\n*\n"), std::string::npos);
+}
+
 // As exit typed at that prompt: the program's move, and the line of its next move.
 TEST_P(GameEndSignal, WhileItThinksOnTheHumansTimeWritesWhatExitWould) {
     LiveProgram program("corvsec", {}, dir.path);
