@@ -153,7 +153,8 @@ void start_up(int argc, char **argv, TimeControl control) {
     // 5. Tables in their order: the attack tables need the board's frame, the book needs
     // the keys, the set-up dialogue the finished initial position.
     build_start_up_tables();
-    compile_book(); // leaves the board as the book's last line left it
+    // The book leaves the board as its last line left it; one cut short, the usual position.
+    compile_book();
     castling_allowed = 1;
     set_up_position();
     compute_keys();
