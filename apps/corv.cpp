@@ -1,4 +1,5 @@
 // corv: the tournament build, with an operator delay and three stages of thinking time.
+#include "ui/console_book.h"
 #include "ui/game.h"
 
 namespace {
@@ -16,5 +17,6 @@ constexpr const char FIRST_SCREEN_NOTE[] =
 
 int main(int argc, char **argv) {
     first_screen_note = FIRST_SCREEN_NOTE;
+    book_beside_program = true;
     run_program(argc, argv, TimeControl::Tournament);
 }

@@ -1,4 +1,5 @@
 // corvsec: the build that thinks a fixed number of seconds per move.
+#include "ui/console_book.h"
 #include "ui/game.h"
 
 namespace {
@@ -15,5 +16,6 @@ constexpr const char FIRST_SCREEN_NOTE[] =
 
 int main(int argc, char **argv) {
     first_screen_note = FIRST_SCREEN_NOTE;
+    book_beside_program = true;
     run_program(argc, argv, TimeControl::SecondsPerMove);
 }

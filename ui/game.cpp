@@ -26,6 +26,7 @@
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
+#include "ui/console_book.h"
 #include "ui/display.h"
 #include "ui/game_end.h"
 #include "ui/input.h"
@@ -154,7 +155,7 @@ void start_up(int argc, char **argv, TimeControl control) {
     // the keys, the set-up dialogue the finished initial position.
     build_start_up_tables();
     // The book leaves the board as its last line left it; one cut short, the usual position.
-    compile_book();
+    prepare_console_book();
     castling_allowed = 1;
     set_up_position();
     compute_keys();

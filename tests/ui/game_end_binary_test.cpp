@@ -60,6 +60,7 @@ TEST_P(GameEndSignal, AtAPromptWritesTheRecord) {
 // A minute per move: the search is stopped, its move not played, and the record written
 // at once, with the line of the move the program was searching.
 TEST_P(GameEndSignal, DuringTheProgramsSearchStopsItAndWritesTheRecord) {
+    leave_without_book(dir.path); // the first move is searched
     LiveProgram program("corvsec", {}, dir.path);
     program.type("n\n60\n");
     ASSERT_TRUE(program.wait_for("Best move after search to depth")) << program.out;
@@ -75,6 +76,7 @@ TEST_P(GameEndSignal, DuringTheProgramsSearchStopsItAndWritesTheRecord) {
 // once, with the record of a stop at that moment.
 TEST_F(GameEndBinary, TheEndOfInputDuringTheProgramsSearchEndsTheGameAtOnce) {
     if (!binary_exists("corv")) GTEST_SKIP() << "corv is not built";
+    leave_without_book(dir.path); // the first move is searched
     LiveProgram program("corv", {}, dir.path);
     program.type("n\n20\n");
     ASSERT_TRUE(program.wait_for("Best move after search to depth")) << program.out;
@@ -153,6 +155,7 @@ TEST_F(GameEndBinary, PipedIntoHeadTheProgramEndsWithStatusZeroAndTheRecord) {
 
 // The record cannot be written whole: the message on standard error, status 0.
 TEST_F(GameEndBinary, ARecordThatCannotBeWrittenWholeIsReported) {
+    leave_without_book(dir.path); // only the files of the game are written
     for (long limit : {0L, 40L}) {
         SCOPED_TRACE(limit);
         std::filesystem::remove(dir.path / "chess.txt");
