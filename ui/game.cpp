@@ -157,7 +157,7 @@ void start_up(int argc, char **argv, TimeControl control) {
     // The book leaves the board as its last line left it; one cut short, the usual position.
     prepare_console_book();
     castling_allowed = 1;
-    set_up_position();
+    set_up_playable_position();
     compute_keys();
     // The referee starts from the position the game begins with.
     referee_start_game();

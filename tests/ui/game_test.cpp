@@ -189,16 +189,38 @@ TEST_F(StartupGame, APromotionTypedAtThePromptTakesTheLetter) {
     EXPECT_EQ(last_picture_square("g1"), 'r');
 }
 
-TEST_F(StartupGame, WithoutALegalMoveTheProgramPlaysNothingAndShowsAQuestionMark) {
-    // The program's king on a1 against the queen on b3 has no move; the human's second king
-    // makes a position that no game can reach, which is played as without a referee.
-    play({}, set_up({{"a1", "wk"}, {"b3", "bq"}, {"h8", "bk"}, {"f8", "bk"}}, 0),
-         {types("exit\n")});
-    EXPECT_NE(output().find("\n>>>> My move is ? <<<<\n"), std::string::npos);
-    EXPECT_EQ(last_picture_square("a1"), 'K');
-    EXPECT_EQ(last_picture_square("b3"), 'q');
-    EXPECT_EQ(std::string(computer_move_text[1]), "?");
-    EXPECT_EQ(record().substr(0, TAGS_WHITE.size() + 6), TAGS_WHITE + "1. ? \n");
+// Set-ups that no game can reach are refused with their reason, and the dialogue is asked
+// again; answered n, it leaves the usual position, which is played and recorded.
+TEST_F(StartupGame, ASetUpThatNoGameCanReachIsRefusedAndAskedAgain) {
+    const struct {
+        std::vector<std::pair<std::string, std::string>> pieces;
+        const char *reason;
+    } cases[] = {
+        {{{"a1", "wk"}, {"b3", "bq"}, {"h8", "bk"}, {"f8", "bk"}},
+         "Black must have exactly one king"},
+        {{{"b3", "bq"}, {"h8", "bk"}}, "White must have exactly one king"},
+        {{{"a1", "wk"}, {"h8", "bk"}, {"c8", "wp"}}, "a pawn stands on the first or last rank"},
+        {{{"a1", "wk"}, {"h8", "bk"}, {"h1", "bp"}}, "a pawn stands on the first or last rank"},
+        {{{"a1", "wk"}, {"h8", "bk"}, {"h1", "wq"}}, "the side not to move is in check"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
+        TearDown();
+        SetUp();
+        std::filesystem::remove("chess.pgn");
+        // The program would move first (move number 0); the seconds answer follows 'n'.
+        std::string input = set_up(c.pieces, 0);
+        input.replace(input.size() - 2, 2, "n\n1\n");
+        EXPECT_EQ(play({}, input, {types("exit\n")}), 0);
+        const std::string refusal =
+            std::string("This position cannot be played: ") + c.reason + ".\n";
+        EXPECT_NE(output().find(refusal + "Setup a position? (y/n)\n"), std::string::npos)
+            << output().substr(0, 6000);
+        EXPECT_EQ(count("This position cannot be played"), 1);
+        EXPECT_TRUE(referee_holds_game);
+        EXPECT_EQ(pgn().find("[FEN"), std::string::npos) << pgn();
+        EXPECT_EQ(record().substr(0, TAGS_WHITE.size() + 3), TAGS_WHITE + "1. ");
+    }
 }
 
 TEST_F(StartupGame, AMoveTypedLateInTheThinkingOnTheHumansTimeIsPlayed) {
