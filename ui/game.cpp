@@ -181,7 +181,8 @@ constexpr int RANK_STEP = 10;
 void play_typed_move() {
     ChessMove real;
     const bool refereed = referee_human_move(human_move, real);
-    store_human_move_text(human_entry(), move_to_text(human_move.from, human_move.to));
+    char text[RECORD_TEXT_SIZE];
+    store_human_move_text(human_entry(), human_move_record_text(human_move, text));
     play_human_move(human_move.from, human_move.to);
     if (!refereed) return;
     // The human's pawn moves down the engine's board: the program's pawn behind it goes.

@@ -1,6 +1,7 @@
 // Move entry: the console's command words and the human's acceptable moves.
 #include "ui/move_entry.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/game_moves.h"
@@ -118,6 +119,25 @@ Move read_human_move(const char *text) {
     Move typed;
     if (referee_reads_human_move(text, typed)) human_move = typed;
     return human_move;
+}
+
+const char *human_move_record_text(Move move, char (&text)[RECORD_TEXT_SIZE]) {
+    std::snprintf(text, sizeof text, "%s", move_to_text(move.from, move.to));
+    ChessMove real;
+    if (!referee_human_move(move, real) || real.promotion == 0) return text;
+    char letter = 0;
+    switch (kind_of(real.promotion)) {
+    case PieceKind::Rook: letter = 'r'; break;
+    case PieceKind::Bishop: letter = 'b'; break;
+    case PieceKind::Knight: letter = 'n'; break;
+    default: break; // a queen, the promotion without a letter
+    }
+    const std::size_t length = std::strlen(text);
+    if (letter != 0 && length + 1 < sizeof text) {
+        text[length] = letter;
+        text[length + 1] = '\0';
+    }
+    return text;
 }
 
 bool is_take_back_word(const char *text) {

@@ -119,8 +119,9 @@ void poll_humans_time() {
         if (human_move.from != 0) print_always("Corv says: Illegal!!\n");
     }
     // 6. The human's record entry: move_number already counts the program's next move.
+    char text[RECORD_TEXT_SIZE];
     store_human_move_text(computer_colour == 1 ? move_number - 1 : move_number,
-                          move_to_text(human_move.from, human_move.to));
+                          human_move_record_text(human_move, text));
     // 7. Ponder hit: the running search becomes the program's own timed search.
     if (human_move == assumed_move && promotion_piece == BLACK_QUEEN) {
         quiet = 0;

@@ -178,15 +178,35 @@ TEST_F(StartupGame, AnUnderPromotionOfTheAssumedMoveIsNoHit) {
     ASSERT_EQ(assumed_at_reply.size(), 1u);
     ASSERT_EQ(assumed_at_reply[0], "g2g1") << output();
     EXPECT_EQ(count("You're playing "), 0);
-    EXPECT_EQ(std::string(human_move_text[1]), "g2g1");
+    EXPECT_EQ(std::string(human_move_text[1]), "g2g1n") << "the record names the knight";
     EXPECT_EQ(last_picture_square("g1"), 'n') << "the typed promotion is played, a knight";
 }
 
+// The record names the piece of an under-promotion as the keyboard reads it; a queen's
+// promotion keeps the plain move text.
 TEST_F(StartupGame, APromotionTypedAtThePromptTakesTheLetter) {
-    // The human moves first (odd move number with the program playing White).
-    play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"g2", "bp"}}, 1) + "g2g1r\n", {});
-    EXPECT_EQ(std::string(human_move_text[1]), "g2g1");
-    EXPECT_EQ(last_picture_square("g1"), 'r');
+    const struct {
+        const char *typed, *recorded;
+        char piece;
+    } cases[] = {{"g2g1r", "g2g1r", 'r'},
+                 {"g2g1B", "g2g1b", 'b'},
+                 {"g1=N", "g2g1n", 'n'},
+                 {"g2g1q", "g2g1", 'q'},
+                 {"g2g1", "g2g1", 'q'}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TearDown();
+        SetUp();
+        // The human moves first (odd move number with the program playing White); his pawn
+        // on a7 keeps the game going after a minor piece's promotion.
+        play({},
+             set_up({{"a1", "wk"}, {"h8", "bk"}, {"g2", "bp"}, {"a7", "bp"}}, 1) + c.typed + "\n",
+             {});
+        EXPECT_EQ(std::string(human_move_text[1]), c.recorded);
+        EXPECT_EQ(last_picture_square("g1"), c.piece);
+        EXPECT_NE(record().find(std::string("\n1.  ") + c.recorded + "\n"), std::string::npos)
+            << record();
+    }
 }
 
 // Set-ups that no game can reach are refused with their reason, and the dialogue is asked

@@ -120,10 +120,19 @@ TEST_F(TypedMovesTerminal, EveryMoveTypedWhileItThinksIsAnswered) {
         from = screen.find(offer, from) + offer.size();
         std::this_thread::sleep_for(std::chrono::milliseconds(pauses_ms[i]));
         type(moves[i] + "\n");
-        // Its answer is its next move; a plain prompt for the move instead means that the
-        // line was lost.
-        const std::string answer = ">>>> My move is", lost = "\nPlease enter your move\r\n";
-        ASSERT_EQ(wait_for_any({answer, lost}, from), 0) << screen.substr(from);
+        // Its answer is its next move. A plain prompt for the move instead means that the line
+        // was lost, unless the search had run through all its iterations before it came.
+        const std::string answer = ">>>> My move is", prompt = "\nPlease enter your move\r\n";
+        const int first = wait_for_any({answer, prompt}, from);
+        ASSERT_GE(first, 0) << screen.substr(from);
+        if (first == 1) {
+            const std::size_t at = screen.find(prompt, from);
+            ASSERT_NE(screen.rfind("Erk! Max search depth reached...", at), std::string::npos)
+                << screen.substr(from);
+            ASSERT_GT(screen.rfind("Erk! Max search depth reached...", at), from)
+                << screen.substr(from);
+            ASSERT_TRUE(wait_for(answer, at)) << screen.substr(from);
+        }
         from = screen.find(answer, from);
     }
     ASSERT_TRUE(wait_for(offer, from));
