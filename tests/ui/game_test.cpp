@@ -259,6 +259,23 @@ TEST_F(StartupGame, AMoveTypedLateInTheThinkingOnTheHumansTimeIsPlayed) {
     EXPECT_EQ(moves_shown(), 3) << "every typed move was answered";
 }
 
+// The human's mate taken back with the program as Black: the record keeps the moves before
+// it and loses only the mate, and chess.pgn replays to the position after them.
+TEST_F(StartupGame, TakingBackTheHumansMateAsWhiteLeavesTheMovesBeforeIt) {
+    // The human's king on b6 and rook on h1 against the program's king on a8, the human to
+    // move (an even number with the program playing Black). After h1h2 the program's only
+    // move is a8b8, and h2h8 mates.
+    const std::string start = set_up({{"b6", "wk"}, {"h1", "wr"}, {"a8", "bk"}}, 0) + "h1h2\n";
+    EXPECT_EQ(play({"black"}, start, {types("h2h8\nundo\nexit\n")}), 0);
+    EXPECT_NE(output().find("Checkmate! White wins.\n"), std::string::npos) << output();
+    EXPECT_EQ(record(), TAGS_BLACK + "1. h1h2 a8b8\n");
+    EXPECT_EQ(move_number, 1);
+    const std::string game = pgn();
+    EXPECT_NE(game.find("[FEN \"k7/8/1K6/8/8/8/8/7R w - - 0 1\"]\n"), std::string::npos) << game;
+    EXPECT_NE(game.find("\n1. Rh2 Kb8 *\n"), std::string::npos) << game;
+    EXPECT_EQ(game.find("Rh8"), std::string::npos) << game;
+}
+
 // The last line of the record, without its line end.
 std::string last_record_line(const std::string &record) {
     const std::string text = record.substr(0, record.size() - 1); // without the last line end
