@@ -11,7 +11,10 @@ constexpr const char FIRST_SCREEN_NOTE[] =
     "up a position first), then give the operator delay: the seconds you need to pass\n"
     "each move to and from the board (5 to 30), which it takes off its own time.\n"
     "Moves are typed as e2e4, Nf3 or O-O; help shows how, exit saves the game to\n"
-    "chess.txt and chess.pgn and ends it.\n\n";
+    "chess.txt and chess.pgn and ends it.\n"
+    "In a set-up the move number decides who moves first, whatever you answer to\n"
+    "\"Computer to move first?\": the program begins on an even number when it plays\n"
+    "White, on an odd one when it plays Black.\n\n";
 
 } // namespace
 

@@ -65,7 +65,7 @@ bool handle_command(const char *text) {
     print_always("For kingside castling, enter O-O\n");
     print_always("For queenside castling, enter O-O-O\n\n");
     print_always("To quit game, enter exit. Corvida will then write the\n");
-    print_always("current game into a file, \"chess.txt\", then exit\n");
+    print_always("current game into the files \"chess.txt\" and \"chess.pgn\", then exit\n");
     print_always("To take back your last move and my reply, enter undo or remove\n");
     print_always("To promote to another piece than a queen, add its letter (r, b, n): e7e8n\n");
     print_always("Standard notation works too: Nf3, exd5, Qxe7+, e8=Q, 0-0, e2-e4\n");
