@@ -2,6 +2,7 @@
 // program's colour, which every lookup then scans for the current position.
 #include "book/book.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,11 +104,27 @@ void compile_book() {
     if (!out.file) return;
     // 4. Replay the source; a failed write (a full disk) or a stop request ends it unfinished.
     bool whole = compile_book_source(source.file, out.file);
+    const int write_error = errno;
     // 5. Close both files. A book not written whole is removed, so that the next run
     // compiles it again instead of using a part of it for ever.
-    if (out.close_written() != 0) whole = false;
-    if (!whole) std::remove(name);
-    source.close();
+    int error = out.close_written();
+    if (error != 0) whole = false;
+    if (whole) return;
+    std::remove(name);
+    if ((error == 0 || error == EIO) && write_error != 0) error = write_error;
+    give_up_book(name, error);
+}
+
+void give_up_book(const char *name, int error) {
+    // The replay stopped somewhere in the book: the game starts from the usual position.
+    set_up_initial_position();
+    rebuild_piece_lists();
+    compute_keys();
+    book_misses_left = 0;
+    // A stop request ends the game at once; anything else is said here, once.
+    if (stop_requested()) return;
+    print_error("Couldn't write the compiled book \"%s\": %s. Playing without a book.\n", name,
+                std::strerror(error != 0 ? error : EIO));
 }
 
 bool compile_book_source(std::FILE *source, std::FILE *out) {

@@ -21,7 +21,14 @@ extern int book_misses_left; // lookups that may still fail before the book is l
 extern Move book_candidates[BOOK_CANDIDATES_SIZE]; // moves of the matching entries (lookup)
 extern int book_candidate_count;                   // entries in book_candidates (lookup)
 
+// Compiles "book.txt" of the current directory into the compiled book of computer_colour
+// when that is missing. A compiled book that cannot be written whole is removed and the book
+// given up for this game (give_up_book).
 void compile_book();
+// After a compile that stopped unfinished (error: the errno value of the failed write): puts
+// the initial position back on the board with its lists and keys, leaves the book for the
+// game, and says so once on standard error, naming the compiled book.
+void give_up_book(const char *name, int error);
 // Replays a book source into out for computer_colour: a line starting with "!" goes back to
 // the initial position, any other line is a move pair (compile_book_line). False when a
 // write failed or a stop was requested, which leave the compiled book unfinished.

@@ -26,6 +26,7 @@
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
+#include "ui/console_book.h"
 #include "ui/display.h"
 #include "ui/game_end.h"
 #include "ui/input.h"
@@ -153,9 +154,10 @@ void start_up(int argc, char **argv, TimeControl control) {
     // 5. Tables in their order: the attack tables need the board's frame, the book needs
     // the keys, the set-up dialogue the finished initial position.
     build_start_up_tables();
-    compile_book(); // leaves the board as the book's last line left it
+    // The book leaves the board as its last line left it; one cut short, the usual position.
+    prepare_console_book();
     castling_allowed = 1;
-    set_up_position();
+    set_up_playable_position();
     compute_keys();
     // The referee starts from the position the game begins with.
     referee_start_game();
@@ -179,7 +181,8 @@ constexpr int RANK_STEP = 10;
 void play_typed_move() {
     ChessMove real;
     const bool refereed = referee_human_move(human_move, real);
-    store_human_move_text(human_entry(), move_to_text(human_move.from, human_move.to));
+    char text[RECORD_TEXT_SIZE];
+    store_human_move_text(human_entry(), human_move_record_text(human_move, text));
     play_human_move(human_move.from, human_move.to);
     if (!refereed) return;
     // The human's pawn moves down the engine's board: the program's pawn behind it goes.

@@ -1,6 +1,7 @@
 // Move entry: the console's command words and the human's acceptable moves.
 #include "ui/move_entry.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/game_moves.h"
@@ -64,7 +65,7 @@ bool handle_command(const char *text) {
     print_always("For kingside castling, enter O-O\n");
     print_always("For queenside castling, enter O-O-O\n\n");
     print_always("To quit game, enter exit. Corvida will then write the\n");
-    print_always("current game into a file, \"chess.txt\", then exit\n");
+    print_always("current game into the files \"chess.txt\" and \"chess.pgn\", then exit\n");
     print_always("To take back your last move and my reply, enter undo or remove\n");
     print_always("To promote to another piece than a queen, add its letter (r, b, n): e7e8n\n");
     print_always("Standard notation works too: Nf3, exd5, Qxe7+, e8=Q, 0-0, e2-e4\n");
@@ -117,6 +118,25 @@ Move read_human_move(const char *text) {
     Move typed;
     if (referee_reads_human_move(text, typed)) human_move = typed;
     return human_move;
+}
+
+const char *human_move_record_text(Move move, char (&text)[RECORD_TEXT_SIZE]) {
+    std::snprintf(text, sizeof text, "%s", move_to_text(move.from, move.to));
+    ChessMove real;
+    if (!referee_human_move(move, real) || real.promotion == 0) return text;
+    char letter = 0;
+    switch (kind_of(real.promotion)) {
+    case PieceKind::Rook: letter = 'r'; break;
+    case PieceKind::Bishop: letter = 'b'; break;
+    case PieceKind::Knight: letter = 'n'; break;
+    default: break; // a queen, the promotion without a letter
+    }
+    const std::size_t length = std::strlen(text);
+    if (letter != 0 && length + 1 < sizeof text) {
+        text[length] = letter;
+        text[length + 1] = '\0';
+    }
+    return text;
 }
 
 bool is_take_back_word(const char *text) {

@@ -3,6 +3,7 @@
 
 #include "core/board.h"
 #include "core/move_text.h"
+#include "ui/record.h"
 
 // 128 generated moves, 4 castlings and the 2 captures en passant that the referee may add.
 constexpr int HUMAN_LEGAL_MOVES_SIZE = 134;
@@ -23,6 +24,10 @@ int is_listed_human_move(Move move);
 // words, coordinates); when that names no acceptable move, the line read again by the
 // referee as SAN or long algebraic, which sets promotion_piece as the letter would.
 Move read_human_move(const char *text);
+// The record's text of a legal move of the human, before it is played: its move text, and
+// for a promotion to another piece than a queen the letter that the keyboard reads (b2b1r).
+// Written into text, which it returns.
+const char *human_move_record_text(Move move, char (&text)[RECORD_TEXT_SIZE]);
 // True for the exact take-back words "undo", "UNDO", "remove", "REMOVE".
 bool is_take_back_word(const char *text);
 

@@ -1,6 +1,9 @@
 // The game as standard PGN, written from the referee's moves.
 #include "ui/pgn.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -96,13 +99,31 @@ void write_moves(std::FILE *file, int &error, const char *result) {
     lines.finish_line();
 }
 
+// A game file that could not be written must not be taken for this game's: an older regular
+// file of that name goes. Anything else of that name (a directory, a FIFO) is left alone.
+void remove_older_file(const char *name) {
+    struct stat status;
+    if (lstat(name, &status) == 0 && S_ISREG(status.st_mode)) unlink(name);
+}
+
 } // namespace
 
 void write_pgn_file() {
-    if (!referee_holds_game) return;
+    // No game to write: one that ended before its position was settled (at the start-up
+    // questions) silently, one that began outside the rules with a message. Either way the
+    // chess.txt just written is this game's, and an older chess.pgn beside it goes.
+    if (!referee_holds_game) {
+        if (referee_started)
+            print_error("Couldn't write file \"%s\": the game did not begin from a legal "
+                        "position\n",
+                        PGN_FILE_NAME);
+        remove_older_file(PGN_FILE_NAME);
+        return;
+    }
     std::FILE *file = open_regular_for_writing(PGN_FILE_NAME);
     if (file == nullptr) {
         print_error("Couldn't open file \"%s\" for writing!\n", PGN_FILE_NAME);
+        remove_older_file(PGN_FILE_NAME);
         return;
     }
     int error = 0; // the first write error

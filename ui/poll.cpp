@@ -20,6 +20,7 @@
 #include "search/timecontrol.h"
 #include "search/tt.h"
 #include "ui/game.h"
+#include "ui/game_end.h"
 #include "ui/input.h"
 #include "ui/move_entry.h"
 #include "ui/record.h"
@@ -55,16 +56,18 @@ void measure_time() {
 }
 
 // Takes one waiting key: Escape aborts the search, any other key is dropped. From a pipe
-// only an Escape is taken, so that lines typed ahead for the prompts stay in the input.
+// only an Escape is taken, so that lines typed ahead for the prompts stay in the input. The
+// end of input ends the game at once, as it does at a prompt.
 void handle_waiting_key() {
     int key;
     if (console->is_interactive()) {
         key = console->read_key();
     } else {
         key = console->peek_key();
-        if (key != ESCAPE_KEY) return;
-        console->read_key();
+        if (key >= 0 && key != ESCAPE_KEY) return;
+        if (key >= 0) console->read_key();
     }
+    if (key < 0) end_game_and_save();
     if (key == ESCAPE_KEY && choosing_assumed_move == 0) {
         print("\nEscape - search aborted\n");
         search_stop = 1;
@@ -116,8 +119,9 @@ void poll_humans_time() {
         if (human_move.from != 0) print_always("Corv says: Illegal!!\n");
     }
     // 6. The human's record entry: move_number already counts the program's next move.
+    char text[RECORD_TEXT_SIZE];
     store_human_move_text(computer_colour == 1 ? move_number - 1 : move_number,
-                          move_to_text(human_move.from, human_move.to));
+                          human_move_record_text(human_move, text));
     // 7. Ponder hit: the running search becomes the program's own timed search.
     if (human_move == assumed_move && promotion_piece == BLACK_QUEEN) {
         quiet = 0;
@@ -238,13 +242,6 @@ void capture_search_poll() {
 void end_quiet_search_at_depth_limit() {
     print_always("Erk! Max search depth reached...\n");
     human_move = {0, 0};
-}
-
-void prompt_after_quiet_search() {
-    print_always("\nPlease enter your move\n");
-    char line[LINE_BUFFER_SIZE];
-    read_input_line(line, LINE_BUFFER_SIZE);
-    human_move = read_human_move(line);
 }
 
 void restore_assumed_move() {

@@ -18,10 +18,10 @@ void restore_assumed_move();
 // in the small searches of choose_assumed_move too.
 void capture_search_poll();
 
-// The console's hooks of the root search on the human's time: at its deepest iteration it
-// says so and forgets the human's move; stopped in the iteration of DMAX 25 it asks for the
-// move.
+// The console's hook of the root search on the human's time: at its deepest iteration it
+// says so and forgets the human's move. The root's other hook, a prompt after a search
+// stopped in the iteration of DMAX 25, stays unset: such a search stopped for the line the
+// poll has just read, and a prompt there would read the next line over it.
 void end_quiet_search_at_depth_limit();
-void prompt_after_quiet_search();
 
 void reset_poll_state();

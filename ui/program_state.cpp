@@ -7,6 +7,7 @@
 #include "platform/signals.h"
 #include "search/root.h"
 #include "search/search.h"
+#include "ui/console_book.h"
 #include "ui/display.h"
 #include "ui/game.h"
 #include "ui/move_entry.h"
@@ -20,6 +21,7 @@ void reset_program_state() {
     reset_move_entry_state();
     reset_poll_state();
     reset_game_state();
+    reset_console_book_state();
     reset_signal_state();
     reset_referee_state();
     install_console_hooks();
@@ -32,5 +34,4 @@ void install_console_hooks() {
     capture_search_poll_hook = capture_search_poll;
     show_root_position = print_board;
     quiet_depth_limit_reached = end_quiet_search_at_depth_limit;
-    quiet_search_prompt = prompt_after_quiet_search;
 }

@@ -7,6 +7,7 @@
 #include "core/san.h"
 
 int referee_holds_game;
+bool referee_started;
 ChessPosition referee_start;
 ChessPosition referee_position;
 ChessMove referee_moves[REFEREE_PLIES];
@@ -116,6 +117,7 @@ Side human_side() { return opponent(program_side()); }
 
 void reset_referee_state() {
     referee_holds_game = 0;
+    referee_started = false;
     clear_position(referee_start);
     clear_position(referee_position);
     for (ChessMove &m : referee_moves) m = ChessMove{};
@@ -142,6 +144,7 @@ void referee_start_game() {
 }
 
 void referee_start_from(const ChessPosition &position) {
+    referee_started = true;
     referee_holds_game = 0;
     referee_ply_count = 0;
     referee_legal.count = 0;

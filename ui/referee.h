@@ -27,8 +27,9 @@ constexpr int REFEREE_PLIES = 2 * LAST_GAME_MOVE + 2;
 // the first or last rank, the side not to move not in check (referee_start_game). At 0 the
 // console plays as without a referee: no filter, no end of the game, no PGN.
 extern int referee_holds_game;
-extern ChessPosition referee_start;            // the position the game began from (start-up)
-extern ChessPosition referee_position;         // the game's position now (every game move)
+extern bool referee_started;           // referee_start_from has run: the game's position is settled
+extern ChessPosition referee_start;    // the position the game began from (start-up)
+extern ChessPosition referee_position; // the game's position now (every game move)
 extern ChessMove referee_moves[REFEREE_PLIES]; // the moves played since the start, in order
 extern int referee_ply_count;                  // entries in referee_moves
 // The identity of the position after each ply, 0 the start (repetitions).

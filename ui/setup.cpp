@@ -8,6 +8,7 @@
 #include "core/board_sets.h"
 #include "core/move_text.h"
 #include "core/print.h"
+#include "core/rules.h"
 #include "platform/console.h"
 #include "platform/program_end.h"
 #include "platform/text.h"
@@ -68,9 +69,9 @@ void ask_square(int square) {
 
 } // namespace
 
-void set_up_position() {
+bool set_up_position() {
     print("Setup a position? (y/n)\n");
-    if (read_yes_no() == 'n') return;
+    if (read_yes_no() == 'n') return false;
     print(computer_colour == 1 ? "computer is playing white\n" : "computer is playing black\n");
 
     // Real a1, b1, ..., h8: internal 21 upwards, or 98 downwards on the turned board.
@@ -93,4 +94,31 @@ void set_up_position() {
     if (entered < 0) entered = entered & 1;
     if (entered > HIGHEST_MOVE_NUMBER) entered = HIGHEST_MOVE_NUMBER - 1 + (entered & 1);
     move_number = entered;
+    return true;
+}
+
+const char *unplayable_position_reason() {
+    ChessPosition p;
+    clear_position(p);
+    read_engine_board(p, board, computer_colour);
+    const bool human_first = (computer_colour == 2) == (move_number % 2 == 0);
+    const bool white_first = human_first == (computer_colour == 2);
+    p.side_to_move = white_first ? Side::White : Side::Black;
+    p.castling = ALL_CASTLING_RIGHTS;
+    return settle_position(p);
+}
+
+void set_up_playable_position() {
+    // What the dialogue may change, as start-up left it.
+    int saved_board[BOARD_SIZE];
+    std::memcpy(saved_board, board, sizeof saved_board);
+    const int saved_move_number = move_number;
+    while (set_up_position()) {
+        const char *reason = unplayable_position_reason();
+        if (reason == nullptr) return;
+        print("This position cannot be played: %s.\n", reason);
+        for (int s = 0; s < BOARD_SIZE; ++s)
+            if (is_playing_square(s)) put_on_square(s, saved_board[s]);
+        move_number = saved_move_number;
+    }
 }

@@ -24,6 +24,7 @@ class PlatformTerminal : public ::testing::Test {
     void SetUp() override {
         reset_program_state();
         if (!binary_exists("corvsec")) GTEST_SKIP() << "corvsec is not built";
+        leave_without_book(dir.path);                        // the first move is searched
         child = forkpty(&master, nullptr, nullptr, nullptr); // the default canonical mode
         if (child < 0) GTEST_SKIP() << "no pseudo-terminal on this machine";
         if (child == 0) {

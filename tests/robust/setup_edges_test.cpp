@@ -1,8 +1,9 @@
-// Set-up positions at the edges of the data model, played for a few moves by the whole
-// program in-process: no king, several kings, 32 pieces of a side, pawns on the first and
-// last ranks, a side in check with the other to move, and move numbers far outside the
-// game record. The program must end cleanly with status 0, leave the board's frame alone
-// and write a record that stays inside its arrays.
+// Set-up positions at the edges of the data model, given to the whole program in-process:
+// no king, several kings, 32 pieces of a side, pawns on the first and last ranks, a side in
+// check with the other to move, and move numbers far outside the game record. Those the
+// program cannot play are refused and the usual position played instead; the others are
+// played for a few moves. The program must end cleanly with status 0, leave the board's
+// frame alone and write a record that stays inside its arrays.
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -55,12 +56,22 @@ const Pieces first_and_last_rank_pawns = {{"a1", "bp"}, {"b1", "wp"}, {"c1", "bp
 // Selector bit 1 plays Black, bit 2 reads the input as a pipe (see keyboard_session.h).
 constexpr uint8_t WHITE_PIPE = 4, BLACK_PIPE = 6;
 
+// Whether the set-up is refused (then the input answers n to the dialogue asked again, and
+// the game begins from the usual position). The refusal of a side with more pieces than a
+// game can produce is not counted on either way.
+enum class Refusal { No, Yes, EitherWay };
+
 struct EdgeSession {
     const char *name;
     uint8_t selector;
     std::string typed;
     int record_lines; // numbered move lines expected in "chess.txt"; 0: any from 1 to 512
+    Refusal refusal = Refusal::No;
 };
+
+// After a set-up that may be refused: n to the dialogue asked again (or, if the set-up stood,
+// the time per move, read as 0), one second per move (or a move, refused), then the moves.
+std::string after_refusal(const std::string &moves) { return "n\n1\n" + moves + "quit\n"; }
 
 void PrintTo(const EdgeSession &c, std::ostream *os) { *os << c.name; }
 
@@ -95,6 +106,9 @@ TEST_P(RobustSetupEdges, PlaysAFewMovesAndEndsCleanly) {
     EXPECT_EQ(end.status, 0);
     EXPECT_TRUE(end.board_sound);
     EXPECT_NE(end.out.find(">>>> My move is"), std::string::npos) << end.out;
+    const bool refused = end.out.find("This position cannot be played: ") != std::string::npos;
+    if (c.refusal != Refusal::EitherWay) { EXPECT_EQ(refused, c.refusal == Refusal::Yes); }
+    if (refused) { EXPECT_TRUE(referee_holds_game) << "the usual position is played"; }
     // A game that the referee held is in chess.pgn too, which a real PGN reader replays.
     if (referee_holds_game && !pgn_test::pgn_extract_path().empty()) {
         const pgn_test::PgnReading reading =
@@ -118,54 +132,56 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EdgeSession{"NoKings", WHITE_PIPE,
                     set_up({{"a1", "wr"}, {"d4", "wq"}, {"h8", "br"}, {"e5", "bq"}}, 'y', "2") +
-                        "1\nh8h7\nh7h6\nquit\n",
-                    0},
+                        after_refusal("e7e5\ng8f6\n"),
+                    0, Refusal::Yes},
         EdgeSession{"NoBlackKing", WHITE_PIPE,
                     set_up({{"e1", "wk"}, {"a7", "bp"}, {"h8", "br"}}, 'y', "2") +
-                        "1\na7a6\na6a5\nquit\n",
-                    0},
+                        after_refusal("e7e5\n"),
+                    0, Refusal::Yes},
         EdgeSession{"NoWhiteKingProgramBlack", BLACK_PIPE,
                     set_up({{"e8", "bk"}, {"a2", "wp"}, {"h1", "wr"}}, 'n', "2") +
-                        "1\na2a3\na3a4\nquit\n",
-                    0},
+                        after_refusal("e2e4\n"),
+                    0, Refusal::Yes},
         EdgeSession{"EightKingsEach", WHITE_PIPE,
                     set_up(with(fill_ranks("1", "wk"), fill_ranks("8", "bk")), 'y', "2") +
-                        "1\ne8e7\nd8d7\nquit\n",
-                    0},
+                        after_refusal("e7e5\n"),
+                    0, Refusal::Yes},
         EdgeSession{"ManyProgramKingsAgainstABareKing", WHITE_PIPE,
                     set_up(with(fill_ranks("12", "wk"), {{"e8", "bk"}}), 'y', "2") +
-                        "1\ne8d8\nd8e8\nquit\n",
-                    0},
+                        after_refusal("e7e5\n"),
+                    0, Refusal::Yes},
         EdgeSession{"ThirtyTwoProgramPieces", WHITE_PIPE,
-                    set_up(with(fill_ranks("1234", "wq"), {{"e8", "bk"}}), 'y', "2") +
-                        "1\ne8f8\nf8e8\nquit\n",
-                    0},
+                    set_up(with(fill_ranks("1234", "wq"), {{"e1", "wk"}, {"e8", "bk"}}), 'y', "2") +
+                        after_refusal("e8f8\nf8e8\n"),
+                    0, Refusal::EitherWay},
         EdgeSession{"ThirtyTwoHumanPieces", WHITE_PIPE,
-                    set_up(with(fill_ranks("5678", "bn"), {{"e1", "wk"}}), 'n', "3") +
-                        "1\nb5a3\na3b5\nquit\n",
-                    0},
+                    set_up(with(fill_ranks("5678", "bn"), {{"e1", "wk"}, {"e8", "bk"}}), 'n', "3") +
+                        after_refusal("b5a3\na3b5\n"),
+                    0, Refusal::EitherWay},
         EdgeSession{"FacingPawnMasses", WHITE_PIPE,
                     set_up(with(with(fill_ranks("34", "wp"), fill_ranks("56", "bp")),
                                 {{"e1", "wk"}, {"e8", "bk"}}),
                            'y', "2") +
-                        "1\nquit\n",
-                    0},
+                        after_refusal(""),
+                    0, Refusal::EitherWay},
         EdgeSession{"ThirtyTwoPiecesEachProgramBlack", BLACK_PIPE,
                     set_up(with(fill_ranks("1234", "wp"), fill_ranks("5678", "bp")), 'y', "3") +
-                        "1\na4b5\nquit\n",
-                    0},
+                        after_refusal("e2e4\n"),
+                    0, Refusal::Yes},
         EdgeSession{"PawnsOnTheFirstAndLastRanks", WHITE_PIPE,
-                    set_up(first_and_last_rank_pawns, 'y', "2") + "1\ne8e7\ne7e8\nquit\n", 0},
+                    set_up(first_and_last_rank_pawns, 'y', "2") + after_refusal("e7e5\n"), 0,
+                    Refusal::Yes},
         EdgeSession{"PawnsOnTheEndRanksProgramBlack", BLACK_PIPE,
-                    set_up(first_and_last_rank_pawns, 'n', "2") + "1\ne1e2\ne2e1\nquit\n", 0},
+                    set_up(first_and_last_rank_pawns, 'n', "2") + after_refusal("e2e4\n"), 0,
+                    Refusal::Yes},
         EdgeSession{"HumanInCheckWithTheProgramToMove", WHITE_PIPE,
                     set_up({{"e1", "wk"}, {"e8", "bk"}, {"e2", "wq"}, {"a7", "bp"}}, 'y', "2") +
-                        "1\na7a6\nquit\n",
-                    0},
+                        after_refusal("e7e5\n"),
+                    0, Refusal::Yes},
         EdgeSession{"ProgramInCheckWithTheHumanToMove", WHITE_PIPE,
                     set_up({{"e1", "wk"}, {"e8", "bk"}, {"e2", "bq"}, {"a1", "bn"}}, 'n', "3") +
-                        "1\ne2e1\na1b3\nb3a1\nquit\n",
-                    0}),
+                        after_refusal("e7e5\n"),
+                    0, Refusal::Yes}),
     test_support::CaseName());
 
 // Move numbers outside 0..511 are clamped with their parity; the game then runs up to the

@@ -515,7 +515,14 @@ void jump_depth() {
     search_stop = stop_after_jump;
 }
 
-TEST_F(RootTest, QuietSearchStoppedAtDepth25AsksForTheMove) {
+int prompts_asked = 0;
+void count_prompt() { ++prompts_asked; }
+
+// The root calls its prompt hook after a quiet search stopped in iteration 25 and in no
+// other. The console installs no such hook: its quiet searches stop for the line the poll
+// has just read, which a prompt there would read the next line over.
+TEST_F(RootTest, QuietSearchStoppedAtDepth25CallsThePromptHook) {
+    EXPECT_EQ(quiet_search_prompt, nullptr);
     struct Case {
         int stopped_dmax;
         bool asks;
@@ -525,26 +532,17 @@ TEST_F(RootTest, QuietSearchStoppedAtDepth25AsksForTheMove) {
         fresh_program();
         castling_allowed = 0;
         put_diagram("7k/8/8/8/8/8/P7/K7");
-        ScriptedConsole &keys = platform.console_double;
-        keys.out.clear();
-        keys.input = "e2e4\n";
-        keys.position = 0;
         quiet = 1;
         jump_to_dmax = c.stopped_dmax;
         stop_after_jump = 1;
         iteration_done = jump_depth;
-        human_move = {0, 0};
+        quiet_search_prompt = count_prompt;
+        prompts_asked = 0;
         compute_move();
+        quiet_search_prompt = nullptr;
         EXPECT_EQ(DMAX, c.stopped_dmax);
-        if (c.asks) {
-            EXPECT_EQ(keys.out, "\nPlease enter your move\n");
-            EXPECT_EQ(human_move, (Move{sq("e2"), sq("e4")}));
-            EXPECT_EQ(keys.unread(), 0u);
-        } else {
-            EXPECT_EQ(keys.out, "");
-            EXPECT_EQ(human_move, (Move{0, 0}));
-            EXPECT_EQ(keys.unread(), 5u);
-        }
+        EXPECT_EQ(prompts_asked, c.asks ? 1 : 0);
+        EXPECT_EQ(out(), "");
     }
 }
 

@@ -159,7 +159,10 @@ class SearchFixture : public ::testing::Test {
   protected:
     PlatformDoubles platform;
 
-    void SetUp() override { start_afresh(); }
+    void SetUp() override {
+        start_afresh();
+        platform.console_double.hide_input_polls = 1000000; // no key, and no end of input
+    }
 
     // The program as at start-up: every global reset, the start-up tables built.
     static void start_afresh() {

@@ -98,7 +98,9 @@ program_pid() {
 }
 
 mkdir -p "$work/game"
-[ -n "$book" ] && cp "$book" "$work/game/book.txt"
+# Without a book given the game directory gets none: a book.txt that is no file counts as no
+# book, and keeps the program from taking the one beside it.
+if [ -n "$book" ]; then cp "$book" "$work/game/book.txt"; else mkdir "$work/game/book.txt"; fi
 if ! t -f /dev/null new-session -d -s corv -x 100 -y 50 "exec sleep 600" \
     2>"$work/tmux.err"; then
     echo "tmux cannot start a session here: skipped"

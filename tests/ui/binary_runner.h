@@ -45,6 +45,13 @@ inline std::string read_file(const std::filesystem::path &path) {
     return text.str();
 }
 
+// Leaves a directory without a book for a program started there: its "book.txt" is an
+// empty directory, which counts as no book, so that the program neither reads a book there
+// nor takes the one beside it.
+inline void leave_without_book(const std::filesystem::path &dir) {
+    std::filesystem::create_directory(dir / "book.txt");
+}
+
 // In a child before exec: the signals the test runner may ignore or block are given their
 // default disposition, so that the program sees them as a user's shell would give them.
 inline void reset_child_signals() {

@@ -31,6 +31,7 @@ class StartupBinaryGame : public ::testing::Test {
 TEST_F(StartupBinaryGame, AShortGameEndedWithExitWritesTheRecord) {
     // No book, no time per move: each search stops at its first time step. The empty lines
     // play the assumed moves.
+    leave_without_book(dir.path);
     BinaryRun run = run_binary("corvsec", {}, "n\n0\n\n\n\nexit\n", dir.path, 120);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.status, 0);

@@ -60,6 +60,7 @@ TEST_P(GameEndSignal, AtAPromptWritesTheRecord) {
 // A minute per move: the search is stopped, its move not played, and the record written
 // at once, with the line of the move the program was searching.
 TEST_P(GameEndSignal, DuringTheProgramsSearchStopsItAndWritesTheRecord) {
+    leave_without_book(dir.path); // the first move is searched
     LiveProgram program("corvsec", {}, dir.path);
     program.type("n\n60\n");
     ASSERT_TRUE(program.wait_for("Best move after search to depth")) << program.out;
@@ -68,6 +69,24 @@ TEST_P(GameEndSignal, DuringTheProgramsSearchStopsItAndWritesTheRecord) {
     EXPECT_TRUE(ends_with(program.out, WRITING)) << program.out;
     EXPECT_EQ(program.out.find(">>>> My move is"), std::string::npos);
     EXPECT_EQ(record(), TAGS + "1.  \n");
+}
+
+// The end of input during the program's own search (the tournament build thinks about two
+// and a half minutes): seen at the search's next look at the keyboard, it ends the game at
+// once, with the record of a stop at that moment.
+TEST_F(GameEndBinary, TheEndOfInputDuringTheProgramsSearchEndsTheGameAtOnce) {
+    if (!binary_exists("corv")) GTEST_SKIP() << "corv is not built";
+    leave_without_book(dir.path); // the first move is searched
+    LiveProgram program("corv", {}, dir.path);
+    program.type("n\n20\n");
+    ASSERT_TRUE(program.wait_for("Best move after search to depth")) << program.out;
+    program.close_input();
+    EXPECT_EQ(program.wait_for_end(10), 0) << "it went on thinking";
+    EXPECT_TRUE(ends_with(program.out, WRITING)) << program.out;
+    EXPECT_EQ(program.out.find(">>>> My move is"), std::string::npos);
+    EXPECT_EQ(program.err, "");
+    EXPECT_EQ(record(), TAGS + "1.  \n");
+    EXPECT_NE(read_file(dir.path / "chess.pgn").find("\n*\n"), std::string::npos);
 }
 
 // As exit typed at that prompt: the program's move, and the line of its next move.
@@ -136,6 +155,7 @@ TEST_F(GameEndBinary, PipedIntoHeadTheProgramEndsWithStatusZeroAndTheRecord) {
 
 // The record cannot be written whole: the message on standard error, status 0.
 TEST_F(GameEndBinary, ARecordThatCannotBeWrittenWholeIsReported) {
+    leave_without_book(dir.path); // only the files of the game are written
     for (long limit : {0L, 40L}) {
         SCOPED_TRACE(limit);
         std::filesystem::remove(dir.path / "chess.txt");
@@ -161,9 +181,12 @@ TEST_F(GameEndBinary, ACompiledBookNotWrittenWholeIsRemovedAndCompiledAgain) {
         program.type("n\n");
         program.close_input();
         EXPECT_EQ(program.wait_for_end(), 0);
-        EXPECT_EQ(program.err, "");
+        EXPECT_EQ(program.err, "Couldn't write the compiled book \"book.w\": File too large. "
+                               "Playing without a book.\n");
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path / "book.w"));
+    EXPECT_EQ(read_file(dir.path / "chess.pgn").find("[FEN"), std::string::npos)
+        << "the game began from the usual position";
 
     // The whole book, as a run without a limit elsewhere compiles it.
     ScratchDirectory reference;
@@ -177,6 +200,29 @@ TEST_F(GameEndBinary, ACompiledBookNotWrittenWholeIsRemovedAndCompiledAgain) {
     EXPECT_EQ(again.wait_for_end(), 0);
     EXPECT_EQ(read_file(dir.path / "book.w"), whole);
     EXPECT_NE(again.out.find("FOUND IN BOOK....\n"), std::string::npos) << again.out;
+}
+
+// With the files limited to 20 blocks (ulimit -f 20) the book cannot be compiled: the game
+// starts from the usual position all the same, the program's moves are legal there, and
+// the lost book is reported once.
+TEST_F(GameEndBinary, ABookCutShortStartsTheGameFromTheUsualPosition) {
+    std::filesystem::copy_file(std::string(CORV_SOURCE_DIR) + "/book.txt", dir.path / "book.txt");
+    LiveProgram program("corvsec", {}, dir.path, 20 * 512);
+    program.type("n\n0\n");
+    ASSERT_TRUE(program.wait_for("(or just enter to play ")) << program.out;
+    program.type("exit\n");
+    EXPECT_EQ(program.wait_for_end(), 0);
+    EXPECT_EQ(program.err, "Couldn't write the compiled book \"book.w\": File too large. "
+                           "Playing without a book.\n");
+    EXPECT_EQ(program.out.find("NO BOOK"), std::string::npos) << "said once";
+    EXPECT_EQ(program.out.find("FOUND IN BOOK"), std::string::npos);
+    const std::string pgn = read_file(dir.path / "chess.pgn");
+    EXPECT_EQ(pgn.find("[FEN"), std::string::npos) << pgn;
+    EXPECT_NE(pgn.find("\n1. "), std::string::npos) << pgn;
+    std::smatch move;
+    ASSERT_TRUE(std::regex_search(program.out, move, std::regex(">>>> My move is (\\S+) <<<<")));
+    EXPECT_TRUE(std::regex_match(move[1].str(), std::regex("[a-h]2[a-h][34]|[bg]1[a-h]3")))
+        << move[1] << ": a first move of White";
 }
 
 } // namespace

@@ -68,7 +68,8 @@ class StartupGame : public ::testing::Test {
     }
 
     // Runs the program with the arguments and the start-up input; replies are given, one
-    // per stretch of thinking on the human's time, once its first iteration is complete.
+    // per stretch of thinking on the human's time, once its iteration reply_iteration (the
+    // first unless a test says otherwise) is complete.
     // Returns the status the program ended with (-1 when the game loop returned).
     int play(std::vector<std::string> arguments, const std::string &start_input,
              std::vector<Reply> script_replies, TimeControl control = TimeControl::SecondsPerMove) {
@@ -113,9 +114,9 @@ class StartupGame : public ::testing::Test {
     void on_iteration() {
         if (quiet == 0 && own_iteration) own_iteration();
         // A reply that never came to be read: end the input rather than think forever.
-        if (quiet == 1 && DMAX > 20) typist->script_done = true;
-        // One reply per stretch of thinking, after its first iteration.
-        if (quiet != 1 || DMAX != 2) return;
+        if (quiet == 1 && DMAX > reply_iteration + 18) typist->script_done = true;
+        // One reply per stretch of thinking, after its iteration reply_iteration.
+        if (quiet != 1 || DMAX != reply_iteration) return;
         if (before_reply) before_reply();
         if (replies.empty()) {
             typist->script_done = true;
@@ -169,6 +170,8 @@ class StartupGame : public ::testing::Test {
     std::vector<std::string> assumed_at_reply; // the assumed move when each reply was typed
     std::function<void()> before_reply;
     std::function<void()> own_iteration; // after each iteration of the program's own search
+    int reply_iteration =
+        2; // the iteration of each stretch on the human's time after which he types
     static StartupGame *current;
 };
 

@@ -178,27 +178,102 @@ TEST_F(StartupGame, AnUnderPromotionOfTheAssumedMoveIsNoHit) {
     ASSERT_EQ(assumed_at_reply.size(), 1u);
     ASSERT_EQ(assumed_at_reply[0], "g2g1") << output();
     EXPECT_EQ(count("You're playing "), 0);
-    EXPECT_EQ(std::string(human_move_text[1]), "g2g1");
+    EXPECT_EQ(std::string(human_move_text[1]), "g2g1n") << "the record names the knight";
     EXPECT_EQ(last_picture_square("g1"), 'n') << "the typed promotion is played, a knight";
 }
 
+// The record names the piece of an under-promotion as the keyboard reads it; a queen's
+// promotion keeps the plain move text.
 TEST_F(StartupGame, APromotionTypedAtThePromptTakesTheLetter) {
-    // The human moves first (odd move number with the program playing White).
-    play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"g2", "bp"}}, 1) + "g2g1r\n", {});
-    EXPECT_EQ(std::string(human_move_text[1]), "g2g1");
-    EXPECT_EQ(last_picture_square("g1"), 'r');
+    const struct {
+        const char *typed, *recorded;
+        char piece;
+    } cases[] = {{"g2g1r", "g2g1r", 'r'},
+                 {"g2g1B", "g2g1b", 'b'},
+                 {"g1=N", "g2g1n", 'n'},
+                 {"g2g1q", "g2g1", 'q'},
+                 {"g2g1", "g2g1", 'q'}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TearDown();
+        SetUp();
+        // The human moves first (odd move number with the program playing White); his pawn
+        // on a7 keeps the game going after a minor piece's promotion.
+        play({},
+             set_up({{"a1", "wk"}, {"h8", "bk"}, {"g2", "bp"}, {"a7", "bp"}}, 1) + c.typed + "\n",
+             {});
+        EXPECT_EQ(std::string(human_move_text[1]), c.recorded);
+        EXPECT_EQ(last_picture_square("g1"), c.piece);
+        EXPECT_NE(record().find(std::string("\n1.  ") + c.recorded + "\n"), std::string::npos)
+            << record();
+    }
 }
 
-TEST_F(StartupGame, WithoutALegalMoveTheProgramPlaysNothingAndShowsAQuestionMark) {
-    // The program's king on a1 against the queen on b3 has no move; the human's second king
-    // makes a position that no game can reach, which is played as without a referee.
-    play({}, set_up({{"a1", "wk"}, {"b3", "bq"}, {"h8", "bk"}, {"f8", "bk"}}, 0),
-         {types("exit\n")});
-    EXPECT_NE(output().find("\n>>>> My move is ? <<<<\n"), std::string::npos);
-    EXPECT_EQ(last_picture_square("a1"), 'K');
-    EXPECT_EQ(last_picture_square("b3"), 'q');
-    EXPECT_EQ(std::string(computer_move_text[1]), "?");
-    EXPECT_EQ(record().substr(0, TAGS_WHITE.size() + 6), TAGS_WHITE + "1. ? \n");
+// Set-ups that no game can reach are refused with their reason, and the dialogue is asked
+// again; answered n, it leaves the usual position, which is played and recorded.
+TEST_F(StartupGame, ASetUpThatNoGameCanReachIsRefusedAndAskedAgain) {
+    const struct {
+        std::vector<std::pair<std::string, std::string>> pieces;
+        const char *reason;
+    } cases[] = {
+        {{{"a1", "wk"}, {"b3", "bq"}, {"h8", "bk"}, {"f8", "bk"}},
+         "Black must have exactly one king"},
+        {{{"b3", "bq"}, {"h8", "bk"}}, "White must have exactly one king"},
+        {{{"a1", "wk"}, {"h8", "bk"}, {"c8", "wp"}}, "a pawn stands on the first or last rank"},
+        {{{"a1", "wk"}, {"h8", "bk"}, {"h1", "bp"}}, "a pawn stands on the first or last rank"},
+        {{{"a1", "wk"}, {"h8", "bk"}, {"h1", "wq"}}, "the side not to move is in check"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
+        TearDown();
+        SetUp();
+        std::filesystem::remove("chess.pgn");
+        // The program would move first (move number 0); the seconds answer follows 'n'.
+        std::string input = set_up(c.pieces, 0);
+        input.replace(input.size() - 2, 2, "n\n1\n");
+        EXPECT_EQ(play({}, input, {types("exit\n")}), 0);
+        const std::string refusal =
+            std::string("This position cannot be played: ") + c.reason + ".\n";
+        EXPECT_NE(output().find(refusal + "Setup a position? (y/n)\n"), std::string::npos)
+            << output().substr(0, 6000);
+        EXPECT_EQ(count("This position cannot be played"), 1);
+        EXPECT_TRUE(referee_holds_game);
+        EXPECT_EQ(pgn().find("[FEN"), std::string::npos) << pgn();
+        EXPECT_EQ(record().substr(0, TAGS_WHITE.size() + 3), TAGS_WHITE + "1. ");
+    }
+}
+
+TEST_F(StartupGame, AMoveTypedLateInTheThinkingOnTheHumansTimeIsPlayed) {
+    // With the pawns blocked the search on the human's time deepens at once; his move comes
+    // once its iteration 24 is complete, so the poll reads it in iteration 25, where the
+    // search once asked for the move again and read the next line over it.
+    reply_iteration = 24;
+    const std::string pieces = set_up(
+        {{"a1", "wk"}, {"a4", "wp"}, {"h4", "wp"}, {"a5", "bp"}, {"h5", "bp"}, {"h8", "bk"}}, 41);
+    EXPECT_EQ(play({}, pieces + "h8g8\n", {types("g8h8\n"), types("h8g8\n")}), 0);
+    EXPECT_EQ(count("\nPlease enter your move\n"), 1) << "only the first prompt asks plainly";
+    EXPECT_EQ(count("Illegal"), 0) << output();
+    EXPECT_EQ(std::string(human_move_text[41]), "h8g8");
+    EXPECT_EQ(std::string(human_move_text[42]), "g8h8");
+    EXPECT_EQ(std::string(human_move_text[43]), "h8g8");
+    EXPECT_EQ(moves_shown(), 3) << "every typed move was answered";
+}
+
+// The human's mate taken back with the program as Black: the record keeps the moves before
+// it and loses only the mate, and chess.pgn replays to the position after them.
+TEST_F(StartupGame, TakingBackTheHumansMateAsWhiteLeavesTheMovesBeforeIt) {
+    // The human's king on b6 and rook on h1 against the program's king on a8, the human to
+    // move (an even number with the program playing Black). After h1h2 the program's only
+    // move is a8b8, and h2h8 mates.
+    const std::string start = set_up({{"b6", "wk"}, {"h1", "wr"}, {"a8", "bk"}}, 0) + "h1h2\n";
+    EXPECT_EQ(play({"black"}, start, {types("h2h8\nundo\nexit\n")}), 0);
+    EXPECT_NE(output().find("Checkmate! White wins.\n"), std::string::npos) << output();
+    EXPECT_EQ(record(), TAGS_BLACK + "1. h1h2 a8b8\n");
+    EXPECT_EQ(move_number, 1);
+    const std::string game = pgn();
+    EXPECT_NE(game.find("[FEN \"k7/8/1K6/8/8/8/8/7R w - - 0 1\"]\n"), std::string::npos) << game;
+    EXPECT_NE(game.find("\n1. Rh2 Kb8 *\n"), std::string::npos) << game;
+    EXPECT_EQ(game.find("Rh8"), std::string::npos) << game;
 }
 
 // The last line of the record, without its line end.

@@ -130,7 +130,7 @@ TEST_F(MoveEntryTest, HelpPrintsItsLinesAndYieldsNoMove) {
                   "For kingside castling, enter O-O\n"
                   "For queenside castling, enter O-O-O\n\n"
                   "To quit game, enter exit. Corvida will then write the\n"
-                  "current game into a file, \"chess.txt\", then exit\n"
+                  "current game into the files \"chess.txt\" and \"chess.pgn\", then exit\n"
                   "To take back your last move and my reply, enter undo or remove\n"
                   "To promote to another piece than a queen, add its letter (r, b, n): e7e8n\n"
                   "Standard notation works too: Nf3, exd5, Qxe7+, e8=Q, 0-0, e2-e4\n");

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/board.h"
@@ -13,6 +14,7 @@
 #include "ui/game_end.h"
 #include "ui/program_state.h"
 #include "ui/record.h"
+#include "ui/referee.h"
 
 namespace {
 
@@ -133,6 +135,32 @@ TEST_F(RecordTest, ExistingFileIsReplaced) {
     move_number = 0;
     EXPECT_EQ(write(), 0);
     EXPECT_EQ(scratch.read("chess.txt"), TAGS_PROGRAM_WHITE);
+}
+
+// A chess.pgn that cannot be written is reported, and an older one never left to be taken
+// for this game's: a game begun outside the rules, one ended before its position was
+// settled (silently).
+TEST_F(RecordTest, AnUnwrittenPgnIsReportedAndAnOlderOneRemoved) {
+    const struct {
+        const char *what;
+        bool started;
+        const char *message; // after the record's line on standard error
+    } cases[] = {
+        {"begun outside the rules", true,
+         "Couldn't write file \"chess.pgn\": the game did not begin from a legal position\n"},
+        {"ended at the start-up questions", false, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        platform.console_double.err.clear();
+        scratch.write("chess.pgn", "[Event \"an older game\"]\n\n1. e4 *\n");
+        referee_holds_game = 0;
+        referee_started = c.started;
+        EXPECT_EQ(write(), 0);
+        EXPECT_EQ(platform.console_double.err, c.message);
+        EXPECT_FALSE(std::filesystem::exists(scratch.path / "chess.pgn"));
+        EXPECT_EQ(scratch.read("chess.txt"), TAGS_PROGRAM_WHITE);
+    }
 }
 
 } // namespace

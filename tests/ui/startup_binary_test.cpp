@@ -1,6 +1,7 @@
 // The built programs started with piped input: usage, banner, colour, end of input.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,41 @@ TEST_F(StartupBinary, TheFirstScreenSaysWhatTheProgramIsForAndWhatItAsks) {
             EXPECT_NE(at, std::string::npos) << word << " in:\n" << said;
         }
     }
+}
+
+// Started where there is no book, the programs play from the book beside them, compiled
+// into a private file: nothing is written here or beside the program.
+TEST_F(StartupBinary, WithoutABookHereTheBookBesideTheProgramIsPlayed) {
+    const std::filesystem::path beside =
+        std::filesystem::path(binary_path("corvsec")).parent_path();
+    ASSERT_TRUE(std::filesystem::exists(beside / "book.txt"));
+    const bool compiled_beside[2] = {std::filesystem::exists(beside / "book.w"),
+                                     std::filesystem::exists(beside / "book.b")};
+    const struct {
+        std::vector<std::string> arguments;
+        const char *input;
+    } cases[] = {{{}, "n\n0\nexit\n"}, {{"black"}, "n\n0\ne2e4\nexit\n"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input);
+        BinaryRun run = run_binary("corvsec", c.arguments, c.input, dir.path, 60);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(run.out.find("FOUND IN BOOK....\n"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("NO BOOK"), std::string::npos);
+    }
+    for (const char *name : {"book.txt", "book.w", "book.b"})
+        EXPECT_FALSE(std::filesystem::exists(dir.path / name)) << name;
+    EXPECT_EQ(std::filesystem::exists(beside / "book.w"), compiled_beside[0]);
+    EXPECT_EQ(std::filesystem::exists(beside / "book.b"), compiled_beside[1]);
+}
+
+// A book in the current directory comes first, compiled beside itself as always.
+TEST_F(StartupBinary, ABookHereComesBeforeTheOneBesideTheProgram) {
+    dir.write("book.txt", "h2h4 a7a6\n!\nh2h4 h7h6\n!\n");
+    BinaryRun run = run_binary("corvsec", {}, "n\n0\nexit\n", dir.path, 60);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\n>>>> My move is h2h4 <<<<\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "book.w"));
 }
 
 struct EndOfInputCase {

@@ -1,0 +1,102 @@
+// Where the console programs find their opening book: the current directory first, then
+// beside the program.
+#include "ui/console_book.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "book/book.h"
+#include "core/board.h"
+#include "platform/files.h"
+
+bool book_beside_program = false;
+
+namespace {
+
+constexpr const char *BOOK_SOURCE_NAME = "book.txt";
+constexpr int TEMP_DIR_LONGEST = 512; // a longer TMPDIR is not used
+constexpr int PRIVATE_NAME_SIZE = TEMP_DIR_LONGEST + 32;
+
+// The compiled book beside-program compiles write, kept open for the run; its name was
+// removed at once, so the lookups open it again through /proc/self/fd.
+std::FILE *private_book = nullptr;
+
+// True when nothing at all of that name is in the current directory (not even a link).
+bool nothing_named(const char *name) {
+    struct stat status;
+    return lstat(name, &status) != 0 && errno == ENOENT;
+}
+
+// The path of a file of that name in the program's own directory; false when it is unknown
+// or too long.
+bool path_beside_program(const char *name, char *path, int size) {
+    char program[BOOK_PATH_SIZE];
+    const ssize_t n = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (n <= 0) return false;
+    program[n] = '\0';
+    char *slash = std::strrchr(program, '/');
+    if (slash == nullptr) return false;
+    *slash = '\0';
+    const int written = std::snprintf(path, static_cast<std::size_t>(size), "%s/%s", program, name);
+    return written > 0 && written < size;
+}
+
+// A new temporary file, open for writing and reading, whose name (left in name) is already
+// removed.
+std::FILE *open_private_file(char (&name)[PRIVATE_NAME_SIZE]) {
+    const char *dir = std::getenv("TMPDIR");
+    if (dir == nullptr || dir[0] != '/' || std::strlen(dir) > TEMP_DIR_LONGEST) dir = "/tmp";
+    std::snprintf(name, sizeof name, "%s/corv-book-XXXXXX", dir);
+    const int fd = mkstemp(name);
+    if (fd < 0) return nullptr;
+    unlink(name);
+    std::FILE *file = fdopen(fd, "w+");
+    if (file == nullptr) close(fd);
+    return file;
+}
+
+// Compiles the book.txt beside the program for computer_colour into a private file, which
+// the lookups then read. Without a source there is no book, as in the current directory.
+void compile_book_beside_program() {
+    char path[BOOK_PATH_SIZE];
+    if (!path_beside_program(BOOK_SOURCE_NAME, path, sizeof path)) return;
+    std::FILE *source = open_regular_for_reading(path);
+    if (source == nullptr) return;
+    char name[PRIVATE_NAME_SIZE];
+    std::FILE *out = open_private_file(name);
+    int error = out == nullptr ? errno : 0;
+    const bool whole = out != nullptr && compile_book_source(source, out);
+    if (out != nullptr && (std::fflush(out) != 0 || std::ferror(out)))
+        error = errno != 0 ? errno : EIO;
+    std::fclose(source);
+    if (!whole || error != 0) {
+        if (out != nullptr) std::fclose(out);
+        give_up_book(name, error);
+        return;
+    }
+    private_book = out;
+    std::snprintf(compiled_book_path[computer_colour == 1 ? 0 : 1], BOOK_PATH_SIZE,
+                  "/proc/self/fd/%d", fileno(out));
+}
+
+} // namespace
+
+void prepare_console_book() {
+    const char *compiled = compiled_book_path[computer_colour == 1 ? 0 : 1];
+    if (book_beside_program && nothing_named(BOOK_SOURCE_NAME) && nothing_named(compiled))
+        compile_book_beside_program();
+    else
+        compile_book();
+}
+
+void reset_console_book_state() {
+    if (private_book != nullptr) std::fclose(private_book);
+    private_book = nullptr;
+    book_beside_program = false;
+}
