@@ -144,7 +144,7 @@ TEST_F(TypedMovesTerminal, EveryMoveTypedWhileItThinksIsAnswered) {
     std::size_t at = 0;
     int line = 41;
     for (const char *move : {"b8c8", "c8d8", "d8e8", "e8f8", "f8e8", "e8d8", "d8c8"}) {
-        const std::string start = "\n" + std::to_string(line++) + ". ";
+        const std::string start = std::string("\n").append(std::to_string(line++)).append(". ");
         at = record.find(start, at);
         ASSERT_NE(at, std::string::npos) << record;
         const std::size_t end = record.find('\n', at + 1);
