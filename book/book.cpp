@@ -103,7 +103,7 @@ void compile_book() {
     OpenFile out(create_new_file(name));
     if (!out.file) return;
     // 4. Replay the source; a failed write (a full disk) or a stop request ends it unfinished.
-    bool whole = compile_book_source(source.file, out.file);
+    bool whole = compile_book_source(source.file, out.file) == BookReplay::Whole;
     const int write_error = errno;
     // 5. Close both files. A book not written whole is removed, so that the next run
     // compiles it again instead of using a part of it for ever.
@@ -127,16 +127,17 @@ void give_up_book(const char *name, int error) {
                 std::strerror(error != 0 ? error : EIO));
 }
 
-bool compile_book_source(std::FILE *source, std::FILE *out) {
+BookReplay compile_book_source(std::FILE *source, std::FILE *out, bool (*give_way)()) {
     char line[BOOK_LINE_SIZE];
     while (std::fgets(line, sizeof line, source)) {
         if (line[0] == '!')
             set_up_initial_position();
         else
             compile_book_line(line, out);
-        if (std::ferror(out) || stop_requested()) return false;
+        if (std::ferror(out) || stop_requested()) return BookReplay::Failed;
+        if (give_way != nullptr && give_way()) return BookReplay::GaveWay;
     }
-    return true;
+    return std::ferror(source) ? BookReplay::Failed : BookReplay::Whole;
 }
 
 void compile_book_line(const char *line, std::FILE *out) {

@@ -29,10 +29,16 @@ void compile_book();
 // the initial position back on the board with its lists and keys, leaves the book for the
 // game, and says so once on standard error, naming the compiled book.
 void give_up_book(const char *name, int error);
+// How a replay of a book source ended.
+enum class BookReplay {
+    Whole,   // every line replayed
+    Failed,  // a read or write failed, or a stop was requested: the compiled book is unfinished
+    GaveWay, // give_way asked to stop: unfinished, to be compiled again later
+};
 // Replays a book source into out for computer_colour: a line starting with "!" goes back to
-// the initial position, any other line is a move pair (compile_book_line). False when a
-// write failed or a stop was requested, which leave the compiled book unfinished.
-bool compile_book_source(std::FILE *source, std::FILE *out);
+// the initial position, any other line is a move pair (compile_book_line). give_way, when
+// given, is asked after every line.
+BookReplay compile_book_source(std::FILE *source, std::FILE *out, bool (*give_way)() = nullptr);
 void compile_book_line(const char *line, std::FILE *out);
 // Looks the board's position up in the compiled book: 1 with the chosen move in chosen, 0 when
 // the search must compute the move (chosen is then left as it was).

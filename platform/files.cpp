@@ -7,11 +7,17 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
 // Mode of a created file before the umask, as fopen gives it.
 constexpr mode_t NEW_FILE_MODE = 0666;
+// Room for the program's own path, read from /proc/self/exe.
+constexpr std::size_t PATH_MAX_BESIDE = 4096;
+// Longest TMPDIR used for private files; a longer one is passed over for /tmp.
+constexpr std::size_t TEMP_DIR_LONGEST = 512;
 
 // Turns an opened descriptor into a stdio stream when it is a regular file; closes it
 // otherwise. The descriptor's type is what counts, so a name swapped after a test of its
@@ -68,4 +74,33 @@ void write_formatted(std::FILE *file, int &first_error, const char *format, ...)
     va_start(args, format);
     if (std::vfprintf(file, format, args) < 0) first_error = errno != 0 ? errno : EIO;
     va_end(args);
+}
+
+std::FILE *open_private_file(const char *prefix, char *name, int size) {
+    const char *dir = std::getenv("TMPDIR");
+    if (dir == nullptr || dir[0] != '/' || std::strlen(dir) > TEMP_DIR_LONGEST) dir = "/tmp";
+    const int written =
+        std::snprintf(name, static_cast<std::size_t>(size), "%s/%s-XXXXXX", dir, prefix);
+    if (written <= 0 || written >= size) {
+        errno = ENAMETOOLONG;
+        return nullptr;
+    }
+    const int fd = mkostemp(name, O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    unlink(name);
+    std::FILE *file = fdopen(fd, "w+");
+    if (file == nullptr) close(fd);
+    return file;
+}
+
+bool path_beside_program(const char *name, char *path, int size) {
+    char program[PATH_MAX_BESIDE];
+    const ssize_t n = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (n <= 0) return false;
+    program[n] = '\0';
+    char *slash = std::strrchr(program, '/');
+    if (slash == nullptr) return false;
+    *slash = '\0';
+    const int written = std::snprintf(path, static_cast<std::size_t>(size), "%s/%s", program, name);
+    return written > 0 && written < size;
 }

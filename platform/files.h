@@ -25,3 +25,12 @@ int close_written_file(std::FILE *file);
 // first_error; after an error nothing more is written.
 void write_formatted(std::FILE *file, int &first_error, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
+
+// A new temporary file in TMPDIR (or /tmp), open for writing and reading, whose name is
+// removed at once, so that it vanishes with the program; the name it had, from prefix, is
+// left in name. nullptr (with errno) when none can be made.
+std::FILE *open_private_file(const char *prefix, char *name, int size);
+
+// The path of a file of that name in the program's own directory; false when that directory
+// is unknown or the path does not fit.
+bool path_beside_program(const char *name, char *path, int size);

@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "book/book.h"
 #include "core/board.h"
+#include "platform/files.h"
 #include "uci/input.h"
 #include "uci/options.h"
 #include "uci/output.h"
@@ -25,7 +25,9 @@ int compiled_generation = -1; // book_file_generation the files (or the failure)
 bool compiled_ok = false;     // the files of that generation are ready
 
 // How a compilation ended.
-enum class Compiled { Whole, Failed, GaveWay };
+using Compiled = BookReplay;
+// Room for a compiled file's temporary name.
+constexpr int SCRATCH_NAME_SIZE = 600;
 
 void close_compiled() {
     for (std::FILE *&file : compiled) {
@@ -50,46 +52,17 @@ std::FILE *open_source(const char *path) {
     return file;
 }
 
-// A new temporary file, already unlinked, open for writing and reading.
-std::FILE *open_scratch_file() {
-    const char *dir = std::getenv("TMPDIR");
-    if (dir == nullptr || dir[0] != '/' || std::strlen(dir) > 512) dir = "/tmp";
-    char name[600];
-    std::snprintf(name, sizeof name, "%s/corvuci-book-XXXXXX", dir);
-    const int fd = mkstemp(name);
-    if (fd < 0) return nullptr;
-    ::unlink(name);
-    std::FILE *file = fdopen(fd, "w+");
-    if (!file) ::close(fd);
-    return file;
-}
-
-// The book source replayed into out for computer_colour, as compile_book_source does it,
-// line by line with a look at the input side after each: a "!" line goes back to the
-// initial position, any other line is a move pair.
-Compiled compile_source(std::FILE *source, std::FILE *out) {
-    char line[BOOK_LINE_SIZE];
-    while (std::fgets(line, sizeof line, source)) {
-        if (line[0] == '!')
-            set_up_initial_position();
-        else
-            compile_book_line(line, out);
-        if (std::ferror(out)) return Compiled::Failed;
-        if (main_thread_wanted()) return Compiled::GaveWay;
-    }
-    return std::ferror(source) ? Compiled::Failed : Compiled::Whole;
-}
-
 // Compiles the source for both colours.
 Compiled compile_both(std::FILE *source) {
     for (int colour = 1; colour <= 2; ++colour) {
-        std::FILE *out = open_scratch_file();
+        char name[SCRATCH_NAME_SIZE];
+        std::FILE *out = open_private_file("corvuci-book", name, sizeof name);
         if (!out) return Compiled::Failed;
         compiled[colour - 1] = out;
         std::rewind(source);
         computer_colour = colour;
         set_up_initial_position();
-        const Compiled result = compile_source(source, out);
+        const Compiled result = compile_book_source(source, out, main_thread_wanted);
         if (result != Compiled::Whole) return result;
         if (std::fflush(out) != 0) return Compiled::Failed;
         // The lookups must be able to open it by name.
@@ -112,17 +85,8 @@ void point_lookups_at_compiled_files() {
 } // namespace
 
 bool book_source_path(const char *name, char *path, int size) {
-    if (name[0] == '/') return std::snprintf(path, size, "%s", name) < size;
-    char program[BOOK_PATH_SIZE];
-    const ssize_t n = ::readlink("/proc/self/exe", program, sizeof program - 1);
-    char *slash = nullptr;
-    if (n > 0) {
-        program[n] = '\0';
-        slash = std::strrchr(program, '/');
-    }
-    if (slash == nullptr) return std::snprintf(path, size, "%s", name) < size;
-    *slash = '\0';
-    return std::snprintf(path, size, "%s/%s", program, name) < size;
+    if (name[0] != '/' && path_beside_program(name, path, size)) return true;
+    return std::snprintf(path, static_cast<std::size_t>(size), "%s", name) < size;
 }
 
 bool prepare_book() {

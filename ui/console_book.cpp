@@ -2,13 +2,10 @@
 // beside the program.
 #include "ui/console_book.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "book/book.h"
@@ -20,8 +17,7 @@ bool book_beside_program = false;
 namespace {
 
 constexpr const char *BOOK_SOURCE_NAME = "book.txt";
-constexpr int TEMP_DIR_LONGEST = 512; // a longer TMPDIR is not used
-constexpr int PRIVATE_NAME_SIZE = TEMP_DIR_LONGEST + 32;
+constexpr int PRIVATE_NAME_SIZE = 600;
 
 // The compiled book beside-program compiles write, kept open for the run; its name was
 // removed at once, so the lookups open it again through /proc/self/fd.
@@ -33,34 +29,6 @@ bool nothing_named(const char *name) {
     return lstat(name, &status) != 0 && errno == ENOENT;
 }
 
-// The path of a file of that name in the program's own directory; false when it is unknown
-// or too long.
-bool path_beside_program(const char *name, char *path, int size) {
-    char program[BOOK_PATH_SIZE];
-    const ssize_t n = readlink("/proc/self/exe", program, sizeof program - 1);
-    if (n <= 0) return false;
-    program[n] = '\0';
-    char *slash = std::strrchr(program, '/');
-    if (slash == nullptr) return false;
-    *slash = '\0';
-    const int written = std::snprintf(path, static_cast<std::size_t>(size), "%s/%s", program, name);
-    return written > 0 && written < size;
-}
-
-// A new temporary file, open for writing and reading, whose name (left in name) is already
-// removed.
-std::FILE *open_private_file(char (&name)[PRIVATE_NAME_SIZE]) {
-    const char *dir = std::getenv("TMPDIR");
-    if (dir == nullptr || dir[0] != '/' || std::strlen(dir) > TEMP_DIR_LONGEST) dir = "/tmp";
-    std::snprintf(name, sizeof name, "%s/corv-book-XXXXXX", dir);
-    const int fd = mkstemp(name);
-    if (fd < 0) return nullptr;
-    unlink(name);
-    std::FILE *file = fdopen(fd, "w+");
-    if (file == nullptr) close(fd);
-    return file;
-}
-
 // Compiles the book.txt beside the program for computer_colour into a private file, which
 // the lookups then read. Without a source there is no book, as in the current directory.
 void compile_book_beside_program() {
@@ -69,9 +37,9 @@ void compile_book_beside_program() {
     std::FILE *source = open_regular_for_reading(path);
     if (source == nullptr) return;
     char name[PRIVATE_NAME_SIZE];
-    std::FILE *out = open_private_file(name);
+    std::FILE *out = open_private_file("corv-book", name, sizeof name);
     int error = out == nullptr ? errno : 0;
-    const bool whole = out != nullptr && compile_book_source(source, out);
+    const bool whole = out != nullptr && compile_book_source(source, out) == BookReplay::Whole;
     if (out != nullptr && (std::fflush(out) != 0 || std::ferror(out)))
         error = errno != 0 ? errno : EIO;
     std::fclose(source);
