@@ -14,6 +14,7 @@
 #include "movegen/movestack.h"
 #include "movegen/piece_walk.h"
 #include "movegen/ply_state.h"
+#include "movegen/slider_attacks.h"
 #include "movegen/square_sets.h"
 #include "platform/memory.h"
 
@@ -168,29 +169,12 @@ template <int D> int nearest_bit(uint64_t on_line) {
     return rises(D) ? std::countr_zero(on_line) : 63 - std::countl_zero(on_line);
 }
 
-// The mobility count along the line: empty squares up to the first occupied one, and that one
-// when it holds an enemy piece of the side.
-template <Side S, int D> int line_mobility(int sb, const BoardSets &b) {
-    const uint64_t blockers = STEP_SETS.line[D][sb] & b.occupied;
-    if (blockers == 0) return STEP_SETS.length[D][sb];
-    const int tb = nearest_bit<D>(blockers);
-    // The steps from sb to tb: their file distance along a rank, else their rank distance.
-    const int steps = D == EAST   ? tb - sb
-                      : D == WEST ? sb - tb
-                      : rises(D)  ? (tb >> 3) - (sb >> 3)
-                                  : (sb >> 3) - (tb >> 3);
-    return steps - 1 + static_cast<int>((b.colour<other<S>>() >> tb) & 1);
-}
-
-// Squares a rook-like (Rook) or bishop-like piece on the square of bit sb reaches: the
-// mobility count, the same as the counts of movegen/movetest.
+// Squares a rook-like (Rook) or bishop-like piece on the square of bit sb reaches: the empty
+// squares of each line up to its first occupied one, and that one when it holds an enemy
+// piece of the side; the same as the counts of movegen/movetest.
 template <Side S, bool Rook> int mobility(int sb, const BoardSets &b) {
-    if constexpr (Rook)
-        return line_mobility<S, NORTH>(sb, b) + line_mobility<S, EAST>(sb, b) +
-               line_mobility<S, WEST>(sb, b) + line_mobility<S, SOUTH>(sb, b);
-    else
-        return line_mobility<S, NORTH_EAST>(sb, b) + line_mobility<S, SOUTH_EAST>(sb, b) +
-               line_mobility<S, SOUTH_WEST>(sb, b) + line_mobility<S, NORTH_WEST>(sb, b);
+    const uint64_t attacks = Rook ? rook_attacks(sb, b.occupied) : bishop_attacks(sb, b.occupied);
+    return count_set_squares(attacks & ~b.colour<S>());
 }
 
 // ---- Pieces -------------------------------------------------------------------------------
@@ -382,27 +366,6 @@ inline int count_squares(uint64_t set) {
     return n;
 }
 
-// The squares of zone that a slider on the square of bit sb attacks along line D: the line up
-// to and with its first occupied square.
-template <int D> inline uint64_t line_hits(int sb, uint64_t zone, uint64_t occupied) {
-    uint64_t line = STEP_SETS.line[D][sb];
-    if (!(line & zone)) return 0;
-    const uint64_t blockers = line & occupied;
-    if (blockers) line &= ~STEP_SETS.line[D][nearest_bit<D>(blockers)];
-    return line & zone;
-}
-// The same along lines First to Last, each written out.
-template <int First, int... D>
-inline uint64_t lines_hits(int sb, uint64_t zone, uint64_t occupied,
-                           std::integer_sequence<int, D...>) {
-    return (line_hits<First + D>(sb, zone, occupied) | ...);
-}
-template <int First, int Last>
-inline uint64_t slider_hits(int sb, uint64_t zone, uint64_t occupied) {
-    return lines_hits<First>(sb, zone, occupied,
-                             std::make_integer_sequence<int, Last - First + 1>{});
-}
-
 // The side's attackers on the zone of the enemy king on k: for each listed piece that can
 // reach the zone, the zone squares it attacks (lines up to their first occupied square),
 // summed; a counted attacker is kept as the attack tests' hint.
@@ -425,11 +388,11 @@ void count_zone(const ListedPieces<S> &sets, int k, const BoardSets &b, ZoneCoun
     each(pawn_code<S>, [&](int sb) { return z.pawn_attacks[sb] & targets; });
     each(knight_code<S>, [&](int sb) { return STEP_SETS.knight[sb] & targets; });
     each(king_code<S>, [&](int sb) { return STEP_SETS.king[sb] & targets; });
-    each(rook_code<S>, [&](int sb) { return slider_hits<NORTH, SOUTH>(sb, targets, b.occupied); });
-    each(bishop_code<S>,
-         [&](int sb) { return slider_hits<NORTH_EAST, NORTH_WEST>(sb, targets, b.occupied); });
-    each(queen_code<S>,
-         [&](int sb) { return slider_hits<NORTH, NORTH_WEST>(sb, targets, b.occupied); });
+    each(rook_code<S>, [&](int sb) { return rook_attacks(sb, b.occupied) & targets; });
+    each(bishop_code<S>, [&](int sb) { return bishop_attacks(sb, b.occupied) & targets; });
+    each(queen_code<S>, [&](int sb) {
+        return (rook_attacks(sb, b.occupied) | bishop_attacks(sb, b.occupied)) & targets;
+    });
 }
 
 // The side's piece terms, own side positive, from its listed pieces kind by kind; the sums do

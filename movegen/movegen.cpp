@@ -9,6 +9,7 @@
 #include "movegen/attacks.h"
 #include "movegen/expand.h"
 #include "movegen/piece_walk.h"
+#include "movegen/slider_attacks.h"
 #include "movegen/square_sets.h"
 
 void (*search_poll_hook)() = nullptr;
@@ -52,15 +53,27 @@ template <Side S> uint64_t pawns_with_captures(uint64_t pawns, uint64_t enemy) {
 }
 
 // The capture family of the whole-side frame, in the same order: pieces in list order, steps
-// in pattern order, each line up to its first occupied square. The board's sets let a
-// knight, king or pawn with nothing to capture and a line with no enemy piece on it be passed
-// over without stepping along them; the list is kept in a local cursor.
+// in pattern order, each line up to its first occupied square. The board's sets and the
+// attack tables pick out the pieces that attack an enemy piece beforehand, so the walk stops
+// after the last of them, and give each line's target without stepping along it.
 template <Side S> class CaptureGeneration {
   public:
     CaptureGeneration() : end_(ply * MOVE_ROW_SIZE), limit_((ply + 1) * MOVE_ROW_SIZE) {
         enemy_ = side_squares<other<S>>();
+        occupied_ = enemy_ | side_squares<S>();
         const uint64_t pawns = code_squares[pawn_code<S>];
-        handled_ = (side_squares<S>() & ~pawns) | (pawns & pawns_with_captures<S>(pawns, enemy_));
+        handled_ = pawns & pawns_with_captures<S>(pawns, enemy_);
+        // The other pieces that attack an enemy piece, from their attack sets.
+        auto take = [&](int code, auto &&attacks_of) {
+            for (uint64_t c = code_squares[code]; c != 0; c &= c - 1)
+                if (attacks_of(std::countr_zero(c)) & enemy_) handled_ |= c & (0 - c);
+        };
+        take(knight_code<S>, [](int sb) { return STEP_SETS.knight[sb]; });
+        take(king_code<S>, [](int sb) { return STEP_SETS.king[sb]; });
+        take(rook_code<S>, [&](int sb) { return rook_attacks(sb, occupied_); });
+        take(bishop_code<S>, [&](int sb) { return bishop_attacks(sb, occupied_); });
+        take(queen_code<S>,
+             [&](int sb) { return rook_attacks(sb, occupied_) | bishop_attacks(sb, occupied_); });
     }
 
     // The walk of the frame. Only the squares still to be expanded are looked at: one that
@@ -85,26 +98,28 @@ template <Side S> class CaptureGeneration {
     }
 
   private:
-    int end_;          // the next entry
-    const int limit_;  // one past the row
-    uint64_t enemy_;   // squares holding an enemy piece
-    uint64_t handled_; // squares that may list something: own pieces, pawns with a capture
-                       // (a playing square with the own colour bit holds an own piece)
+    int end_;           // the next entry
+    const int limit_;   // one past the row
+    uint64_t enemy_;    // squares holding an enemy piece
+    uint64_t occupied_; // squares holding any piece
+    uint64_t handled_;  // squares that list something: own pieces attacking an enemy piece,
+                        // pawns with a capture or a push to the last rank
 
     // The piece with this code on s (bit sb), kept out of the walk's loop.
     void expand(int s, int code, int sb) {
         constexpr int fwd = forward<S>;
         gen_from = s;
         switch (code) {
-        case rook_code<S>: slide<NORTH, SOUTH>(s, sb); break;
-        case bishop_code<S>: slide<NORTH_EAST, NORTH_WEST>(s, sb); break;
-        case queen_code<S>: slide<NORTH, NORTH_WEST>(s, sb); break;
-        case knight_code<S>:
-            if (STEP_SETS.knight[sb] & enemy_) jump(s, knight_steps);
+        case rook_code<S>: slide<NORTH, SOUTH>(s, sb, rook_attacks(sb, occupied_) & enemy_); break;
+        case bishop_code<S>:
+            slide<NORTH_EAST, NORTH_WEST>(s, sb, bishop_attacks(sb, occupied_) & enemy_);
             break;
-        case king_code<S>:
-            if (STEP_SETS.king[sb] & enemy_) jump(s, king_steps);
+        case queen_code<S>:
+            slide<NORTH, NORTH_WEST>(
+                s, sb, (rook_attacks(sb, occupied_) | bishop_attacks(sb, occupied_)) & enemy_);
             break;
+        case knight_code<S>: jump(s, knight_steps); break;
+        case king_code<S>: jump(s, king_steps); break;
         default: // a pawn
             if (board[s + fwd + 1] & enemy_bit<S>) capture(s, s + fwd + 1);
             if (board[s + fwd - 1] & enemy_bit<S>) capture(s, s + fwd - 1);
@@ -113,21 +128,18 @@ template <Side S> class CaptureGeneration {
             break;
         }
     }
-    // Lines First to Last, in order: each with an enemy piece on it is stepped along to its
-    // first occupied square, which is listed when it holds an enemy piece.
-    template <int D> void slide_line(int s, int sb) {
-        if (!(STEP_SETS.line[D][sb] & enemy_)) return;
-        constexpr int step = direction_step[D];
-        int t = s + step;
-        while (board[t] == 0) t += step;
-        if (board[t] & enemy_bit<S>) capture(s, t);
+    // Lines First to Last, in order: the enemy piece a line attacks (its first occupied
+    // square, of the piece's targets) is listed.
+    template <int D> void slide_line(int s, int sb, uint64_t targets) {
+        const uint64_t on_line = STEP_SETS.line[D][sb] & targets;
+        if (on_line != 0) capture(s, lowest_square(on_line));
     }
     template <int First, int... D>
-    void slide_lines(int s, int sb, std::integer_sequence<int, D...>) {
-        (slide_line<First + D>(s, sb), ...);
+    void slide_lines(int s, int sb, uint64_t targets, std::integer_sequence<int, D...>) {
+        (slide_line<First + D>(s, sb, targets), ...);
     }
-    template <int First, int Last> void slide(int s, int sb) {
-        slide_lines<First>(s, sb, std::make_integer_sequence<int, Last - First + 1>{});
+    template <int First, int Last> void slide(int s, int sb, uint64_t targets) {
+        slide_lines<First>(s, sb, targets, std::make_integer_sequence<int, Last - First + 1>{});
     }
     void jump(int s, const int (&steps)[8]) {
         for (int step : steps)

@@ -12,7 +12,8 @@
 
 namespace {
 
-alignas(64) TTBucket default_table[TT_BUCKETS];
+// Page-aligned, so that all its pages can be given back while a larger table is in use.
+alignas(4096) TTBucket default_table[TT_BUCKETS];
 static_assert(sizeof default_table == TT_DEFAULT_MEGABYTES * 1024 * 1024,
               "two 16-byte slots per bucket");
 constexpr int BUCKETS_PER_MEGABYTE = 1024 * 1024 / sizeof(TTBucket);
@@ -116,9 +117,14 @@ int tt_resize(int megabytes) {
         delete[] allocated_table;
         allocated_table = nullptr;
         hash_table = default_table;
+        // The buckets past the smaller size are not in use.
+        release_table(default_table + buckets, sizeof default_table - buckets * sizeof(TTBucket));
     } else if (size != tt_megabytes() || allocated_table == nullptr) {
         TTBucket *table = new (std::nothrow) TTBucket[buckets];
         if (table == nullptr) return tt_megabytes();
+        // The program's own array is left for the larger table: its pages go back to the
+        // system before the new table is cleared, so that the two are never resident at once.
+        if (allocated_table == nullptr) release_table(default_table, sizeof default_table);
         delete[] allocated_table;
         allocated_table = table;
         hash_table = table;

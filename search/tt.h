@@ -8,7 +8,8 @@
 #include "movegen/ply_state.h"
 #include "search/score.h"
 
-// The program's own table: 2^19 buckets, 16 MB, a static array that is never freed.
+// The program's own table: 2^19 buckets, 16 MB, a static array that is never freed; its pages
+// go back to the system while a larger table is in use.
 constexpr int TT_BUCKETS = 524288;
 constexpr int TT_DEFAULT_MEGABYTES = 16;
 // The sizes tt_resize accepts, in megabytes.
@@ -129,8 +130,9 @@ void tt_clear();
 
 // Gives the table megabytes of room, rounded down to a power of two within the accepted
 // sizes, and clears it. Up to 16 MB the program's own array is used (its first buckets);
-// a larger table is allocated here, so this must run outside any search. Returns the size
-// in use, which stays as it was when the allocation fails.
+// a larger table is allocated here, so this must run outside any search, and the program's
+// own array then takes no memory. Returns the size in use, which stays as it was when the
+// allocation fails.
 int tt_resize(int megabytes);
 // Size of the table in use, in megabytes.
 int tt_megabytes();

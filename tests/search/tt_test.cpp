@@ -3,6 +3,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "core/print.h"
 #include "platform/doubles.h"
@@ -355,6 +361,38 @@ TEST_F(TTTest, LargerTableHoldsEntriesPastTheDefaultBucketsAndResizingEmptiesIt)
     EXPECT_EQ(probe(1, key).bound, static_cast<int>(Bound::None));
     EXPECT_EQ(tt_resize(16), 16);
 }
+
+#if defined(__linux__)
+// Megabytes of the n bytes at p that are resident (rounded down).
+int resident_megabytes(const void *p, std::size_t n) {
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(p) / page * page;
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(p) + n;
+    std::vector<unsigned char> vec((end - start + page - 1) / page);
+    if (mincore(reinterpret_cast<void *>(start), end - start, vec.data()) != 0) return -1;
+    std::size_t pages = 0;
+    for (unsigned char v : vec) pages += v & 1;
+    return static_cast<int>(pages * page / (1024 * 1024));
+}
+
+// A table not in use takes no memory: the program's own array while a larger one serves, and
+// its buckets past a smaller size. Back at 16 MB it is whole and empty again.
+TEST_F(TTTest, TableNotInUseTakesNoMemory) {
+    TTBucket *own_table = hash_table;
+    constexpr std::size_t OWN_BYTES = sizeof(TTBucket) * TT_BUCKETS;
+    ASSERT_EQ(tt_resize(16), 16);
+    EXPECT_EQ(resident_megabytes(own_table, OWN_BYTES), 16);
+    ASSERT_EQ(tt_resize(32), 32);
+    EXPECT_EQ(resident_megabytes(own_table, OWN_BYTES), 0);
+    EXPECT_EQ(resident_megabytes(hash_table, 2 * OWN_BYTES), 32);
+    ASSERT_EQ(tt_resize(4), 4);
+    EXPECT_EQ(hash_table, own_table);
+    EXPECT_EQ(resident_megabytes(own_table, OWN_BYTES), 4);
+    ASSERT_EQ(tt_resize(16), 16);
+    EXPECT_EQ(resident_megabytes(own_table, OWN_BYTES), 16);
+    for (uint32_t b = 0; b <= tt_mask; b += 4099) EXPECT_EQ(hash_table[b][1].side, 0) << b;
+}
+#endif
 
 TEST_F(TTTest, PermilleUsedCountsTheFirstThousandSlots) {
     EXPECT_EQ(tt_permille_used(), 0);
