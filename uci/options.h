@@ -21,7 +21,7 @@ extern int book_file_generation;       // raised on every change of book_file (s
 constexpr int MAX_MULTI_PV = 16;
 extern int multi_pv;
 extern bool analyse_mode;
-extern int move_overhead_ms;           // Move Overhead
+extern int move_overhead_ms; // Move Overhead
 
 // The option lines of the answer to uci.
 void send_option_lines();

@@ -74,9 +74,7 @@ TEST_F(MultiPv, EachIterationShowsTheBestLinesBestFirst) {
             lines.push_back(info_of(line));
         // The last depth's first line is shown again at the end: the move played.
         ASSERT_EQ(lines.size(), depth == 5 ? 4u : 3u) << out;
-        if (depth == 5) {
-            EXPECT_EQ(lines[3].pv, lines[0].pv);
-        }
+        if (depth == 5) { EXPECT_EQ(lines[3].pv, lines[0].pv); }
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(lines[k].multipv, k + 1);
             ASSERT_FALSE(lines[k].pv.empty());
