@@ -644,6 +644,19 @@ TEST_F(Searches, RefusedPositionsAreAnsweredWithTheNullMove) {
     }
 }
 
+// A position line longer than the reader's buffer lost moves at its end: it is refused, not
+// set up without them.
+TEST_F(Searches, PositionLineThatLostItsEndIsRefused) {
+    deliver_line("position startpos moves e2e4", true);
+    const std::string out = serve();
+    EXPECT_NE(out.find("info string position refused (its line lost its end): go answers 0000 "
+                       "until a position is accepted\n"),
+              std::string::npos)
+        << out;
+    EXPECT_TRUE(game_refused);
+    EXPECT_EQ(last_bestmove(run({"go depth 2"})), "0000");
+}
+
 // Positions of any material are searched, as the console's set-up accepts them.
 TEST_F(Searches, PositionsOfAnyMaterialAreSearched) {
     struct Case {
