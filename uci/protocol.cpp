@@ -110,6 +110,7 @@ bool serve_next_line() {
     // A held bestmove goes before any command.
     send_held_bestmove();
     handle_command(line);
+    if (line.search_number == 0) command_served();
     if (line.search_number != 0) {
         if (pending_bestmove[0] != '\0') {
             held_search = line.search_number;
