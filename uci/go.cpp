@@ -41,6 +41,9 @@ constexpr int MATE_SCORES_FROM = 8000;
 constexpr double NO_SECONDS_LIMIT = 1e12;
 // The engine's node counter is moved into the 64-bit total before it can overflow.
 constexpr int NODE_COUNT_DRAINED_FROM = 1 << 30;
+// The longest clock value read (about 31 years): the deadlines and shares computed from
+// it stay far from the range of a 64-bit number.
+constexpr long long LONGEST_CLOCK_MS = 1000000000000LL;
 // A forced move is searched this deep for its score and reply (an infinite search goes on).
 constexpr int FORCED_MOVE_DEPTH = 6;
 
@@ -260,22 +263,24 @@ SearchLimits read_limits(Tokens &words) {
             limits.ponder = true;
         } else if (word == "wtime" || word == "btime") {
             if (read_limit_number(words, word, v) && (word == "wtime") == white)
-                limits.clock.time_left = v < 0 ? 0 : v;
+                limits.clock.time_left = clamped(v, 0, LONGEST_CLOCK_MS);
         } else if (word == "winc" || word == "binc") {
             if (read_limit_number(words, word, v) && (word == "winc") == white)
-                limits.clock.increment = v < 0 ? 0 : v;
+                limits.clock.increment = clamped(v, 0, LONGEST_CLOCK_MS);
         } else if (word == "movestogo") {
             if (read_limit_number(words, word, v))
                 limits.clock.moves_to_go = static_cast<int>(clamped(v, 0, 1000000));
         } else if (word == "movetime") {
-            if (read_limit_number(words, word, v)) limits.clock.move_time = v < 0 ? 0 : v;
+            if (read_limit_number(words, word, v))
+                limits.clock.move_time = clamped(v, 0, LONGEST_CLOCK_MS);
         } else if (word == "depth") {
             if (read_limit_number(words, word, v))
                 limits.depth = static_cast<int>(clamped(v, 1, DEEPEST_SEARCH));
         } else if (word == "mate") {
             // A mate in N moves is found by N * 2 + 1 plies.
             if (read_limit_number(words, word, v))
-                limits.depth = static_cast<int>(clamped(v * 2 + 1, 1, DEEPEST_SEARCH));
+                limits.depth = static_cast<int>(
+                    clamped(clamped(v, 0, DEEPEST_SEARCH) * 2 + 1, 1, DEEPEST_SEARCH));
         } else if (word == "nodes") {
             if (read_limit_number(words, word, v)) limits.nodes = v < 1 ? 1 : v;
         } else if (word == "searchmoves") {

@@ -4,8 +4,9 @@
 // sent so far ends": it raises stop_through to the newest number, and a search whose number
 // is within it stops at once, whether it runs or still waits in the queue. ponderhit does the
 // same with ponderhit_through. An isready is answered at once unless a stopped search has not
-// sent its bestmove yet: then the answer follows that bestmove (the GUI must see the move of
-// the search it stopped before it is told the program is ready).
+// sent its bestmove yet, or, while no search runs, other commands sent before it (a table to
+// allocate, a new game) are not done: then the answer follows them (the GUI must see the
+// move of the search it stopped, and may start a clock once it is told the program is ready).
 #include "uci/input.h"
 
 #include <unistd.h>
@@ -57,9 +58,21 @@ bool held_for_ponderhit = false; // a ponderhit releases it too
 bool book_wanted = false; // an isready asks the main thread for the book
 bool quitting = false;    // quit came: the rest of the input is dropped
 
-// isready answers that wait, each for the bestmove of a stopped search (by number, rising).
-int owed_ready[OWED_READY_ANSWERS];
+int commands_delivered = 0; // commands that are no search, as they arrived
+int commands_served = 0;    // of those, the ones the main thread has done
+
+// isready answers that wait, each for the bestmove of a stopped search (by number, rising)
+// and for the commands before it.
+struct OwedReady {
+    int stopped_through;  // searches up to this number must have sent their bestmove
+    int commands_through; // commands up to this number must be done
+};
+OwedReady owed_ready[OWED_READY_ANSWERS];
 int owed_count = 0;
+
+bool ready_for(const OwedReady &owed) {
+    return searches_answered >= owed.stopped_through && commands_served >= owed.commands_through;
+}
 
 std::atomic<long long> ponderhit_ms{0};
 
@@ -78,25 +91,27 @@ void stop_all_searches() {
 void answer_isready() {
     book_wanted = true;
     line_waiting.notify_one();
-    if (searches_answered >= stop_through) {
+    // During a search the commands behind it wait their turn, and readyok does not.
+    const OwedReady owed{stop_through, searching ? 0 : commands_delivered};
+    if (ready_for(owed)) {
         send("readyok");
         return;
     }
-    // Waits for the stopped search's move; a full list lets the newest entry wait longer.
+    // Waits; a full list lets the newest entry wait longer.
     if (owed_count < OWED_READY_ANSWERS)
-        owed_ready[owed_count++] = stop_through;
+        owed_ready[owed_count++] = owed;
     else
-        owed_ready[owed_count - 1] = stop_through;
+        owed_ready[owed_count - 1] = owed;
 }
 
 void send_owed_ready_answers() {
     int sent = 0;
-    while (sent < owed_count && owed_ready[sent] <= searches_answered) {
+    while (sent < owed_count && ready_for(owed_ready[sent])) {
         send("readyok");
         ++sent;
     }
     std::memmove(owed_ready, owed_ready + sent,
-                 sizeof(int) * static_cast<std::size_t>(owed_count - sent));
+                 sizeof(OwedReady) * static_cast<std::size_t>(owed_count - sent));
     owed_count -= sent;
 }
 
@@ -177,6 +192,7 @@ void deliver_line(std::string_view line, bool cut) {
         break;
     }
     const int number = search ? ++searches_delivered : 0;
+    if (kind == LineKind::Command && !search) ++commands_delivered;
     // A full queue ends the running search: the GUI sends on without waiting for it, and the
     // lines behind (a stop among them) must be read.
     while (queue_count >= QUEUED_LINES) {
@@ -254,6 +270,12 @@ void search_answered(int number) {
     send_owed_ready_answers();
 }
 
+void command_served() {
+    std::lock_guard<std::mutex> hold(queue_lock);
+    ++commands_served;
+    send_owed_ready_answers();
+}
+
 void hold_answer(int number, bool until_ponderhit) {
     std::lock_guard<std::mutex> hold(queue_lock);
     held_search = number;
@@ -265,7 +287,7 @@ long long ponderhit_arrival_ms() { return ponderhit_ms.load(); }
 bool main_thread_wanted() {
     std::lock_guard<std::mutex> hold(queue_lock);
     return searches_delivered > searches_taken || quitting || held_released() ||
-           queue_count >= QUEUED_LINES;
+           queue_count >= QUEUED_LINES || owed_count > 0;
 }
 
 void read_input_lines(int fd) {
@@ -308,6 +330,7 @@ void reset_input_state() {
     book_wanted = false;
     quitting = false;
     owed_count = 0;
+    commands_delivered = commands_served = 0;
     ponderhit_ms = 0;
     search_requests = 0;
 }

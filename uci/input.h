@@ -75,6 +75,9 @@ int end_search();
 // Main thread: the bestmove (or result) of the numbered search command is out; isready
 // answers that waited for it follow.
 void search_answered(int number);
+// Main thread: a command that is no search is done; isready answers that waited for it
+// follow.
+void command_served();
 // Main thread: the numbered search's bestmove waits for stop, or for ponderhit as well;
 // take_line hands out a Release once it came (and the protocol sends the move before any
 // command, which ends the wait as well).
@@ -83,7 +86,8 @@ void hold_answer(int number, bool until_ponderhit);
 long long ponderhit_arrival_ms();
 
 // Main thread, during long work that is not a search (the book's compilation): true when it
-// should give up, because a search, a quit or a released bestmove waits, or the queue is full.
+// should give up, because a search, a quit, a released bestmove or an isready waits, or the
+// queue is full.
 bool main_thread_wanted();
 
 // Reads a file descriptor (standard input) line by line into deliver_line until its end or

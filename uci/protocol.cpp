@@ -51,7 +51,14 @@ void handle_command(const QueuedLine &line) {
         start_new_game();
         prepare_wanted_book();
     } else if (command == "position") {
-        set_up_game(words);
+        // A cut line lost moves at its end: its position is not the GUI's.
+        if (line.cut) {
+            send("info string position refused (its line lost its end): go answers 0000 until a "
+                 "position is accepted");
+            game_refused = true;
+        } else {
+            set_up_game(words);
+        }
     } else if (command == "go") {
         SearchLimits limits = read_limits(words);
         limits.arrival_ms = line.arrival_ms;
@@ -103,6 +110,7 @@ bool serve_next_line() {
     // A held bestmove goes before any command.
     send_held_bestmove();
     handle_command(line);
+    if (line.search_number == 0) command_served();
     if (line.search_number != 0) {
         if (pending_bestmove[0] != '\0') {
             held_search = line.search_number;

@@ -2,6 +2,7 @@
 // the bestmove, and the lines played out on the real board and extended from the table.
 #include "uci/report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -61,8 +62,7 @@ int selective_depth(int depth) {
 // One info line: depth, selective depth, the line's number when several lines are asked for
 // (0 for none), score, nodes, speed, time, the table's use and the moves.
 void send_line(int depth, int selective, int number, int score, bool lower_bound, long long ms,
-               const ShownLine &line) {
-    const long long nodes = nodes_shown(depth);
+               const ShownLine &line, long long nodes) {
     char text[OUTPUT_LINE_SIZE];
     int length = 0;
     if (number > 0)
@@ -101,7 +101,7 @@ void report_lines(int depth) {
         ShownLine line;
         line_of(root_lines[k].moves, root_lines[k].length, line);
         send_line(depth, selective_depth(depth), numbered ? k + 1 : 0, root_lines[k].score, false,
-                  ms, line);
+                  ms, line, nodes_shown(depth));
     }
 }
 
@@ -113,6 +113,7 @@ void start_reports(long long start_ms) {
     iterations = 0;
     reported_depth = 0;
     shown.length = 0;
+    shown_depth = 0;
     shown_last = false;
     nodes_when_shown = -1;
 }
@@ -129,6 +130,9 @@ void report_root_move(int from, int to, int number) {
 
 void report_final_line(ChessMove played, bool from_engine) {
     const long long ms = milliseconds_now() - search_start_ms;
+    // The last line counts every node searched so far, also when it repeats the first
+    // iteration's line, which counts only the root's moves.
+    const long long nodes = std::max(nodes_shown(shown_depth), searched_nodes());
     ShownLine line;
     if (from_engine) {
         // The last complete iteration was not shown: the soft time limit ended the search
@@ -137,7 +141,7 @@ void report_final_line(ChessMove played, bool from_engine) {
             same_move(root_lines[0].moves[0], best_move)) {
             report_lines(completed_depth);
             if (!shown_last)
-                send_line(shown_depth, shown_selective, 1, shown_score, false, ms, shown);
+                send_line(shown_depth, shown_selective, 1, shown_score, false, ms, shown, nodes);
             return;
         }
         // The unfinished iteration found the move played: its line as far as it got.
@@ -150,7 +154,7 @@ void report_final_line(ChessMove played, bool from_engine) {
             line_of(row, count, line);
             send_line(searched_depth, selective_depth(searched_depth),
                       root_lines_wanted > 1 ? 1 : 0, pv_row_score, pv_row_score_is_lower_bound, ms,
-                      line);
+                      line, nodes);
             return;
         }
         // The last line shown is the move played: again with what was searched since.
@@ -158,7 +162,7 @@ void report_final_line(ChessMove played, bool from_engine) {
             if (shown_last && searched_nodes() == nodes_when_shown) return;
             line = shown;
             send_line(shown_depth, shown_selective, root_lines_wanted > 1 ? 1 : 0, shown_score,
-                      false, ms, line);
+                      false, ms, line, nodes);
             return;
         }
         // Nothing was searched (a book move), or too little: the move with the table's line.
@@ -168,7 +172,7 @@ void report_final_line(ChessMove played, bool from_engine) {
         line.moves[0] = played;
         line.length = 1;
     }
-    send_line(0, 0, 0, root_static_score, false, ms, line);
+    send_line(0, 0, 0, root_static_score, false, ms, line, nodes);
 }
 
 bool shown_reply(ChessMove played, ChessMove &reply) {

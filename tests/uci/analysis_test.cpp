@@ -200,6 +200,22 @@ TEST_F(LastLine, StopBeforeTheFirstIterationShowsTheMove) {
     expect_last_line_is_the_move(START_FEN, out);
 }
 
+// A budget spent inside the second iteration repeats the first iteration's line, whose own
+// count is its root moves: the last line counts every node searched. Nine queens a side
+// make the capture searches of the second iteration far longer than the budget.
+TEST_F(LastLine, RepeatedFirstLineCountsTheNodesSearched) {
+    const std::string fen = "rnbqkbnr/qqqqqqqq/8/8/8/8/QQQQQQQQ/RNBQKBNR w KQkq - 0 1";
+    const std::string out = run({"position fen " + fen, "go nodes 20000"});
+    expect_last_line_is_the_move(fen, out);
+    const std::vector<std::string> lines = lines_starting(out, "info depth ");
+    ASSERT_FALSE(lines.empty()) << out;
+    std::istringstream words(lines.back().substr(lines.back().find(" nodes ")));
+    std::string word;
+    long long nodes = 0;
+    words >> word >> nodes;
+    EXPECT_GE(nodes, 20000) << out;
+}
+
 // The only legal move is searched briefly: a score, its line and a ponder move.
 TEST_F(LastLine, OnlyMoveGetsAScoreAndAReply) {
     const std::string fen = "7k/8/8/8/8/8/1q6/K7 w - - 0 1";

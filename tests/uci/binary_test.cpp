@@ -183,8 +183,8 @@ TEST_F(Corvuci, BadInputIsAnsweredOrIgnoredAndNeverStopsTheProgram) {
     for (; readyoks < 2; ++readyoks) ASSERT_TRUE(engine.wait_for("readyok"));
     const std::vector<std::string> expected = {
         "info string the line was longer than 16383 characters: its end was dropped",
-        "info string malformed move eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee: go answers 0000 until a "
-        "position is accepted",
+        "info string position refused (its line lost its end): go answers 0000 until a position "
+        "is accepted",
         "info string FEN refused (White must have exactly one king): go answers 0000 until a "
         "position is accepted",
         "info string illegal move e2e4: go answers 0000 until a position is accepted",

@@ -57,10 +57,12 @@ class Input : public ::testing::Test {
         reset_input_state();
         line_sink = saved;
     }
-    // The next line of the GUI's, past the book requests that isready leaves.
+    // The next line of the GUI's, past the book requests that isready leaves; a command
+    // that is no search counts as done at once, as the protocol does it after handling it.
     QueuedLine &next() {
         do take_line(line);
         while (line.kind == LineKind::PrepareBook);
+        if (line.kind == LineKind::Command && line.search_number == 0) command_served();
         return line;
     }
     // Takes the next line, a search command, and begins its search.
@@ -108,7 +110,7 @@ TEST_F(Input, ReaderCleansTheBytesAndCutsOverlongLines) {
     writer.join();
     reader.join();
     close(ends[0]);
-    EXPECT_EQ(kept.take(), "readyok\n"); // isready was answered as it came
+    EXPECT_EQ(kept.take(), "readyok\n"); // isready was answered once the uci before it was done
 }
 
 TEST_F(Input, RunningSearchSeesIsreadyStopAndPonderhitAtOnce) {
@@ -152,6 +154,27 @@ TEST_F(Input, StopAndIsreadyPassTheQueuedLines) {
 }
 
 // A stop ends every go sent before it, also one that has not begun; a go after it runs.
+// readyok tells the GUI that the table it asked for and the new game are set up, so that it
+// may start the clock; a running search holds it back for no command behind it.
+TEST_F(Input, IsreadyFollowsTheCommandsBeforeItUnlessASearchRuns) {
+    deliver_line("setoption name Hash value 64");
+    deliver_line("ucinewgame");
+    deliver_line("isready");
+    EXPECT_EQ(kept.take(), "");
+    next();
+    EXPECT_EQ(kept.take(), "");
+    next();
+    EXPECT_EQ(kept.take(), "readyok\n");
+    deliver_line("go movetime 4000");
+    begin("go movetime 4000");
+    deliver_line("ucinewgame");
+    deliver_line("isready");
+    EXPECT_EQ(kept.take(), "readyok\n");
+    EXPECT_EQ(end_search(), 0);
+    search_answered(1);
+    EXPECT_EQ(kept.take(), "");
+}
+
 TEST_F(Input, StopEndsTheGosBeforeItOnly) {
     deliver_line("go infinite");
     deliver_line("position startpos moves e2e4");
@@ -246,16 +269,20 @@ TEST_F(Input, HeldBestmoveIsReleasedByItsRequest) {
     EXPECT_EQ(kept.take(), "readyok\n");
 }
 
-// The book's compilation gives way to a search, a quit or a released move, never to other
-// commands.
+// The book's compilation gives way to a search, a quit, a released move or an isready that
+// waits for the commands before it, never to other commands.
 TEST_F(Input, MainThreadIsWantedBySearchesNotByOtherCommands) {
     EXPECT_FALSE(main_thread_wanted());
     deliver_line("position startpos");
+    EXPECT_FALSE(main_thread_wanted());
     deliver_line("isready");
+    EXPECT_TRUE(main_thread_wanted());
+    EXPECT_EQ(kept.take(), "");
+    next();
+    EXPECT_EQ(kept.take(), "readyok\n");
     EXPECT_FALSE(main_thread_wanted());
     deliver_line("go depth 3");
     EXPECT_TRUE(main_thread_wanted());
-    next();
     EXPECT_STREQ(next().text, "go depth 3");
     EXPECT_FALSE(main_thread_wanted());
 }

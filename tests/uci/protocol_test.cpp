@@ -21,6 +21,8 @@
 #include "uci/book_files.h"
 #include "uci/go.h"
 #include "uci/options.h"
+#include "uci/time_budget.h"
+#include "uci/tokens.h"
 
 namespace uci_test {
 namespace {
@@ -450,6 +452,37 @@ TEST_F(Searches, GoWithBadNumbersSaysSoAndSearchesWithTheRest) {
     EXPECT_TRUE(legal_in(START_FEN, last_bestmove(out)));
 }
 
+// Numbers beyond a 64-bit integer are read as its largest value: the clock's are kept to a
+// range whose shares and deadlines cannot overflow, a mate's depth to the deepest search.
+TEST_F(Searches, HugeNumbersInGoKeepTheLimitsInRange) {
+    const char *const huge = "99999999999999999999";
+    struct Case {
+        const char *what;
+        std::string go;
+    };
+    const Case cases[] = {
+        {"clock and increment", std::string("wtime ") + huge + " winc " + huge},
+        {"increment", std::string("wtime 1000 winc ") + huge},
+        {"last move of a period", std::string("wtime ") + huge + " movestogo 1"},
+        {"movetime", std::string("movetime ") + huge},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Tokens words(c.go);
+        const SearchLimits limits = read_limits(words);
+        const TimeBudget budget = time_budget(limits.clock, 100);
+        EXPECT_GT(budget.hard, 0);
+        EXPECT_GT(budget.soft, 0);
+        EXPECT_LE(budget.soft, budget.hard);
+        EXPECT_LT(budget.hard, 1000000000000000LL); // far below the range's end
+    }
+    const std::string mate_line = std::string("mate ") + huge;
+    Tokens mate(mate_line);
+    EXPECT_EQ(read_limits(mate).depth, DEEPEST_SEARCH);
+    const std::string out = run({std::string("go movetime ") + huge, "stop"});
+    EXPECT_TRUE(legal_in(START_FEN, last_bestmove(out))) << out;
+}
+
 TEST_F(Searches, SearchmovesKeepsTheRootToTheNamedMoves) {
     EXPECT_EQ(last_bestmove(run({"go depth 3 searchmoves a2a3"})), "a2a3");
     const std::string out = run({"go depth 2 searchmoves e2e5 h2h3 depth 2"});
@@ -642,6 +675,19 @@ TEST_F(Searches, RefusedPositionsAreAnsweredWithTheNullMove) {
         EXPECT_EQ(run({"stop"}), "bestmove 0000\n");
         EXPECT_NE(last_bestmove(run({"position startpos", "go depth 2"})), "0000");
     }
+}
+
+// A position line longer than the reader's buffer lost moves at its end: it is refused, not
+// set up without them.
+TEST_F(Searches, PositionLineThatLostItsEndIsRefused) {
+    deliver_line("position startpos moves e2e4", true);
+    const std::string out = serve();
+    EXPECT_NE(out.find("info string position refused (its line lost its end): go answers 0000 "
+                       "until a position is accepted\n"),
+              std::string::npos)
+        << out;
+    EXPECT_TRUE(game_refused);
+    EXPECT_EQ(last_bestmove(run({"go depth 2"})), "0000");
 }
 
 // Positions of any material are searched, as the console's set-up accepts them.
