@@ -30,7 +30,7 @@ template <Side S> int quiesce(int own_bound, int other_bound, int material) {
     constexpr Side O = other<S>;
     // 1. Ply limit: hand back the second argument, count nothing. A stopped search does the
     // same: the move it was searching is discarded, and its capture searches may be huge.
-    if (ply > PLY_LIMIT || search_stop != 0) return other_bound;
+    if (ply > PLY_LIMIT || search_stop != SEARCH_GOES_ON) return other_bound;
     // 2. Enter the node.
     ++ply;
     pv_from[ply][0] = 0;

@@ -195,14 +195,14 @@ void find_further_lines() {
     keep_pv_row(root_lines[0], root_score);
     root_line_count = 1;
     const int wanted = std::min(root_lines_wanted, root_last - ROOT_FIRST + 1);
-    if (wanted <= 1 || search_stop != 0 || root_lines[0].length == 0) return;
+    if (wanted <= 1 || search_stop != SEARCH_GOES_ON || root_lines[0].length == 0) return;
     int deepest = sel_depth;
-    while (root_line_count < wanted && search_stop == 0) {
+    while (root_line_count < wanted && search_stop == SEARCH_GOES_ON) {
         clear_pv_rows();
         const int score =
             search_root_from(ROOT_FIRST + root_line_count, -SCORE_INFINITY, SCORE_INFINITY);
         deepest = std::max(deepest, sel_depth);
-        if (search_stop != 0 || pv_from[1][0] == 0) break;
+        if (search_stop != SEARCH_GOES_ON || pv_from[1][0] == 0) break;
         keep_pv_row(root_lines[root_line_count++], score);
     }
     for (int k = 1; k < root_line_count; ++k) {
@@ -290,22 +290,22 @@ void deepen() {
         if (DMAX == 2) {
             root_score = search_root_static(-SCORE_INFINITY);
             keep_static_lines();
-            if (search_stop == 0) completed_depth = DMAX - 1;
+            if (search_stop == SEARCH_GOES_ON) completed_depth = DMAX - 1;
         } else {
             root_score = search_root(window_low, window_high);
             find_further_lines();
-            if (search_stop == 0) completed_depth = DMAX - 1;
-            if (!quiet && search_stop == 0 && root_score > window_low &&
+            if (search_stop == SEARCH_GOES_ON) completed_depth = DMAX - 1;
+            if (!quiet && search_stop == SEARCH_GOES_ON && root_score > window_low &&
                 soft_time_limit_reached()) {
                 settle_time_after_soft_stop();
-                search_stop = 1;
+                search_stop = STOP_AND_PLAY;
                 if (pv_from[1][0] != 0) best_move = pv_first_move();
                 return;
             }
         }
         // 4. An interrupted iteration keeps the last full result.
         ply = 1;
-        if (search_stop != 0) {
+        if (search_stop != SEARCH_GOES_ON) {
             if (!quiet && DMAX > 3) settle_time_after_interrupt();
             if (pv_from[1][0] != 0) best_move = pv_first_move();
             return;
@@ -446,7 +446,7 @@ int build_root_moves() {
 void compute_move() {
     // 1. Counters and the clock.
     node_count = 0;
-    search_stop = 0;
+    search_stop = SEARCH_GOES_ON;
     ply_limit = PLY_LIMIT;
     last_clock = clock_ticks();
     elapsed_time = 0;

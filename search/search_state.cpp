@@ -10,7 +10,7 @@ uint64_t key_history[64];
 int pv_from[63][65];
 int pv_to[63][65];
 int pv_limit;
-int search_stop;
+SearchStop search_stop;
 int ply_limit = PLY_LIMIT;
 int node_limit = NO_NODE_LIMIT;
 int sel_depth;
@@ -23,13 +23,13 @@ void reset_search_state() {
     std::memset(pv_from, 0, sizeof pv_from);
     std::memset(pv_to, 0, sizeof pv_to);
     pv_limit = 0;
-    search_stop = 0;
+    search_stop = SEARCH_GOES_ON;
     ply_limit = PLY_LIMIT;
     node_limit = NO_NODE_LIMIT;
     sel_depth = 0;
 }
 
 void cut_search_short() {
-    search_stop = 1;
+    search_stop = STOP_AND_PLAY;
     ply_limit = PLY_LIMIT_STOPPED;
 }

@@ -21,12 +21,15 @@ extern uint64_t key_history[64]; // position key at entry of the node at that pl
 extern int pv_from[63][65];      // principal variation from-squares, one row per ply (update_pv)
 extern int pv_to[63][65];        // principal variation to-squares, one row per ply (update_pv)
 extern int pv_limit;             // bound of the PV copy, DMAX + 1 per iteration (root)
-extern int search_stop;          // 0 go on, 1 stop and play, 2 stop and take back (poll, time)
-extern int ply_limit;            // full-width nodes beyond this ply return at once: PLY_LIMIT,
-                                 // or PLY_LIMIT_STOPPED (compute_move, cut_search_short)
-extern int node_limit;           // a full-width node that brings node_count to this stops the
-                                 // search: NO_NODE_LIMIT, or a front end's node budget
-extern int sel_depth;            // deepest capture-search ply of the iteration (capture search)
+// Why the search is to end, set by the poll and the clock: it goes on, it stops and plays the
+// best move found so far, or it stops and the moves are taken back.
+enum SearchStop : int { SEARCH_GOES_ON = 0, STOP_AND_PLAY = 1, STOP_AND_TAKE_BACK = 2 };
+extern SearchStop search_stop;
+extern int ply_limit;  // full-width nodes beyond this ply return at once: PLY_LIMIT,
+                       // or PLY_LIMIT_STOPPED (compute_move, cut_search_short)
+extern int node_limit; // a full-width node that brings node_count to this stops the
+                       // search: NO_NODE_LIMIT, or a front end's node budget
+extern int sel_depth;  // deepest capture-search ply of the iteration (capture search)
 
 void reset_search_state();
 // Stops the search and makes it unwind at once; the root discards the move being searched.

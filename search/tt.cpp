@@ -54,7 +54,7 @@ uint32_t tt_mask = TT_BUCKETS - 1;
 template <Side S>
 void tt_store(uint64_t key, int from, int to, int own_at_entry, int other_bound, int score) {
     // 1. Nothing is written while the search is being stopped.
-    if (search_stop != 0) return;
+    if (search_stop != SEARCH_GOES_ON) return;
     // 2. The side's bucket and the remaining depth.
     TTSlot *bucket = hash_table[bucket_of(key, tt_side_code(S))];
     int d = DMAX - ply;

@@ -238,7 +238,7 @@ void game_over_with_human_to_move() {
     }
     assumed_move = {0, 0};
     human_move = {0, 0};
-    search_stop = 0;
+    search_stop = SEARCH_GOES_ON;
 }
 
 // The human's move ended the game. move_number counts the program's move that would follow,
@@ -258,7 +258,7 @@ void game_over_with_program_to_move() {
     quiet = was_quiet;
     assumed_move = {0, 0};
     human_move = {0, 0};
-    search_stop = 0;
+    search_stop = SEARCH_GOES_ON;
 }
 
 void play_chime() {
@@ -364,7 +364,7 @@ void read_move_or_take_back(char *line) {
     print_always("\nPlease enter your move\n");
     read_input_line(line, LINE_BUFFER_SIZE);
     if (is_take_back_word(line))
-        search_stop = 2;
+        search_stop = STOP_AND_TAKE_BACK;
     else
         human_move = read_human_move(line);
 }
@@ -375,14 +375,14 @@ void human_move_input() {
     char line[LINE_BUFFER_SIZE];
     for (;;) {
         // 1. Take moves back while he asks for it.
-        if (search_stop == 2) {
+        if (search_stop == STOP_AND_TAKE_BACK) {
             print_board();
             take_back_moves();
             print_always("\nPlease enter your move\n");
             read_input_line(line, sizeof line);
             if (is_take_back_word(line)) continue;
             human_move = read_human_move(line);
-            search_stop = 0;
+            search_stop = SEARCH_GOES_ON;
         }
         // 2. A legal move is played.
         if (!is_legal_human_move()) {

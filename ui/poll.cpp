@@ -51,7 +51,7 @@ void measure_time() {
     } else if (now - last_clock >= MIN_TIME_STEP) {
         elapsed_time += (now - last_clock) / static_cast<double>(TICKS_PER_SECOND);
         last_clock = now;
-        if (elapsed_time > time_pot + think_seconds) search_stop = 1;
+        if (elapsed_time > time_pot + think_seconds) search_stop = STOP_AND_PLAY;
     }
 }
 
@@ -70,7 +70,7 @@ void handle_waiting_key() {
     if (key < 0) end_game_and_save();
     if (key == ESCAPE_KEY && choosing_assumed_move == 0) {
         print("\nEscape - search aborted\n");
-        search_stop = 1;
+        search_stop = STOP_AND_PLAY;
     }
 }
 
@@ -87,7 +87,7 @@ void poll_own_search() {
 // Returns its best move (the first entry of its own PV row).
 Move small_search_move() {
     null_move_made[ply] = 1;
-    search_stop = 0;
+    search_stop = SEARCH_GOES_ON;
     search_black(SCORE_INFINITY, -SCORE_INFINITY, 0);
     null_move_made[ply] = 0;
     age_history();
@@ -97,7 +97,8 @@ Move small_search_move() {
 // The human's line while the program thinks on his time, read when a key is waiting.
 void poll_humans_time() {
     // 1. Nothing to do until a key comes (and never inside choose_assumed_move).
-    if (choosing_assumed_move != 0 || search_stop != 0 || !console->key_waiting()) return;
+    if (choosing_assumed_move != 0 || search_stop != SEARCH_GOES_ON || !console->key_waiting())
+        return;
     char line[LINE_BUFFER_SIZE];
     for (;;) {
         // 2. The whole line; the search stands still meanwhile.
@@ -110,7 +111,7 @@ void poll_humans_time() {
         }
         // 4. A take-back stops the search.
         if (is_take_back_word(line)) {
-            search_stop = 2;
+            search_stop = STOP_AND_TAKE_BACK;
             return;
         }
         // 5. The move, or the next line after a refused one.
@@ -132,10 +133,10 @@ void poll_humans_time() {
         int now = clock_ticks();
         if (think_seconds < (now - last_clock) / TICKS_PER_SECOND) {
             print_always("making move straight away..\n");
-            search_stop = 1;
+            search_stop = STOP_AND_PLAY;
         }
         // The record has no room for a move after the 512th: the game loop ends instead.
-        if (move_number - 1 > LAST_GAME_MOVE) search_stop = 1;
+        if (move_number - 1 > LAST_GAME_MOVE) search_stop = STOP_AND_PLAY;
         last_clock = now;
         node_count = 0;
         elapsed_time = 0;
@@ -144,13 +145,13 @@ void poll_humans_time() {
         ChessMove real;
         if (referee_human_move(human_move, real)) referee_play(real);
         if (game_is_over())
-            search_stop = 1;
+            search_stop = STOP_AND_PLAY;
         else if (referee_in_check())
             print_always("Check!\n");
         return;
     }
     // 8. Another move: stop; the game loop takes the assumed move back and plays this one.
-    search_stop = 1;
+    search_stop = STOP_AND_PLAY;
 }
 
 } // namespace
@@ -165,7 +166,7 @@ void reset_poll_state() {
 void search_poll() {
     // A stop signal or a broken output: the search unwinds, and the game loop ends the game.
     if (stop_requested()) {
-        search_stop = 1;
+        search_stop = STOP_AND_PLAY;
         return;
     }
     if (quiet == 0)
@@ -232,7 +233,7 @@ void capture_search_poll() {
     // The small searches ignore keys; they stop only once they have used the move's time,
     // or on a stop request.
     if (stop_requested())
-        search_stop = 1;
+        search_stop = STOP_AND_PLAY;
     else if (choosing_assumed_move != 0)
         measure_time();
     else

@@ -136,7 +136,7 @@ int polls_seen = 0;
 void count_poll() { ++polls_seen; }
 void stop_at_first_poll() {
     ++polls_seen;
-    search_stop = 1;
+    search_stop = STOP_AND_PLAY;
 }
 
 TEST_F(Quiesce, ALongCaptureSearchPollsAndKeepsTheResultOfOneWithoutPolls) {
@@ -156,7 +156,7 @@ TEST_F(Quiesce, ALongCaptureSearchPollsAndKeepsTheResultOfOneWithoutPolls) {
         EXPECT_EQ(quiesce(side, -50 * s, 50 * s, 0), plain);
         EXPECT_EQ(node_count, plain_nodes);
         EXPECT_EQ(polls_seen, plain_nodes / CAPTURE_POLL_EVERY);
-        EXPECT_EQ(search_stop, 0);
+        EXPECT_EQ(search_stop, SEARCH_GOES_ON);
         EXPECT_EQ(ply, CALLER_PLY);
     }
 }
@@ -167,7 +167,7 @@ TEST_F(Quiesce, AStopSeenAtAPollEndsTheCaptureSearch) {
     polls_seen = 0;
     quiesce(WHITE_TO_MOVE, -50, 50, 0);
     EXPECT_EQ(polls_seen, 1);
-    EXPECT_EQ(search_stop, 1);
+    EXPECT_EQ(search_stop, STOP_AND_PLAY);
     // The nodes already entered finish their loops, each further child returning at once.
     EXPECT_GE(node_count, CAPTURE_POLL_EVERY);
     EXPECT_LT(node_count, CAPTURE_POLL_EVERY + 100);

@@ -508,7 +508,7 @@ TEST_F(RootTest, ShallowIterationsPrintNoProgressLines) {
 
 // After the first iteration the deepening jumps to a chosen depth, optionally stopped.
 int jump_to_dmax = 0;
-int stop_after_jump = 0;
+SearchStop stop_after_jump = SEARCH_GOES_ON;
 void jump_depth() {
     if (DMAX != 2) return;
     DMAX = jump_to_dmax - 1;
@@ -534,7 +534,7 @@ TEST_F(RootTest, QuietSearchStoppedAtDepth25CallsThePromptHook) {
         put_diagram("7k/8/8/8/8/8/P7/K7");
         quiet = 1;
         jump_to_dmax = c.stopped_dmax;
-        stop_after_jump = 1;
+        stop_after_jump = STOP_AND_PLAY;
         iteration_done = jump_depth;
         quiet_search_prompt = count_prompt;
         prompts_asked = 0;
@@ -551,7 +551,7 @@ TEST_F(RootTest, QuietSearchEndsBeforeDepth50) {
     put_diagram("7k/8/8/8/8/8/P7/K7");
     quiet = 1;
     jump_to_dmax = 50;
-    stop_after_jump = 0;
+    stop_after_jump = SEARCH_GOES_ON;
     iteration_done = jump_depth;
     human_move = {sq("e2"), sq("e4")};
     compute_move();

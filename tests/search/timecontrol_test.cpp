@@ -97,7 +97,7 @@ TEST_F(TimeSearchTest, SoftLimitStopsAfterACompletedIteration) {
     max_time = 0.05; // the soft limit is 0.1 seconds
     clock().step_per_reading = 10;
     compute_move();
-    EXPECT_EQ(search_stop, 1);
+    EXPECT_EQ(search_stop, STOP_AND_PLAY);
     EXPECT_GT(elapsed_time, 0.1);
     EXPECT_GE(iterations_seen, 2);
     EXPECT_DOUBLE_EQ(time_pot, 100000 - elapsed_time);
@@ -126,7 +126,7 @@ TEST_F(TimeSearchTest, IterationThatFailedLowIsNeverFollowedByASoftStop) {
     compute_move();
     EXPECT_EQ(iterations_seen, plain + 1);
     EXPECT_EQ(DMAX, stopped_dmax + 1);
-    EXPECT_EQ(search_stop, 1);
+    EXPECT_EQ(search_stop, STOP_AND_PLAY);
 }
 
 TEST_F(TimeSearchTest, HardLimitInterruptsTheIterationAndSettlesThePot) {
@@ -134,7 +134,7 @@ TEST_F(TimeSearchTest, HardLimitInterruptsTheIterationAndSettlesThePot) {
     max_time = 150;
     clock().step_per_reading = 1000 * 91; // every reading is 1000 seconds later
     compute_move();
-    EXPECT_EQ(search_stop, 1);
+    EXPECT_EQ(search_stop, STOP_AND_PLAY);
     EXPECT_GT(DMAX, 3);
     EXPECT_DOUBLE_EQ(elapsed_time, 1000);
     EXPECT_DOUBLE_EQ(time_pot, -850);
@@ -150,7 +150,7 @@ TEST_F(TimeSearchTest, EscapeBeforeTheTimeIsUpGivesTheRestToThePot) {
     platform.console_double.input.assign(1, 27); // Escape
     platform.console_double.hide_input_polls = 0;
     compute_move();
-    EXPECT_EQ(search_stop, 1);
+    EXPECT_EQ(search_stop, STOP_AND_PLAY);
     EXPECT_NE(out().find("\nEscape - search aborted\n"), std::string::npos);
     EXPECT_NE(out().find("subtracted -150.000000 from time_pot\n"), std::string::npos);
     EXPECT_DOUBLE_EQ(time_pot, 150);
@@ -195,7 +195,7 @@ TEST_F(TimeSearchTest, FacingPawnMassesEndWithinTheirTime) {
     max_time = 1;
     clock().step_per_reading = TICKS_PER_SECOND / 4; // a quarter of a second per reading
     compute_move();
-    EXPECT_EQ(search_stop, 1);
+    EXPECT_EQ(search_stop, STOP_AND_PLAY);
     EXPECT_GE(elapsed_time, 1.0);
     EXPECT_LE(elapsed_time, 1.5);
     EXPECT_NE(best_move.from, 0);

@@ -213,13 +213,13 @@ TEST_F(TTTest, StoreWithoutMoveKeepsTheSlotsMoveFields) {
 }
 
 TEST_F(TTTest, StoreWhileStoppingWritesNothing) {
-    for (int stop : {1, 2}) {
+    for (SearchStop stop : {STOP_AND_PLAY, STOP_AND_TAKE_BACK}) {
         reset_program_state();
         ply = 3;
         search_stop = stop;
         store(1, KEY, 2, 35, 55, -10, 10, 5);
         store(2, KEY, 2, 35, 55, 10, -10, 5);
-        search_stop = 0;
+        search_stop = SEARCH_GOES_ON;
         EXPECT_EQ(probe(1, KEY).from, UNSET) << stop;
         EXPECT_EQ(probe(2, KEY).from, UNSET) << stop;
         EXPECT_EQ(hash_table[4097][0].side, 0);

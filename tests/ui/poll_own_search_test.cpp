@@ -45,7 +45,7 @@ TEST_F(TimePollTest, HardLimitStopsOnceThePotAndTheMoveTimeAreUsed) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.reading);
-        search_stop = 0;
+        search_stop = SEARCH_GOES_ON;
         elapsed_time = 0;
         last_clock = 0;
         time_pot = c.pot;
@@ -78,7 +78,7 @@ TEST_F(TimePollTest, ClockThatGoesBackIsReportedAndTheIntervalDropped) {
     EXPECT_EQ(keys().out, "Clock() cycle detected - coping..\n");
     EXPECT_EQ(last_clock, 100);
     EXPECT_DOUBLE_EQ(elapsed_time, 3);
-    EXPECT_EQ(search_stop, 0);
+    EXPECT_EQ(search_stop, SEARCH_GOES_ON);
     // From the new reading on, time is counted again.
     poll_at(191);
     EXPECT_DOUBLE_EQ(elapsed_time, 4);
@@ -134,7 +134,7 @@ TEST_F(TimePollTest, KeysAreOnlyLookedAtWhenTheClockIsRead) {
     think_seconds = 150;
     poll_count = 16;
     search_poll();
-    EXPECT_EQ(search_stop, 0);
+    EXPECT_EQ(search_stop, SEARCH_GOES_ON);
     EXPECT_EQ(keys().unread(), 1u);
     EXPECT_EQ(poll_count, 32);
 }
