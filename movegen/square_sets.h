@@ -9,10 +9,6 @@
 #include "core/board.h"
 #include "core/board_sets.h"
 
-// The bit of square s (any int); 0 for a square off the playing area.
-inline uint64_t square_bit(int s) {
-    return static_cast<unsigned>(s) < 128u ? SQUARE_BITS.of_square[s] : 0;
-}
 // The bit index 0..63 of a playing square.
 inline int bit_index(int s) { return std::countr_zero(SQUARE_BITS.of_square[s]); }
 // The square of the lowest bit of a set that is not empty.
@@ -24,10 +20,6 @@ inline int highest_square(uint64_t set) {
 // Calls visit(bit index) for every square of the set, lowest bit first.
 template <class Visit> inline void for_each_bit(uint64_t set, Visit &&visit) {
     for (; set != 0; set &= set - 1) visit(std::countr_zero(set));
-}
-// Calls visit(square) for every square of the set, lowest bit first.
-template <class Visit> inline void for_each_square(uint64_t set, Visit &&visit) {
-    for (; set != 0; set &= set - 1) visit(lowest_square(set));
 }
 
 // The eight line directions of the board, in the order of the queen's steps.
@@ -78,10 +70,3 @@ constexpr StepSets make_step_sets() {
     return t;
 }
 inline constexpr StepSets STEP_SETS = make_step_sets();
-
-// The nearest square of a line (direction, from) that is in set, or 0 when none is.
-inline int nearest_on_line(int direction, int from_bit, uint64_t set) {
-    const uint64_t on_line = STEP_SETS.line[direction][from_bit] & set;
-    if (on_line == 0) return 0;
-    return rises(direction) ? lowest_square(on_line) : highest_square(on_line);
-}

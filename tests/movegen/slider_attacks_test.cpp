@@ -9,6 +9,11 @@
 
 namespace {
 
+// The bit of square s (any int); 0 for a square off the playing area.
+uint64_t square_bit(int s) {
+    return static_cast<unsigned>(s) < 128u ? SQUARE_BITS.of_square[s] : 0;
+}
+
 // The attacks of a piece moving along lines first..first + 3 from bit index sb, square by
 // square on the 10-wide board until the edge or the first occupied square.
 uint64_t walked(int first, int sb, uint64_t occupied) {
