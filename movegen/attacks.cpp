@@ -276,20 +276,20 @@ template int count_attackers<Side::Black>(int target);
 template int count_attackers_around<Side::White>(int centre, const int *targets, int n);
 template int count_attackers_around<Side::Black>(int centre, const int *targets, int n);
 
-int castling_is_legal(int code) {
+bool castling_is_legal(int code) {
     const CastlingRule *rule = nullptr;
     for (const CastlingRule &r : castling_rules)
         if (r.code == code) rule = &r;
-    if (rule == nullptr || (castling_wings & rule->wing) == 0) return 0;
-    if (board[rule->king_home] != WHITE_KING || board[rule->rook_home] != WHITE_ROOK) return 0;
+    if (rule == nullptr || (castling_wings & rule->wing) == 0) return false;
+    if (board[rule->king_home] != WHITE_KING || board[rule->rook_home] != WHITE_ROOK) return false;
     for (int i = 0; i < rule->empty_count; ++i)
-        if (board[rule->empty[i]] != 0) return 0;
+        if (board[rule->empty[i]] != 0) return false;
     // The Black generation runs one row up; there is no row above the last.
-    if (ply + 1 >= MOVE_STACK_ROWS) return 0;
+    if (ply + 1 >= MOVE_STACK_ROWS) return false;
 
     const int saved_king_square = white_king_square;
     white_king_square = rule->king_home;
-    int legal = !black_reaches_king();
+    bool legal = !black_reaches_king();
     // A second White king on each crossed square, the first one staying at home.
     for (int i = 0; i < 2 && legal; ++i) {
         const int q = rule->crossed[i];

@@ -33,9 +33,9 @@ inline int count_white_attackers_around(int centre, const int *targets, int n) {
 inline int count_black_attackers_around(int centre, const int *targets, int n) {
     return count_attackers_around<Side::Black>(centre, targets, n);
 }
-// 1 when White may castle with the code (129..132) in the current position: the code's wing
+// True when White may castle with the code (129..132) in the current position: the code's wing
 // is in castling_wings, king and rook at home, the squares between empty and not attacked.
-int castling_is_legal(int code);
+bool castling_is_legal(int code);
 
 void reset_attack_state();
 

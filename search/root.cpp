@@ -630,7 +630,7 @@ int search_root_from(int first, int alpha, int beta) {
 
 int search_root(int alpha, int beta) { return search_root_from(ROOT_FIRST, alpha, beta); }
 
-int soft_time_limit_reached() {
+bool soft_time_limit_reached() {
     return elapsed_time > (time_pot + think_seconds) / 3 || elapsed_time > 2 * max_time;
 }
 

@@ -75,8 +75,8 @@ int prepare_material();
 int build_root_moves();
 
 // Time management between iterations and around the shortcuts.
-// 1 when a completed iteration has used more than the soft limit.
-int soft_time_limit_reached();
+// True when a completed iteration has used more than the soft limit.
+bool soft_time_limit_reached();
 // Prints the stop and moves the difference to think_seconds into or out of time_pot.
 void settle_time_after_soft_stop();
 // Prints the stop and takes the overrun (negative: the saving) out of time_pot.

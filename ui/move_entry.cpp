@@ -101,13 +101,13 @@ void build_human_legal_moves() {
     }
 }
 
-int is_legal_human_move() { return is_listed_human_move(human_move); }
+bool is_legal_human_move() { return is_listed_human_move(human_move); }
 
-int is_listed_human_move(Move move) {
-    if (move.from == 0 || !names_human_squares(move)) return 0;
+bool is_listed_human_move(Move move) {
+    if (move.from == 0 || !names_human_squares(move)) return false;
     for (int i = 0; i < human_legal_count && i < HUMAN_LEGAL_MOVES_SIZE; ++i)
-        if (human_legal_moves[i] == move) return 1;
-    return 0;
+        if (human_legal_moves[i] == move) return true;
+    return false;
 }
 
 Move read_human_move(const char *text) {

@@ -17,9 +17,9 @@ extern int human_legal_count;                          // entries in human_legal
 // and answers true; anything else answers false.
 bool handle_command(const char *text);
 void build_human_legal_moves();
-int is_legal_human_move();
-// 1 when the move is an entry of human_legal_moves (its from-square not 0).
-int is_listed_human_move(Move move);
+bool is_legal_human_move();
+// True when the move is an entry of human_legal_moves (its from-square not 0).
+bool is_listed_human_move(Move move);
 // Reads a typed line into human_move and returns it: the console's reading (commands, castling
 // words, coordinates); when that names no acceptable move, the line read again by the
 // referee as SAN or long algebraic, which sets promotion_piece as the letter would.
