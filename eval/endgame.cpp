@@ -44,8 +44,8 @@ void update_endgame_mode() {
 
 // The side may try its null move: it has a piece other than pawns and king, and either those
 // pieces outweigh its rook or little depth remains. A square listed twice counts twice.
-template <Side S> int endgame_null_move_ok() {
-    if (!endgame_mode) return 1;
+template <Side S> bool endgame_null_move_ok() {
+    if (!endgame_mode) return true;
     const int *list = pieces<S>();
     const int length = listed_count<S>();
     int found = 0, sum = 0;
@@ -59,11 +59,11 @@ template <Side S> int endgame_null_move_ok() {
             sum += piece_value[code];
         }
     }
-    if (!found) return 0;
+    if (!found) return false;
     return sum > piece_value[rook_code<S>] || DMAX - ply <= LIGHT_SIDE_NULL_MOVE_DEPTH;
 }
 
-template int endgame_null_move_ok<Side::White>();
-template int endgame_null_move_ok<Side::Black>();
+template bool endgame_null_move_ok<Side::White>();
+template bool endgame_null_move_ok<Side::Black>();
 
 void reset_endgame_state() { endgame_mode = 0; }

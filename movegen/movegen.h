@@ -14,10 +14,10 @@ template <Side S> void generate_quiet(); // White's ends with the search poll
 // console reads the clock and the keyboard there and may set search_stop. Null: no poll.
 extern void (*search_poll_hook)(); // installed by the front end
 
-// Single-move tests: 1 when the side's piece on from generates the move (the full routine
+// Single-move tests: true when the side's piece on from generates the move (the full routine
 // below DMAX, the capture routine at and beyond it; the quiet routine for the quiet test).
-template <Side S> int move_is_valid(int from, int to);
-template <Side S> int quiet_move_is_valid(int from, int to);
+template <Side S> bool move_is_valid(int from, int to);
+template <Side S> bool quiet_move_is_valid(int from, int to);
 
 // Mobility counts from gen_from: advance the side's cursor by the squares reached.
 template <Side S> void count_rook_mobility();
@@ -29,12 +29,12 @@ inline void generate_white_captures() { generate_captures<Side::White>(); }
 inline void generate_black_captures() { generate_captures<Side::Black>(); }
 inline void generate_white_quiet() { generate_quiet<Side::White>(); }
 inline void generate_black_quiet() { generate_quiet<Side::Black>(); }
-inline int white_move_is_valid(int from, int to) { return move_is_valid<Side::White>(from, to); }
-inline int black_move_is_valid(int from, int to) { return move_is_valid<Side::Black>(from, to); }
-inline int white_quiet_move_is_valid(int from, int to) {
+inline bool white_move_is_valid(int from, int to) { return move_is_valid<Side::White>(from, to); }
+inline bool black_move_is_valid(int from, int to) { return move_is_valid<Side::Black>(from, to); }
+inline bool white_quiet_move_is_valid(int from, int to) {
     return quiet_move_is_valid<Side::White>(from, to);
 }
-inline int black_quiet_move_is_valid(int from, int to) {
+inline bool black_quiet_move_is_valid(int from, int to) {
     return quiet_move_is_valid<Side::Black>(from, to);
 }
 inline void count_white_rook_mobility() { count_rook_mobility<Side::White>(); }

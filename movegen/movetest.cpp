@@ -15,28 +15,28 @@ template <Side S> void begin_single(int from) {
 
 } // namespace
 
-template <Side S> int move_is_valid(int from, int to) {
-    if (!is_playing_square(from) || to < 0 || to >= BOARD_SIZE) return 0;
-    if (!(board[from] & own_bit<S>) || (board[to] & own_bit<S>)) return 0;
+template <Side S> bool move_is_valid(int from, int to) {
+    if (!is_playing_square(from) || to < 0 || to >= BOARD_SIZE) return false;
+    if (!(board[from] & own_bit<S>) || (board[to] & own_bit<S>)) return false;
     begin_single<S>(from);
     // Full-width plies take the full routine, the capture search the capture routine.
     const bool known = ply < DMAX ? expand_piece<S, Family::Full>(board[from])
                                   : expand_piece<S, Family::Captures>(board[from]);
-    if (!known) return 0;
+    if (!known) return false;
     for (int i = ply * MOVE_ROW_SIZE; i < move_end<S>(); ++i)
-        if (move_from[i] == from && move_to[i] == to) return 1;
-    return 0;
+        if (move_from[i] == from && move_to[i] == to) return true;
+    return false;
 }
 
-template <Side S> int quiet_move_is_valid(int from, int to) {
-    if (!is_playing_square(from) || to < 0 || to >= BOARD_SIZE) return 0;
-    if (!(board[from] & own_bit<S>) || board[to] != 0) return 0;
+template <Side S> bool quiet_move_is_valid(int from, int to) {
+    if (!is_playing_square(from) || to < 0 || to >= BOARD_SIZE) return false;
+    if (!(board[from] & own_bit<S>) || board[to] != 0) return false;
     begin_single<S>(from);
-    if (!expand_piece<S, Family::Quiet>(board[from])) return 0;
+    if (!expand_piece<S, Family::Quiet>(board[from])) return false;
     // Every entry starts on from, so the to-square decides.
     for (int i = ply * MOVE_ROW_SIZE; i < move_end<S>(); ++i)
-        if (move_to[i] == to) return 1;
-    return 0;
+        if (move_to[i] == to) return true;
+    return false;
 }
 
 namespace {
@@ -64,10 +64,10 @@ template <Side S> void count_mobility(const int (&steps)[4]) {
 template <Side S> void count_rook_mobility() { count_mobility<S>(rook_steps); }
 template <Side S> void count_bishop_mobility() { count_mobility<S>(bishop_steps); }
 
-template int move_is_valid<Side::White>(int from, int to);
-template int move_is_valid<Side::Black>(int from, int to);
-template int quiet_move_is_valid<Side::White>(int from, int to);
-template int quiet_move_is_valid<Side::Black>(int from, int to);
+template bool move_is_valid<Side::White>(int from, int to);
+template bool move_is_valid<Side::Black>(int from, int to);
+template bool quiet_move_is_valid<Side::White>(int from, int to);
+template bool quiet_move_is_valid<Side::Black>(int from, int to);
 template void count_rook_mobility<Side::White>();
 template void count_rook_mobility<Side::Black>();
 template void count_bishop_mobility<Side::White>();

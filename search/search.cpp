@@ -147,7 +147,7 @@ template <Side S> int search_node(int own_bound, int other_bound, int material) 
     // 11. Null move, searched two plies shallower.
     bool null_ok = !null_move_made[ply - 1] && !in_check[ply] && ply <= DMAX - 1 &&
                    better<S>(material + sign<S> * EVALUATION_MARGIN, own_bound);
-    if (null_ok && endgame_mode) null_ok = endgame_null_move_ok<S>() != 0;
+    if (null_ok && endgame_mode) null_ok = endgame_null_move_ok<S>();
     if (null_ok) {
         const int d = DMAX;
         DMAX = d - 2;
