@@ -94,19 +94,6 @@ template <Side S> bool on_seventh(int s) {
 
 template <Side S> bool on_back_rank(int s) { return S == Side::White ? s <= 28 : s >= 91; }
 
-// True when a pawn of side P stands on q, q + step, ...; only squares 31..88 are looked at.
-template <Side P> bool pawn_on_walk(int q, int step) {
-    if (step > 0) {
-        while (q < 31) q += step; // squares before 31 are not looked at
-        for (; q <= 88; q += step)
-            if (board[q] == pawn_code<P>) return true;
-    } else {
-        for (; q >= 31; q += step)
-            if (q <= 88 && board[q] == pawn_code<P>) return true;
-    }
-    return false;
-}
-
 // ---- The board as sets --------------------------------------------------------------------
 
 constexpr uint64_t RANK_1 = 0xFFull, RANK_8 = RANK_1 << 56;
@@ -514,6 +501,20 @@ template <Side S> constexpr PawnSquareSets<S> make_pawn_square_sets() {
 }
 template <Side S> inline constexpr PawnSquareSets<S> pawn_square_sets = make_pawn_square_sets<S>();
 
+// The pawn tests for the side's pawn on bit b, own and enemy being the pawns of ranks 2 to 7.
+// No own pawn on either neighbouring file.
+template <Side S> bool pawn_isolated(int b, uint64_t own) {
+    return !(pawn_square_sets<S>.beside[b] & own);
+}
+// No own pawn beside the pawn or behind those two squares.
+template <Side S> bool pawn_unsupported(int b, uint64_t own) {
+    return !(pawn_square_sets<S>.support[b] & own);
+}
+// No enemy pawn ahead on its own file or on the two neighbouring files.
+template <Side S> bool pawn_passed(int b, uint64_t enemy) {
+    return !(pawn_square_sets<S>.ahead[b] & enemy);
+}
+
 // The doubled-pawn penalty that the k-th pawn of a colour on a file adds (k = 1 to 6, ranks 2
 // to 7): its sums are the file's penalties of 0, 100, 280 and 640 for one to four pawns, and
 // a fifth pawn takes them back, as a file with more than four pawns has none.
@@ -522,7 +523,6 @@ constexpr int doubled_step[7] = {0, 0, 100, 180, 360, -640, 0};
 // Terms of the side's pawns on ranks 2 to 7, own side positive, the file terms (doubled,
 // isolated and unsupported pawns) pawn by pawn.
 template <Side S> int pawn_terms(uint64_t own, uint64_t enemy) {
-    const PawnSquareSets<S> &sets = pawn_square_sets<S>;
     const int *weight = centre_weight[computer_colour == 2 ? 1 : 0];
     int on_file[10] = {}; // the side's pawns so far by file
     int v = 0;
@@ -538,13 +538,13 @@ template <Side S> int pawn_terms(uint64_t own, uint64_t enemy) {
         }
         v -= doubled_step[++on_file[file]];
         // An isolated or else unsupported pawn, weighed by whether enemy pawns share its file.
-        if (!(sets.beside[b] & own)) {
+        if (pawn_isolated<S>(b, own)) {
             v -= enemy & (FILE_A << (b & 7)) ? ISOLATED_FACING : ISOLATED_FREE;
-        } else if (!(sets.support[b] & own)) {
+        } else if (pawn_unsupported<S>(b, own)) {
             v -= enemy & (FILE_A << (b & 7)) ? UNSUPPORTED_FACING : UNSUPPORTED_FREE;
         }
         v += t * weight[file];
-        if (!(sets.ahead[b] & enemy)) {
+        if (pawn_passed<S>(b, enemy)) {
             const int stop = s + forward<S>;
             int step = PASSED_FREE_STEP;
             if (board[stop] & enemy_bit<S>)
@@ -558,33 +558,31 @@ template <Side S> int pawn_terms(uint64_t own, uint64_t enemy) {
     return v;
 }
 
-// No pawn of the side on either neighbouring file, ranks 2 to 7.
-template <Side S> int pawn_isolated(int s) {
-    const int column = (s % 10 + 10) % 10;
-    return !pawn_on_walk<S>(29 + column, 10) && !pawn_on_walk<S>(31 + column, 10);
-}
-
-// No pawn of the side beside s or behind those two squares.
-template <Side S> int pawn_unsupported(int s) {
-    return !pawn_on_walk<S>(s - 1, -forward<S>) && !pawn_on_walk<S>(s + 1, -forward<S>);
-}
-
-// No enemy pawn ahead of s on its own file or on the two neighbouring files.
-template <Side S> int pawn_passed(int s) {
-    static constexpr int starts[3] = {9, 10, 11};
-    for (int d : starts)
-        if (pawn_on_walk<other<S>>(s + ahead<S> * d, forward<S>)) return 0;
-    return 1;
-}
-
 } // namespace
 
-int white_pawn_isolated(int s) { return pawn_isolated<Side::White>(s); }
-int black_pawn_isolated(int s) { return pawn_isolated<Side::Black>(s); }
-int white_pawn_unsupported(int s) { return pawn_unsupported<Side::White>(s); }
-int black_pawn_unsupported(int s) { return pawn_unsupported<Side::Black>(s); }
-int white_pawn_passed(int s) { return pawn_passed<Side::White>(s); }
-int black_pawn_passed(int s) { return pawn_passed<Side::Black>(s); }
+namespace {
+// The side's pawns of ranks 2 to 7, as the pawn terms see them.
+template <Side S> uint64_t counted_pawns() { return code_squares[pawn_code<S>] & RANKS_2_TO_7; }
+} // namespace
+
+bool white_pawn_isolated(int s) {
+    return pawn_isolated<Side::White>(bit_index(s), counted_pawns<Side::White>());
+}
+bool black_pawn_isolated(int s) {
+    return pawn_isolated<Side::Black>(bit_index(s), counted_pawns<Side::Black>());
+}
+bool white_pawn_unsupported(int s) {
+    return pawn_unsupported<Side::White>(bit_index(s), counted_pawns<Side::White>());
+}
+bool black_pawn_unsupported(int s) {
+    return pawn_unsupported<Side::Black>(bit_index(s), counted_pawns<Side::Black>());
+}
+bool white_pawn_passed(int s) {
+    return pawn_passed<Side::White>(bit_index(s), counted_pawns<Side::Black>());
+}
+bool black_pawn_passed(int s) {
+    return pawn_passed<Side::Black>(bit_index(s), counted_pawns<Side::White>());
+}
 
 namespace {
 

@@ -48,12 +48,13 @@ int evaluate_tenths(uint64_t pawn_key);
 // Pawn-structure term in tenths.
 int evaluate_pawns(uint64_t pawn_key);
 
-// Pawn tests for a pawn of that colour on s: 1 or 0. They look only at squares 31..88.
-int white_pawn_isolated(int s);
-int black_pawn_isolated(int s);
-int white_pawn_unsupported(int s);
-int black_pawn_unsupported(int s);
-int white_pawn_passed(int s);
-int black_pawn_passed(int s);
+// The pawn terms' tests for a pawn of that colour on the playing square s; they look only at
+// the pawns of ranks 2 to 7.
+bool white_pawn_isolated(int s);
+bool black_pawn_isolated(int s);
+bool white_pawn_unsupported(int s);
+bool black_pawn_unsupported(int s);
+bool white_pawn_passed(int s);
+bool black_pawn_passed(int s);
 
 void reset_eval_state();

@@ -12,7 +12,7 @@ namespace {
 class EvalPawns : public EvalFixture {};
 
 TEST_F(EvalPawns, PawnTestsLookOnlyAtPawnsOnRanksTwoToSeven) {
-    using PawnTest = int (*)(int);
+    using PawnTest = bool (*)(int);
     struct Case {
         const char *what;
         PawnTest test;
