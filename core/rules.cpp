@@ -4,15 +4,14 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/squares.h"
+
 namespace {
 
 constexpr int KNIGHT_STEPS[8] = {-21, -19, -12, -8, 8, 12, 19, 21};
 constexpr int KING_STEPS[8] = {-11, -10, -9, -1, 1, 9, 10, 11};
 constexpr int DIAGONAL_STEPS[4] = {-11, -9, 9, 11};
 constexpr int STRAIGHT_STEPS[4] = {-10, -1, 1, 10};
-
-// Squares of the castling pieces.
-constexpr int E1 = 25, A1 = 21, H1 = 28, E8 = 95, A8 = 91, H8 = 98;
 
 // One castling: the right it needs, where king and rook go, the squares that must be empty
 // and the squares the king stands on, crosses and reaches, none of which may be attacked.
@@ -25,10 +24,10 @@ struct CastlingWing {
 };
 // Indexed by side_index, then 0 for the king's side and 1 for the queen's side.
 constexpr CastlingWing CASTLING_WINGS[2][2] = {
-    {{WHITE_KING_SIDE, E1, 27, H1, 26, {26, 27, 0}, 2, {25, 26, 27}},
-     {WHITE_QUEEN_SIDE, E1, 23, A1, 24, {22, 23, 24}, 3, {25, 24, 23}}},
-    {{BLACK_KING_SIDE, E8, 97, H8, 96, {96, 97, 0}, 2, {95, 96, 97}},
-     {BLACK_QUEEN_SIDE, E8, 93, A8, 94, {92, 93, 94}, 3, {95, 94, 93}}},
+    {{WHITE_KING_SIDE, E1, G1, H1, F1, {F1, G1, 0}, 2, {E1, F1, G1}},
+     {WHITE_QUEEN_SIDE, E1, C1, A1, D1, {B1, C1, D1}, 3, {E1, D1, C1}}},
+    {{BLACK_KING_SIDE, E8, G8, H8, F8, {F8, G8, 0}, 2, {E8, F8, G8}},
+     {BLACK_QUEEN_SIDE, E8, C8, A8, D8, {B8, C8, D8}, 3, {E8, D8, C8}}},
 };
 
 // Rights that survive a move touching the square (as from- or to-square): moving a king or

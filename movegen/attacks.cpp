@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/game_moves.h"
+#include "core/squares.h"
 #include "movegen/expand.h"
 #include "movegen/movegen.h"
 #include "movegen/movestack.h"
@@ -204,10 +205,10 @@ struct CastlingRule {
     int crossed[2];
 };
 constexpr CastlingRule castling_rules[4] = {
-    {CASTLE_E1_G1, CASTLE_SHORT_WING, 25, 28, {26, 27, 0}, 2, {26, 27}},
-    {CASTLE_E1_C1, CASTLE_LONG_WING, 25, 21, {24, 23, 22}, 3, {24, 23}},
-    {CASTLE_D1_B1, CASTLE_SHORT_WING, 24, 21, {23, 22, 0}, 2, {23, 22}},
-    {CASTLE_D1_F1, CASTLE_LONG_WING, 24, 28, {25, 26, 27}, 3, {25, 26}},
+    {CASTLE_E1_G1, CASTLE_SHORT_WING, E1, H1, {F1, G1, 0}, 2, {F1, G1}},
+    {CASTLE_E1_C1, CASTLE_LONG_WING, E1, A1, {D1, C1, B1}, 3, {D1, C1}},
+    {CASTLE_D1_B1, CASTLE_SHORT_WING, D1, A1, {C1, B1, 0}, 2, {C1, B1}},
+    {CASTLE_D1_F1, CASTLE_LONG_WING, D1, H1, {E1, F1, G1}, 3, {E1, F1}},
 };
 
 // 1 when a Black piece could capture on white_king_square, generated in row ply + 1.
