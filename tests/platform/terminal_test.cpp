@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../ui/binary_runner.h"
+#include "../ui/pty_program.h"
 #include "ui/program_state.h"
 
 namespace {
@@ -24,67 +24,25 @@ class PlatformTerminal : public ::testing::Test {
     void SetUp() override {
         reset_program_state();
         if (!binary_exists("corvsec")) GTEST_SKIP() << "corvsec is not built";
-        leave_without_book(dir.path);                        // the first move is searched
-        child = forkpty(&master, nullptr, nullptr, nullptr); // the default canonical mode
-        if (child < 0) GTEST_SKIP() << "no pseudo-terminal on this machine";
-        if (child == 0) {
-            reset_child_signals();
-            if (chdir(dir.path.c_str()) != 0) _exit(126);
-            std::string program = binary_path("corvsec");
-            execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
-            _exit(127);
-        }
+        leave_without_book(dir.path); // the first move is searched
+        if (!pty.start(dir.path)) GTEST_SKIP() << "no pseudo-terminal on this machine";
     }
-    void TearDown() override {
-        if (child > 0 && !reaped) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-        }
-        if (master >= 0) close(master);
-        master = -1;
-    }
+    void TearDown() override { pty.stop(); }
 
     // Reads what the program wrote until the text appears (at or after the offset from) or
     // ten seconds pass.
     std::string read_until(const std::string &text, std::size_t from = 0) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (seen.find(text, from) == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline) {
-            pollfd request{master, POLLIN, 0};
-            if (poll(&request, 1, 20) <= 0) continue;
-            char buffer[512];
-            ssize_t n = read(master, buffer, sizeof buffer);
-            if (n <= 0) break;
-            seen.append(buffer, n);
-        }
+        pty.wait_for(text, from, 10);
         return seen;
     }
-    void type(const std::string &keys) {
-        ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    }
-    tcflag_t local_modes() {
-        termios now{};
-        tcgetattr(master, &now);
-        return now.c_lflag;
-    }
+    void type(const std::string &keys) { pty.type(keys); }
+    tcflag_t local_modes() { return pty.local_modes(); }
     // Waits for the program's end; returns its exit status, -1 if it did not exit.
-    int wait_for_end() {
-        int status = 0;
-        for (int i = 0; i < 1000; ++i) {
-            if (waitpid(child, &status, WNOHANG) == child) {
-                reaped = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            usleep(10000);
-        }
-        return -1;
-    }
+    int wait_for_end() { return pty.wait_for_end(10); }
 
     ScratchDirectory dir;
-    int master = -1;
-    pid_t child = -1;
-    bool reaped = false;
-    std::string seen;
+    PtyProgram pty;
+    const std::string &seen = pty.screen;
 };
 
 TEST_F(PlatformTerminal, KeysAreSeenSinglyAndLinesAreEchoedWithBackspaceEditing) {
@@ -115,14 +73,12 @@ TEST_F(PlatformTerminal, TheTerminalIsPutBackOnEveryWayOut) {
                        WayOut{"Ctrl-\\", 0, "\x1c"}}) {
         SCOPED_TRACE(way.name);
         TearDown();
-        seen.clear();
-        reaped = false;
         std::filesystem::remove(dir.path / "chess.txt");
         SetUp();
         read_until("***\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
         ASSERT_EQ(local_modes() & ICANON, 0u);
         if (way.signal)
-            kill(child, way.signal);
+            kill(pty.child, way.signal);
         else
             type(way.key);
         EXPECT_EQ(wait_for_end(), 0);
@@ -199,14 +155,14 @@ TEST_F(PlatformTerminal, CtrlZGivesTheTerminalBackUntilTheProgramContinues) {
     int status = 0;
     bool stopped = false;
     for (int i = 0; i < 500 && !stopped; ++i) {
-        if (waitpid(child, &status, WNOHANG | WUNTRACED) == child)
+        if (waitpid(pty.child, &status, WNOHANG | WUNTRACED) == pty.child)
             stopped = WIFSTOPPED(status);
         else
             usleep(10000);
     }
     ASSERT_TRUE(stopped);
     EXPECT_NE(local_modes() & ICANON, 0u) << "canonical while stopped";
-    kill(child, SIGCONT);
+    kill(pty.child, SIGCONT);
     bool back = false;
     for (int i = 0; i < 500 && !back; ++i) {
         back = (local_modes() & ICANON) == 0;

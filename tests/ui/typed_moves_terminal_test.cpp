@@ -2,18 +2,12 @@
 // irregular intervals while it thinks on the human's time, each of which must be answered.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "binary_runner.h"
+#include "pty_program.h"
 
 namespace {
 
@@ -21,74 +15,20 @@ class TypedMovesTerminal : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!binary_exists("corvsec")) GTEST_SKIP() << "corvsec is not built";
-        child = forkpty(&master, nullptr, nullptr, nullptr);
-        if (child < 0) GTEST_SKIP() << "no pseudo-terminal on this machine";
-        if (child == 0) {
-            reset_child_signals();
-            if (chdir(dir.path.c_str()) != 0) _exit(126);
-            std::string program = binary_path("corvsec");
-            execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
-            _exit(127);
-        }
+        if (!pty.start(dir.path)) GTEST_SKIP() << "no pseudo-terminal on this machine";
     }
-    void TearDown() override {
-        if (child > 0 && !reaped) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-        }
-        if (master >= 0) close(master);
-    }
-
-    // Reads the screen until one of the texts appears after the offset from, or the seconds
-    // pass; returns the index of the first text that appears there, -1 for none.
-    int wait_for_any(const std::vector<std::string> &texts, std::size_t from = 0,
-                     int seconds = 60) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        for (;;) {
-            int first = -1;
-            std::size_t first_at = std::string::npos;
-            for (std::size_t i = 0; i < texts.size(); ++i) {
-                const std::size_t at = screen.find(texts[i], from);
-                if (at < first_at) first_at = at, first = static_cast<int>(i);
-            }
-            if (first >= 0) return first;
-            if (std::chrono::steady_clock::now() > deadline || !read_some(20)) return -1;
-        }
+    int wait_for_any(const std::vector<std::string> &texts, std::size_t from = 0) {
+        return pty.wait_for_any(texts, from);
     }
     bool wait_for(const std::string &text, std::size_t from = 0) {
-        return wait_for_any({text}, from) == 0;
+        return pty.wait_for(text, from);
     }
-    // Appends what the program wrote within the milliseconds; false once it has closed.
-    bool read_some(int milliseconds) {
-        pollfd request{master, POLLIN, 0};
-        if (poll(&request, 1, milliseconds) <= 0) return true;
-        char buffer[4096];
-        ssize_t n = read(master, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        screen.append(buffer, static_cast<std::size_t>(n));
-        return true;
-    }
-    void type(const std::string &keys) {
-        ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    }
-    // Waits for the program's end, reading what it writes; its exit status, -1 if none.
-    int wait_for_end() {
-        int status = 0;
-        for (int i = 0; i < 3000; ++i) {
-            read_some(10);
-            if (waitpid(child, &status, WNOHANG) == child) {
-                reaped = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-        }
-        return -1;
-    }
+    void type(const std::string &keys) { pty.type(keys); }
+    int wait_for_end() { return pty.wait_for_end(); }
 
     ScratchDirectory dir;
-    pid_t child = -1;
-    int master = -1;
-    bool reaped = false;
-    std::string screen; // all the program wrote, with the terminal's line ends
+    PtyProgram pty;
+    const std::string &screen = pty.screen;
 };
 
 // The position of a report of a lost move: the program's king on a1 against the human's
