@@ -31,7 +31,7 @@ int root_score;
 Move best_move;
 int root_last = ROOT_FIRST - 1;
 int max_search_depth;
-int deepen_until_mate_proven;
+bool deepen_until_mate_proven = false;
 void (*iteration_done)() = nullptr;
 int (*book_probe)(Move &chosen) = nullptr;
 int (*root_moves_filter)(int last) = nullptr;
@@ -263,11 +263,11 @@ int book_move_accepted() {
 // True when a GUI's search re-searches a mate score with the widest window at once: the
 // steps of the staged windows are no mate distances, and bounds at them would be read back
 // from the table as mates at plies that no line reaches.
-bool opens_fully(int r) { return deepen_until_mate_proven != 0 && std::abs(r) > MATE_SCORE; }
+bool opens_fully(int r) { return deepen_until_mate_proven && std::abs(r) > MATE_SCORE; }
 
 // True when the completed iteration's score ends the deepening as a mate.
 bool mate_ends_deepening() {
-    if (deepen_until_mate_proven == 0) return std::abs(root_score) > MATE_SCORE;
+    if (!deepen_until_mate_proven) return std::abs(root_score) > MATE_SCORE;
     const int taken = king_taken_ply(root_score);
     return taken != 0 && taken <= DMAX;
 }
@@ -342,7 +342,7 @@ void reset_root_state() {
     best_move = {0, 0};
     root_last = ROOT_FIRST - 1;
     max_search_depth = 0;
-    deepen_until_mate_proven = 0;
+    deepen_until_mate_proven = false;
     iteration_done = nullptr;
     book_probe = nullptr;
     root_moves_filter = nullptr;

@@ -12,10 +12,10 @@ constexpr int ROOT_FIRST = 128;
 
 extern int root_last;        // index of the root list's last entry, 127 when empty (compute_move)
 extern int max_search_depth; // deepening ends after this printed depth; 0 no limit (bench, tests)
-// 0: any mate score ends the deepening. 1 (a GUI's search): only a mate that the iteration
-// searched in full, its king taken no deeper than DMAX, ends it, so that the distance shown
-// is the true one and a mate read from the table is searched again.
-extern int deepen_until_mate_proven;
+// False: any mate score ends the deepening. True (a GUI's search): only a mate that the
+// iteration searched in full, its king taken no deeper than DMAX, ends it, so that the
+// distance shown is the true one and a mate read from the table is searched again.
+extern bool deepen_until_mate_proven;
 // Hooks of the search's front end and of the book, each null for nothing.
 // After every completed iteration, before the next window is set.
 extern void (*iteration_done)();

@@ -184,7 +184,7 @@ void prepare_engine(const SearchLimits &limits) {
     root_moves_filter = root_choice_count > 0 ? keep_chosen_root_moves : nullptr;
     root_choice_missed = false;
     max_search_depth = limits.depth;
-    deepen_until_mate_proven = 1;
+    deepen_until_mate_proven = true;
     limit_search_strength(limits.depth);
 }
 

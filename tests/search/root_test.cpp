@@ -352,7 +352,7 @@ TEST_F(RootTest, GuiSearchDeepensUntilItsMateIsSearchedInFull) {
         iterations_seen = 0;
         iteration_done = force_score_always;
         max_search_depth = 8;
-        deepen_until_mate_proven = 1;
+        deepen_until_mate_proven = true;
         compute_move();
         EXPECT_EQ(iterations_seen, c.iterations);
     }
