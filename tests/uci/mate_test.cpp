@@ -71,6 +71,9 @@ std::string last_score(const std::vector<std::string> &lines) {
     return score;
 }
 
+// Longest wait for one search's bestmove: a guard against a hang, not a measure of speed.
+constexpr int SEARCH_SECONDS = 900;
+
 // Searches fen with the engine until it stops by itself (a mate it has searched in full ends
 // the deepening) and returns the last score it reported.
 std::string searched_score(UciProcess &engine, const std::string &fen) {
@@ -78,7 +81,8 @@ std::string searched_score(UciProcess &engine, const std::string &fen) {
     engine.send("position fen " + fen);
     engine.send("go depth 40");
     std::vector<std::string> lines;
-    if (!engine.wait_for("bestmove ", &lines)) return "no bestmove";
+    // The longest mates need depth 16: a sanitizer build on a busy machine takes minutes.
+    if (!engine.wait_for("bestmove ", &lines, SEARCH_SECONDS)) return "no bestmove";
     return last_score(lines);
 }
 

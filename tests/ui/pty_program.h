@@ -90,9 +90,11 @@ class PtyProgram {
     // Waits for the program's end, reading what it writes; its exit status, -1 if it did not
     // exit within the seconds.
     int wait_for_end(int seconds = 30) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         int status = 0;
-        for (int i = 0; i < seconds * 100; ++i) {
-            read_some(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            // A closed terminal answers at once: then wait here instead.
+            if (!read_some(10)) usleep(10000);
             if (waitpid(child, &status, WNOHANG) == child) {
                 reaped = true;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
