@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 
 #include "core/side.h"
@@ -37,26 +38,30 @@ struct TTEntry {
 };
 
 namespace tt_detail {
-// Bit positions of the fields in a slot's data word.
-constexpr int SCORE_SHIFT = 0, SIDE_SHIFT = 16, DRAFT_SHIFT = 24, BOUND_SHIFT = 32, FROM_SHIFT = 40,
-              TO_SHIFT = 48;
-constexpr uint64_t BYTE = 0xFF;
-constexpr uint64_t MOVE_BITS = BYTE << FROM_SHIFT | BYTE << TO_SHIFT;
-
+// A slot's fields as they lie in its data word.
+struct TTData {
+    int16_t score;
+    uint8_t side;
+    int8_t draft;
+    Bound bound;
+    int8_t from;
+    int8_t to;
+    uint8_t unused;
+};
+static_assert(sizeof(TTData) == sizeof(uint64_t), "the fields fill one word");
 constexpr uint64_t pack(int score, uint8_t side, int draft, Bound bound, int from, int to) {
-    return static_cast<uint64_t>(static_cast<uint16_t>(score)) << SCORE_SHIFT |
-           static_cast<uint64_t>(side) << SIDE_SHIFT |
-           static_cast<uint64_t>(static_cast<uint8_t>(draft)) << DRAFT_SHIFT |
-           static_cast<uint64_t>(bound) << BOUND_SHIFT |
-           static_cast<uint64_t>(static_cast<uint8_t>(from)) << FROM_SHIFT |
-           static_cast<uint64_t>(static_cast<uint8_t>(to)) << TO_SHIFT;
+    return std::bit_cast<uint64_t>(TTData{static_cast<int16_t>(score), side,
+                                          static_cast<int8_t>(draft), bound,
+                                          static_cast<int8_t>(from), static_cast<int8_t>(to), 0});
 }
-constexpr int16_t score_of(uint64_t data) { return static_cast<int16_t>(data >> SCORE_SHIFT); }
-constexpr uint8_t side_of(uint64_t data) { return static_cast<uint8_t>(data >> SIDE_SHIFT); }
-constexpr int8_t draft_of(uint64_t data) { return static_cast<int8_t>(data >> DRAFT_SHIFT); }
-constexpr Bound bound_of(uint64_t data) { return static_cast<Bound>(data >> BOUND_SHIFT & BYTE); }
-constexpr int8_t from_of(uint64_t data) { return static_cast<int8_t>(data >> FROM_SHIFT); }
-constexpr int8_t to_of(uint64_t data) { return static_cast<int8_t>(data >> TO_SHIFT); }
+// The bits of from and to.
+constexpr uint64_t MOVE_BITS = pack(0, 0, 0, Bound::None, -1, -1);
+constexpr int16_t score_of(uint64_t data) { return std::bit_cast<TTData>(data).score; }
+constexpr uint8_t side_of(uint64_t data) { return std::bit_cast<TTData>(data).side; }
+constexpr int8_t draft_of(uint64_t data) { return std::bit_cast<TTData>(data).draft; }
+constexpr Bound bound_of(uint64_t data) { return std::bit_cast<TTData>(data).bound; }
+constexpr int8_t from_of(uint64_t data) { return std::bit_cast<TTData>(data).from; }
+constexpr int8_t to_of(uint64_t data) { return std::bit_cast<TTData>(data).to; }
 
 // A mate score counts its plies from the root. The table keeps it counted from the stored
 // node (mate_counted_from_node, on a store) and hands it back counted from the root again
@@ -162,6 +167,7 @@ inline Bound TranspositionTable::probe(uint64_t key, int draft, int node_ply, in
     uint64_t data[2];
     bool holds[2];
     // 2. The first slot with the key, the side and enough draft answers.
+#pragma GCC unroll 2
     for (int i = 0; i < 2; ++i) {
         data[i] = bucket[i].data.load(std::memory_order_relaxed);
         holds[i] = (bucket[i].key_word.load(std::memory_order_relaxed) ^ data[i]) == key &&
