@@ -52,7 +52,7 @@ template <Side S> int quiesce(int own_bound, int other_bound, int material) {
     if (at_least<S>(material - sign<S> * EVALUATION_MARGIN, other_bound)) return leave(material);
     // 7. Table probe for a cut-off or a narrower window; its move is not used.
     int score = 0, from = 0, to = 0;
-    const Bound bound = tt_probe<S>(position_key, score, from, to);
+    const Bound bound = tt_probe<S>(position_key, DMAX - ply, ply, score, from, to);
     if (probe_answers(bound, score, alpha, beta)) return leave(score);
     // 8. Stand pat on the evaluation, skipped when material is far short of the window.
     if (better<S>(material + sign<S> * EVALUATION_MARGIN, own_bound)) {

@@ -79,7 +79,9 @@ template <Side S> int search_node(int own_bound, int other_bound, int material) 
         return v;
     };
     auto store = [&](Move m, int v) {
-        tt_store<S>(key, m.from, m.to, own_at_entry, other_bound, v);
+        // Nothing is written while the search is being stopped.
+        if (search_stop == SEARCH_GOES_ON)
+            tt_store<S>(key, DMAX - ply, ply, m.from, m.to, own_at_entry, other_bound, v);
         return v;
     };
     // After a searched move: a move that leaves the own king safe clears the stalemate flag.
@@ -118,7 +120,7 @@ template <Side S> int search_node(int own_bound, int other_bound, int material) 
     // 8. Table probe; its move is the hash move whatever the bound.
     Move hash{0, 0};
     int score = 0;
-    const Bound bound = tt_probe<S>(key, score, hash.from, hash.to);
+    const Bound bound = tt_probe<S>(key, DMAX - ply, ply, score, hash.from, hash.to);
     if (hash.from == 0) hash = {0, 0};
     if (probe_answers(bound, score, alpha, beta)) return leave(score);
     // 9. Transposition look-ahead over all children when more than four plies remain.
@@ -313,7 +315,7 @@ template <Side S> int lookahead_node(int own_bound, int other_bound) {
     }
     // 6. The table's answer if it is usable, else a value that never cuts.
     int score = 0, from = 0, to = 0;
-    const Bound bound = tt_probe<S>(key, score, from, to);
+    const Bound bound = tt_probe<S>(key, DMAX - ply, ply, score, from, to);
     if (bound == Bound::Exact || (bound == Bound::Upper && score <= alpha) ||
         (bound == Bound::Lower && score >= beta))
         return leave(score);

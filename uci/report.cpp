@@ -40,9 +40,9 @@ bool same_move(Move a, Move b) { return a.from == b.from && a.to == b.to; }
 Move table_move(bool white) {
     int score = 0, from = 0, to = 0;
     if (white)
-        tt_probe_white(position_key, score, from, to);
+        tt_probe_white(position_key, DMAX - ply, ply, score, from, to);
     else
-        tt_probe_black(position_key, score, from, to);
+        tt_probe_black(position_key, DMAX - ply, ply, score, from, to);
     return {from, to};
 }
 

@@ -74,34 +74,25 @@ struct Probe {
 
 // Probes the table at remaining depth 0, so any stored draft that is not negative answers.
 inline Probe probe(int side, uint64_t key) {
-    const int saved_ply = ply, saved_dmax = DMAX;
-    ply = 0;
-    DMAX = 0;
     Probe p{0, UNSET, UNSET, UNSET};
-    p.bound = static_cast<int>(side == WHITE_TO_MOVE ? tt_probe_white(key, p.score, p.from, p.to)
-                                                     : tt_probe_black(key, p.score, p.from, p.to));
-    ply = saved_ply;
-    DMAX = saved_dmax;
+    p.bound =
+        static_cast<int>(side == WHITE_TO_MOVE ? tt_probe_white(key, 0, 0, p.score, p.from, p.to)
+                                               : tt_probe_black(key, 0, 0, p.score, p.from, p.to));
     return p;
 }
 
 // Stores an entry of the given bound kind and draft through the side's own store.
 inline void store(int side, uint64_t key, int bound, int score, int draft, int from = 0,
                   int to = 0) {
-    const int saved_ply = ply, saved_dmax = DMAX;
-    ply = 0;
-    DMAX = draft;
     if (side == WHITE_TO_MOVE) {
         const int alpha = bound == UPPER ? score : -32000;
         const int beta = bound == LOWER ? score : 32000;
-        tt_store_white(key, from, to, alpha, beta, score);
+        tt_store_white(key, draft, 0, from, to, alpha, beta, score);
     } else {
         const int upper = bound == LOWER ? score : 32000;
         const int lower = bound == UPPER ? score : -32000;
-        tt_store_black(key, from, to, upper, lower, score);
+        tt_store_black(key, draft, 0, from, to, upper, lower, score);
     }
-    ply = saved_ply;
-    DMAX = saved_dmax;
 }
 
 // Position key after the side's move (from, to), the board left as it was.

@@ -372,7 +372,7 @@ TEST_F(Search, LookAheadExtendsChecksRefutesOnlyWhiteIllegalMovesAndCountsItself
 
 TEST_F(Search, StopEndsTheQuietLoopAfterOneMoveAndNothingIsStored) {
     for (int side : {WHITE_TO_MOVE, BLACK_TO_MOVE}) {
-        for (SearchStop stop : {SEARCH_GOES_ON, STOP_AND_PLAY}) {
+        for (SearchStop stop : {SEARCH_GOES_ON, STOP_AND_PLAY, STOP_AND_TAKE_BACK}) {
             SCOPED_TRACE(std::to_string(side) + " stop " + std::to_string(stop));
             const int s = sign_of(side);
             set_up_without_null(for_side(side, KNIGHT), 1, 6);

@@ -28,8 +28,9 @@ struct Probe {
 
 Probe probe(int side, uint64_t key) {
     Probe p{0, UNSET, UNSET, UNSET};
-    p.bound = static_cast<int>(side == 1 ? tt_probe_white(key, p.score, p.from, p.to)
-                                         : tt_probe_black(key, p.score, p.from, p.to));
+    const int draft = DMAX - ply;
+    p.bound = static_cast<int>(side == 1 ? tt_probe_white(key, draft, ply, p.score, p.from, p.to)
+                                         : tt_probe_black(key, draft, ply, p.score, p.from, p.to));
     return p;
 }
 
@@ -37,9 +38,17 @@ Probe probe(int side, uint64_t key) {
 void store(int side, uint64_t key, int draft, int from, int to, int first, int second, int score) {
     DMAX = ply + draft;
     if (side == 1)
-        tt_store_white(key, from, to, first, second, score);
+        tt_store_white(key, draft, ply, from, to, first, second, score);
     else
-        tt_store_black(key, from, to, first, second, score);
+        tt_store_black(key, draft, ply, from, to, first, second, score);
+}
+
+// A slot's contents, and a slot's side byte changed.
+TTEntry slot(uint32_t bucket, int index) { return transposition_table.entry(bucket, index); }
+void set_side(uint32_t bucket, int index, uint8_t side) {
+    TTEntry e = slot(bucket, index);
+    e.side = side;
+    transposition_table.put(bucket, index, e);
 }
 
 class TTTest : public ::testing::Test {
@@ -66,8 +75,8 @@ TEST_F(TTTest, BucketIndexWrapsAtThirtyTwoBits) {
         ply = 3;
         uint64_t key = 0xABCD000000000000ull | c.low;
         store(c.side, key, 2, 35, 55, -10, 10, 0);
-        EXPECT_EQ(hash_table[c.bucket][0].key, key) << c.low << " side " << c.side;
-        EXPECT_EQ(hash_table[c.bucket][0].side, c.side);
+        EXPECT_EQ(slot(c.bucket, 0).key, key) << c.low << " side " << c.side;
+        EXPECT_EQ(slot(c.bucket, 0).side, c.side);
     }
 }
 
@@ -124,9 +133,9 @@ TEST_F(TTTest, ShallowProbePrefersSlotZerosMoveUnlessItHasNone) {
     for (const Case &c : cases) {
         reset_program_state();
         ply = 3;
-        hash_table[4097][0] =
-            TTSlot{KEY, 7, 1, 1, Bound::Exact, static_cast<int8_t>(c.slot0_from), 52};
-        hash_table[4097][1] = TTSlot{KEY, 7, 1, 1, Bound::Exact, 61, 71};
+        transposition_table.put(
+            4097, 0, TTEntry{KEY, 7, 1, 1, Bound::Exact, static_cast<int8_t>(c.slot0_from), 52});
+        transposition_table.put(4097, 1, TTEntry{KEY, 7, 1, 1, Bound::Exact, 61, 71});
         DMAX = ply + 4;
         Probe p = probe(1, KEY);
         EXPECT_EQ(p.bound, 0);
@@ -147,15 +156,15 @@ TEST_F(TTTest, MissWritesNothing) {
 TEST_F(TTTest, NeighbouringBucketsNeverAnswerTheOtherSide) {
     store(1, KEY, 2, 35, 55, -10, 10, 5);
     store(2, KEY, 2, 85, 65, 10, -10, -7);
-    EXPECT_EQ(hash_table[4097][0].side, 1);
-    EXPECT_EQ(hash_table[4098][0].side, 2);
+    EXPECT_EQ(slot(4097, 0).side, 1);
+    EXPECT_EQ(slot(4098, 0).side, 2);
     Probe white = probe(1, KEY), black = probe(2, KEY);
     EXPECT_EQ(white.score, 5);
     EXPECT_EQ(white.from, 35);
     EXPECT_EQ(black.score, -7);
     EXPECT_EQ(black.from, 85);
     // An entry of the other side in the probed bucket does not answer either.
-    hash_table[4097][0].side = 2;
+    set_side(4097, 0, 2);
     Probe p = probe(1, KEY);
     EXPECT_EQ(p.bound, 0);
     EXPECT_EQ(p.from, UNSET);
@@ -173,7 +182,7 @@ TEST_F(TTTest, DeepEnoughStorePushesSlotZeroWhateverItHolds) {
         ply = 3;
         store(2, other, c.old_draft, 85, 65, 10, -10, -7);
         store(1, KEY, c.new_draft, 35, 55, -10, 10, 5);
-        const TTSlot &slot0 = hash_table[4097][0], &slot1 = hash_table[4097][1];
+        const TTEntry slot0 = slot(4097, 0), slot1 = slot(4097, 1);
         EXPECT_EQ(slot0.key, KEY);
         EXPECT_EQ(slot0.side, 1);
         EXPECT_EQ(slot0.draft, c.new_draft);
@@ -190,12 +199,12 @@ TEST_F(TTTest, DeepEnoughStorePushesSlotZeroWhateverItHolds) {
 TEST_F(TTTest, ShallowerStoreGoesToSlotOne) {
     store(1, KEY, 5, 35, 55, -10, 10, 5);
     store(1, KEY + 0x100000000ull, 4, 36, 56, -10, 10, 6);
-    EXPECT_EQ(hash_table[4097][0].key, KEY);
-    EXPECT_EQ(hash_table[4097][0].draft, 5);
-    EXPECT_EQ(hash_table[4097][0].score, 5);
-    EXPECT_EQ(hash_table[4097][1].key, KEY + 0x100000000ull);
-    EXPECT_EQ(hash_table[4097][1].draft, 4);
-    EXPECT_EQ(hash_table[4097][1].score, 6);
+    EXPECT_EQ(slot(4097, 0).key, KEY);
+    EXPECT_EQ(slot(4097, 0).draft, 5);
+    EXPECT_EQ(slot(4097, 0).score, 5);
+    EXPECT_EQ(slot(4097, 1).key, KEY + 0x100000000ull);
+    EXPECT_EQ(slot(4097, 1).draft, 4);
+    EXPECT_EQ(slot(4097, 1).score, 6);
     // Slot 1 answers a probe that slot 0 cannot.
     DMAX = ply + 4;
     EXPECT_EQ(probe(1, KEY + 0x100000000ull).score, 6);
@@ -209,22 +218,7 @@ TEST_F(TTTest, StoreWithoutMoveKeepsTheSlotsMoveFields) {
     EXPECT_EQ(p.from, 35);
     EXPECT_EQ(p.to, 55);
     // Slot 1 received the pushed copy with the same move.
-    EXPECT_EQ(hash_table[4097][1].from, 35);
-}
-
-TEST_F(TTTest, StoreWhileStoppingWritesNothing) {
-    for (SearchStop stop : {STOP_AND_PLAY, STOP_AND_TAKE_BACK}) {
-        reset_program_state();
-        ply = 3;
-        search_stop = stop;
-        store(1, KEY, 2, 35, 55, -10, 10, 5);
-        store(2, KEY, 2, 35, 55, 10, -10, 5);
-        search_stop = SEARCH_GOES_ON;
-        EXPECT_EQ(probe(1, KEY).from, UNSET) << stop;
-        EXPECT_EQ(probe(2, KEY).from, UNSET) << stop;
-        EXPECT_EQ(hash_table[4097][0].side, 0);
-        EXPECT_EQ(hash_table[4098][0].side, 0);
-    }
+    EXPECT_EQ(slot(4097, 1).from, 35);
 }
 
 TEST_F(TTTest, CastlingCodeComesBackAsSignedByte) {
@@ -241,18 +235,18 @@ TEST_F(TTTest, RemoveErasesBothSlotsHoldingTheKey) {
     store(1, KEY, 2, 35, 55, -10, 10, 5);
     store(1, KEY, 4, 36, 56, -10, 10, 6); // pushes the first entry into slot 1
     tt_remove(KEY, Side::White);
-    EXPECT_EQ(hash_table[4097][0].key, 0u);
-    EXPECT_EQ(hash_table[4097][0].bound, Bound::None);
-    EXPECT_EQ(hash_table[4097][1].key, 0u);
-    EXPECT_EQ(hash_table[4097][1].from, 0);
+    EXPECT_EQ(slot(4097, 0).key, 0u);
+    EXPECT_EQ(slot(4097, 0).bound, Bound::None);
+    EXPECT_EQ(slot(4097, 1).key, 0u);
+    EXPECT_EQ(slot(4097, 1).from, 0);
     EXPECT_EQ(probe(1, KEY).from, UNSET);
     // Another key in the bucket stays; the side byte plays no part.
     store(1, stranger, 4, 36, 56, -10, 10, 6);
     store(1, KEY, 4, 35, 55, -10, 10, 5);
-    hash_table[4097][0].side = 2;
+    set_side(4097, 0, 2);
     tt_remove(KEY, Side::White);
-    EXPECT_EQ(hash_table[4097][0].key, 0u);
-    EXPECT_EQ(hash_table[4097][1].key, stranger);
+    EXPECT_EQ(slot(4097, 0).key, 0u);
+    EXPECT_EQ(slot(4097, 1).key, stranger);
     // The side picks the bucket: the Black entry is untouched by a White removal.
     store(2, KEY, 2, 85, 65, 10, -10, -7);
     tt_remove(KEY, Side::White);
@@ -266,7 +260,45 @@ TEST_F(TTTest, ClearEmptiesEverySlot) {
     store(2, 0xFFFFFFFFull, 2, 35, 55, 10, -10, 5);
     tt_clear();
     EXPECT_EQ(probe(1, KEY).from, UNSET);
-    EXPECT_EQ(hash_table[1][0].key, 0u);
+    EXPECT_EQ(slot(1, 0).key, 0u);
+}
+
+// A slot whose data word was replaced while its key word stayed, as another thread's write
+// seen half done leaves it, no longer holds the key: no answer, no move, and no message, even
+// when the new body holds no bound.
+TEST_F(TTTest, SlotWithAlteredDataWordFailsTheProbe) {
+    using namespace tt_detail;
+    struct Case {
+        const char *what;
+        uint64_t data;
+    };
+    const Case cases[] = {
+        {"other score", pack(6, 1, 2, Bound::Exact, 35, 55)},
+        {"other move", pack(5, 1, 2, Bound::Exact, 36, 56)},
+        {"deeper draft", pack(5, 1, 9, Bound::Exact, 35, 55)},
+        {"no bound", pack(5, 1, 2, Bound::None, 35, 55)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_program_state();
+        ply = 3;
+        store(1, KEY, 2, 35, 55, -10, 10, 5);
+        ASSERT_EQ(probe(1, KEY).bound, static_cast<int>(Bound::Exact));
+        PlatformDoubles doubles;
+        // The slot is written here the way a racing store would leave it: data word only.
+        const_cast<TTSlot &>(transposition_table.buckets()[4097][0])
+            .data.store(c.data, std::memory_order_relaxed);
+        int status = -1;
+        Probe p{};
+        try {
+            p = probe(1, KEY);
+        } catch (const ProgramEnded &ended) { status = ended.status; }
+        EXPECT_EQ(status, -1);
+        EXPECT_EQ(p.bound, static_cast<int>(Bound::None));
+        EXPECT_EQ(p.score, UNSET);
+        EXPECT_EQ(p.from, UNSET);
+        EXPECT_EQ(doubles.console_double.out, "");
+    }
 }
 
 // A slot that matches key, side and draft but holds no bound code ends the program.
@@ -299,19 +331,16 @@ TEST_F(TTBrokenTest, MessagesBySideAndSlot) {
             ply = 4;
             DMAX = 9;
             PlatformDoubles doubles;
-            uint32_t index = (0xFFFFFFF0u + c.side) & tt_mask;
+            uint32_t index = (0xFFFFFFF0u + c.side) & transposition_table.mask();
             // Slot 0 is too shallow when slot 1 is the broken one.
             int8_t draft0 = c.slot == 0 ? 6 : 2;
-            hash_table[index][0] = TTSlot{key,
-                                          -321,
-                                          static_cast<uint8_t>(c.side),
-                                          draft0,
-                                          static_cast<Bound>(c.slot == 0 ? c.bound : 1),
-                                          35,
-                                          55};
+            transposition_table.put(index, 0,
+                                    TTEntry{key, -321, static_cast<uint8_t>(c.side), draft0,
+                                            static_cast<Bound>(c.slot == 0 ? c.bound : 1), 35, 55});
             if (c.slot == 1)
-                hash_table[index][1] = TTSlot{
-                    key, 12, static_cast<uint8_t>(c.side), 5, static_cast<Bound>(c.bound), 36, 56};
+                transposition_table.put(index, 1,
+                                        TTEntry{key, 12, static_cast<uint8_t>(c.side), 5,
+                                                static_cast<Bound>(c.bound), 36, 56});
             quiet = quiet_flag;
             int status = -1;
             try {
@@ -338,13 +367,13 @@ TEST_F(TTTest, ResizeRoundsDownToAPowerOfTwoWithinTheAcceptedSizes) {
                           {3, 2},       {15, 8},      {32, 32},     {33, 32},
                           {1024, 1024}, {1025, 1024}, {4096, 1024}, {2147483647, 1024},
                           {16, 16}};
-    TTBucket *own_table = hash_table;
+    const TTBucket *own_table = transposition_table.buckets();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.asked);
         EXPECT_EQ(tt_resize(c.asked), c.megabytes);
         EXPECT_EQ(tt_megabytes(), c.megabytes);
-        EXPECT_EQ(tt_mask + 1, static_cast<uint32_t>(c.megabytes) * 32768u);
-        if (c.megabytes <= 16) { EXPECT_EQ(hash_table, own_table); }
+        EXPECT_EQ(transposition_table.mask() + 1, static_cast<uint32_t>(c.megabytes) * 32768u);
+        if (c.megabytes <= 16) { EXPECT_EQ(transposition_table.buckets(), own_table); }
     }
 }
 
@@ -353,7 +382,7 @@ TEST_F(TTTest, LargerTableHoldsEntriesPastTheDefaultBucketsAndResizingEmptiesIt)
     ASSERT_EQ(tt_resize(32), 32);
     const uint64_t key = 0xABCDEF0000000000ull | (2u * TT_BUCKETS - 2); // bucket 2^20 - 1 for White
     store(1, key, 3, 35, 55, -100, 100, 7);
-    EXPECT_EQ(hash_table[2 * TT_BUCKETS - 1][0].key, key);
+    EXPECT_EQ(slot(2 * TT_BUCKETS - 1, 0).key, key);
     Probe p = probe(1, key);
     EXPECT_EQ(p.bound, static_cast<int>(Bound::Exact));
     EXPECT_EQ(p.score, 7);
@@ -378,28 +407,29 @@ int resident_megabytes(const void *p, std::size_t n) {
 // A table not in use takes no memory: the program's own array while a larger one serves, and
 // its buckets past a smaller size. Back at 16 MB it is whole and empty again.
 TEST_F(TTTest, TableNotInUseTakesNoMemory) {
-    TTBucket *own_table = hash_table;
+    const TTBucket *own_table = transposition_table.buckets();
     constexpr std::size_t OWN_BYTES = sizeof(TTBucket) * TT_BUCKETS;
     ASSERT_EQ(tt_resize(16), 16);
     EXPECT_EQ(resident_megabytes(own_table, OWN_BYTES), 16);
     ASSERT_EQ(tt_resize(32), 32);
     EXPECT_EQ(resident_megabytes(own_table, OWN_BYTES), 0);
-    EXPECT_EQ(resident_megabytes(hash_table, 2 * OWN_BYTES), 32);
+    EXPECT_EQ(resident_megabytes(transposition_table.buckets(), 2 * OWN_BYTES), 32);
     ASSERT_EQ(tt_resize(4), 4);
-    EXPECT_EQ(hash_table, own_table);
+    EXPECT_EQ(transposition_table.buckets(), own_table);
     EXPECT_EQ(resident_megabytes(own_table, OWN_BYTES), 4);
     ASSERT_EQ(tt_resize(16), 16);
     EXPECT_EQ(resident_megabytes(own_table, OWN_BYTES), 16);
-    for (uint32_t b = 0; b <= tt_mask; b += 4099) EXPECT_EQ(hash_table[b][1].side, 0) << b;
+    for (uint32_t b = 0; b <= transposition_table.mask(); b += 4099)
+        EXPECT_EQ(slot(b, 1).side, 0) << b;
 }
 #endif
 
 TEST_F(TTTest, PermilleUsedCountsTheFirstThousandSlots) {
     EXPECT_EQ(tt_permille_used(), 0);
-    hash_table[0][0].side = 1;
-    hash_table[0][1].side = 2;
-    hash_table[499][1].side = 1;
-    hash_table[500][0].side = 1; // past the sample
+    set_side(0, 0, 1);
+    set_side(0, 1, 2);
+    set_side(499, 1, 1);
+    set_side(500, 0, 1); // past the sample
     EXPECT_EQ(tt_permille_used(), 3);
 }
 

@@ -2,6 +2,7 @@
 // line before every bestmove, lines that go on from the table, and no book in analysis.
 #include <sstream>
 
+#include "movegen/ply_state.h"
 #include "search/keys.h"
 #include "search/search.h"
 #include "search/tt.h"
@@ -244,10 +245,10 @@ TEST_F(LastLine, TableLineStopsBeforeARepetition) {
     for (int j = 0; j < 4; ++j) {
         const Move m = cycle[j];
         if (j % 2 == 0) {
-            tt_store_white(position_key, m.from, m.to, -100, 100, 0);
+            tt_store_white(position_key, DMAX - ply, ply, m.from, m.to, -100, 100, 0);
             make_search_move_white(m.from, m.to, 0, undo[j]);
         } else {
-            tt_store_black(position_key, m.from, m.to, 100, -100, 0);
+            tt_store_black(position_key, DMAX - ply, ply, m.from, m.to, 100, -100, 0);
             make_search_move_black(m.from, m.to, 0, undo[j]);
         }
     }
