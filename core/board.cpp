@@ -51,8 +51,6 @@ void set_up_initial_position() {
         board[80 + c] = BLACK_PAWN;
         board[40 + c] = board[50 + c] = board[60 + c] = board[70 + c] = 0;
     }
-    board[129] = 0;
-    board[131] = 0;
     rebuild_board_sets();
     set_piece_values();
 }

@@ -13,7 +13,9 @@ constexpr int BLACK_PAWN = 17, BLACK_ROOK = 18, BLACK_KNIGHT = 19, BLACK_BISHOP 
               BLACK_QUEEN = 21, BLACK_KING = 22;
 constexpr int WHITE_BIT = 8, BLACK_BIT = 16;
 
-constexpr int BOARD_SIZE = 144;
+// Board entries 0..127: the 10 x 12 board with its frame (0..119), and the rest of the range
+// that the piece-list and attack-hint guards let through (an entry below 128 is read).
+constexpr int BOARD_SIZE = 128;
 
 // The program's castling wings, as bits of castling_wings: short (the king's rook) and long.
 constexpr int CASTLE_SHORT_WING = 1, CASTLE_LONG_WING = 2;

@@ -46,10 +46,10 @@ void rebuild_board_sets();
 // Debug builds: true when the sets are those of the board.
 bool board_sets_consistent();
 
-// Puts the code (0 for none) on square s (0..143) in place of what stood there, on the board
+// Puts the code (0 for none) on square s (0..127) in place of what stood there, on the board
 // and in the sets; squares off the playing area and codes of no piece are in no set.
 inline void put_on_square(int s, int code) {
-    const uint64_t bit = static_cast<unsigned>(s) < 128u ? SQUARE_BITS.of_square[s] : 0;
+    const uint64_t bit = SQUARE_BITS.of_square[s];
     const int old = board[s];
     if (static_cast<unsigned>(old) < unsigned{PIECE_CODES}) code_squares[old] ^= bit;
     if (static_cast<unsigned>(code) < unsigned{PIECE_CODES}) code_squares[code] ^= bit;

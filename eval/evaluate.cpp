@@ -158,7 +158,7 @@ template <int D> int nearest_bit(uint64_t on_line) {
 
 // Squares a rook-like (Rook) or bishop-like piece on the square of bit sb reaches: the empty
 // squares of each line up to its first occupied one, and that one when it holds an enemy
-// piece of the side; the same as the counts of movegen/movetest.
+// piece of the side.
 template <Side S, bool Rook> int mobility(int sb, const BoardSets &b) {
     const uint64_t attacks = Rook ? rook_attacks(sb, b.occupied) : bishop_attacks(sb, b.occupied);
     return count_set_squares(attacks & ~b.colour<S>());

@@ -1,4 +1,4 @@
-// Attack tables, attack tests with their per-ply cache, attacker counts and the castling test.
+// Attack tables, attack tests with their per-ply cache and the castling test.
 #include "movegen/attacks.h"
 
 #include <bit>
@@ -15,7 +15,6 @@
 #include "movegen/square_sets.h"
 
 uint32_t reach_bits[128][128];
-uint32_t box_bits[128][128];
 int direction_table[155];
 int last_attacker[64];
 
@@ -25,9 +24,6 @@ using attack_detail::DIRECTION_OFFSET;
 using attack_detail::is_own_piece_code;
 using attack_detail::is_slider_code;
 using attack_detail::line_is_clear;
-
-// Box centres with all nine squares of their box within 0..127.
-constexpr int BOX_LOW = 11, BOX_HIGH = 116;
 
 // 1 when the side's piece p on a (both within 0..127) reaches target: one bit of reach_bits,
 // then the line traced for a slider. The reach bit is tested first as it fails most often;
@@ -125,63 +121,6 @@ template <Side S> int attacks(int target) {
 
 namespace {
 
-// Attackers of N targets, all within 0..127: each distinct listed square counted once per
-// target it reaches; the last one found is kept as the attack tests' hint. The reach bits of
-// all targets are gathered first, so most pieces are passed over after N lookups.
-// With a centre of 0 or more, every target lies in the 3x3 box of the centre and a piece
-// whose box_bits lack its code is passed over after that one lookup.
-template <Side S, int N> int count_in_range(const int *targets, int centre = -1) {
-    int t[N];
-    for (int i = 0; i < N; ++i) t[i] = targets[i];
-    int count = 0;
-    int found = -1;
-    const int *list = pieces<S>();
-    const int n = listed_count<S>();
-    // Squares that reach nothing are passed over before the set of handled squares is
-    // consulted: listed twice or not, they add nothing.
-    SquareSet done;
-    for (int j = 0; j < n; ++j) {
-        const int s = list[j];
-        if (!is_list_square(s)) continue;
-        // Bit i: the piece reaches t[i] on an empty board.
-        const unsigned hits = attack_detail::piece_hits<S, N>(s, t, centre);
-        if (hits == 0 || !done.insert(s)) continue;
-        const int c = attack_detail::count_hits<S, N>(s, hits, t);
-        if (c > 0) found = s;
-        count += c;
-    }
-    if (found >= 0) last_attacker[ply] = found;
-    return count;
-}
-
-// True when the square is c or one of its eight neighbours, c being a box centre.
-inline bool in_box(int square, int c) {
-    const int d = square - c;
-    return c >= BOX_LOW && c <= BOX_HIGH &&
-           ((d >= -11 && d <= -9) || (d >= -1 && d <= 1) || (d >= 9 && d <= 11));
-}
-
-// Sum of the attacker counts of the n targets; those outside 0..127 count nothing. Five
-// targets around centre (a king zone) are counted in one walk, other sets target by target.
-} // namespace
-
-template <Side S> int count_attackers_around(int centre, const int *targets, int n) {
-    bool zone = n == 5;
-    for (int i = 0; i < n && zone; ++i) zone = in_box(targets[i], centre);
-    if (zone) return count_in_range<S, 5>(targets, centre);
-    int count = 0;
-    for (int i = 0; i < n; ++i)
-        if (static_cast<unsigned>(targets[i]) < 128u) count += count_in_range<S, 1>(targets + i);
-    return count;
-}
-
-template <Side S> int count_attackers(int target) {
-    if (!attacks<S>(target)) return 0;
-    return count_in_range<S, 1>(&target);
-}
-
-namespace {
-
 // Calls mark(t, first) for each square of the ray from s up to the border, within 21..98.
 template <class Mark> void walk_ray(int s, int step, Mark &&mark) {
     bool first = true;
@@ -256,11 +195,6 @@ void build_attack_tables() {
             });
         }
     }
-    static constexpr int box_steps[9] = {-11, -10, -9, -1, 0, 1, 9, 10, 11};
-    std::memset(box_bits, 0, sizeof box_bits);
-    for (int a = 0; a < 128; ++a)
-        for (int c = BOX_LOW; c <= BOX_HIGH; ++c)
-            for (int d : box_steps) box_bits[a][c] |= reach_bits[a][c + d];
     std::memset(direction_table, 0, sizeof direction_table);
     for (int k = 1; k <= 7; ++k) {
         for (int step : line_steps) {
@@ -272,10 +206,6 @@ void build_attack_tables() {
 
 template int attacks<Side::White>(int target);
 template int attacks<Side::Black>(int target);
-template int count_attackers<Side::White>(int target);
-template int count_attackers<Side::Black>(int target);
-template int count_attackers_around<Side::White>(int centre, const int *targets, int n);
-template int count_attackers_around<Side::Black>(int centre, const int *targets, int n);
 
 bool castling_is_legal(int code) {
     const CastlingRule *rule = nullptr;
@@ -305,7 +235,6 @@ bool castling_is_legal(int code) {
 
 void reset_attack_state() {
     std::memset(reach_bits, 0, sizeof reach_bits);
-    std::memset(box_bits, 0, sizeof box_bits);
     std::memset(direction_table, 0, sizeof direction_table);
     std::memset(last_attacker, 0, sizeof last_attacker);
 }

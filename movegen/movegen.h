@@ -1,4 +1,4 @@
-// Move generators: full, captures, quiet, for each side, and the move tests and counts.
+// Move generators: full, captures, quiet, for each side, and the move tests.
 // Each routine is written once as a template on the side; the white_ and black_ names are
 // its two entry points for callers that are not templates themselves.
 #pragma once
@@ -19,10 +19,6 @@ extern void (*search_poll_hook)(); // installed by the front end
 template <Side S> bool move_is_valid(int from, int to);
 template <Side S> bool quiet_move_is_valid(int from, int to);
 
-// Mobility counts from gen_from: advance the side's cursor by the squares reached.
-template <Side S> void count_rook_mobility();
-template <Side S> void count_bishop_mobility();
-
 inline void generate_white_moves() { generate_moves<Side::White>(); }
 inline void generate_black_moves() { generate_moves<Side::Black>(); }
 inline void generate_white_captures() { generate_captures<Side::White>(); }
@@ -37,10 +33,6 @@ inline bool white_quiet_move_is_valid(int from, int to) {
 inline bool black_quiet_move_is_valid(int from, int to) {
     return quiet_move_is_valid<Side::Black>(from, to);
 }
-inline void count_white_rook_mobility() { count_rook_mobility<Side::White>(); }
-inline void count_black_rook_mobility() { count_rook_mobility<Side::Black>(); }
-inline void count_white_bishop_mobility() { count_bishop_mobility<Side::White>(); }
-inline void count_black_bishop_mobility() { count_bishop_mobility<Side::Black>(); }
 
 // Removes the poll hook.
 void reset_generator_state();

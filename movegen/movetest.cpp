@@ -1,6 +1,4 @@
-// Single-move tests for moves the search did not generate itself, and mobility counts.
-#include <utility>
-
+// Single-move tests for moves the search did not generate itself.
 #include "movegen/expand.h"
 #include "movegen/movegen.h"
 
@@ -39,36 +37,7 @@ template <Side S> bool quiet_move_is_valid(int from, int to) {
     return false;
 }
 
-namespace {
-
-// Empty squares on the line from from, plus one when it ends on an enemy piece.
-template <Side S> inline int count_ray(int from, int step) {
-    int n = 0;
-    int t = from + step;
-    for (; board[t] == 0; t += step) ++n;
-    return board[t] & enemy_bit<S> ? n + 1 : n;
-}
-// Advances the side's cursor by the counts of the lines from gen_from, each step a constant;
-// writes nothing.
-template <Side S, int... I>
-void count_mobility(const int (&steps)[4], std::integer_sequence<int, I...>) {
-    const int from = gen_from;
-    move_end<S>() += (count_ray<S>(from, steps[I]) + ...);
-}
-template <Side S> void count_mobility(const int (&steps)[4]) {
-    count_mobility<S>(steps, std::make_integer_sequence<int, 4>{});
-}
-
-} // namespace
-
-template <Side S> void count_rook_mobility() { count_mobility<S>(rook_steps); }
-template <Side S> void count_bishop_mobility() { count_mobility<S>(bishop_steps); }
-
 template bool move_is_valid<Side::White>(int from, int to);
 template bool move_is_valid<Side::Black>(int from, int to);
 template bool quiet_move_is_valid<Side::White>(int from, int to);
 template bool quiet_move_is_valid<Side::Black>(int from, int to);
-template void count_rook_mobility<Side::White>();
-template void count_rook_mobility<Side::Black>();
-template void count_bishop_mobility<Side::White>();
-template void count_bishop_mobility<Side::Black>();

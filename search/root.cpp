@@ -443,6 +443,16 @@ int build_root_moves() {
     return last;
 }
 
+void prepare_root() {
+    root_material = prepare_material();
+    ply = 1;
+    rebuild_piece_lists();
+    compute_keys();
+    in_check[1] = 0;
+    update_endgame_mode();
+    for (int &made : null_move_made) made = 0;
+}
+
 void compute_move() {
     // 1. Counters and the clock.
     node_count = 0;
@@ -452,15 +462,8 @@ void compute_move() {
     elapsed_time = 0;
     searched_depth = completed_depth = 0;
     root_line_count = 0;
-    // 2. Material values for this search.
-    root_material = prepare_material();
-    // 3. Lists, keys, endgame mode, flags.
-    ply = 1;
-    rebuild_piece_lists();
-    compute_keys();
-    in_check[1] = 0;
-    update_endgame_mode();
-    for (int &made : null_move_made) made = 0;
+    // 2. Material values, lists, keys, endgame mode and flags for this search.
+    prepare_root();
     // 4. The static score of the root.
     int e = evaluate(0, 0);
     root_static_score = e + root_material;

@@ -65,6 +65,9 @@ extern int forced_move_depth;
 
 // Finds the program's move into best_move.
 void compute_move();
+// What compute_move does to the position before it scores it and lists the root moves:
+// material values, piece lists, keys, endgame mode and the root's flags, at ply 1.
+void prepare_root();
 int search_root_static(int alpha);
 int search_root(int alpha, int beta);
 void sort_root_moves(int left, int right);

@@ -232,6 +232,7 @@ template <Side S> int search_node(int own_bound, int other_bound, int material) 
         // 15. Killer move, unless it shares a square with the hash move; it gains history.
         Move tried_killer{0, 0};
         const Move killer{killer_from[ply], killer_to[ply]};
+        // A castling killer fails the range test: its codes lie above the board's entries.
         if (killer.from > 0 && killer.from < BOARD_SIZE && killer.to >= 0 &&
             killer.to < BOARD_SIZE && board[killer.to] == 0 &&
             (hash.from == 0 || (killer.from != hash.from && killer.to != hash.to)) &&

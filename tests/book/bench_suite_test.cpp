@@ -115,8 +115,6 @@ TEST_F(BenchTest, BlackToMoveTurnsTheBoardAndGivesTheProgramTheWhiteCodes) {
     set_up_initial_position(); // the same position as start-up sets it up for Black
     for (int s = 0; s < BOARD_SIZE; ++s) EXPECT_EQ(from_fen[s], board[s]) << "square " << s;
     EXPECT_EQ(from_fen[24], WHITE_KING);
-    EXPECT_EQ(from_fen[129], 0);
-    EXPECT_EQ(from_fen[131], 0);
 }
 
 // Only the rights of the side to move count, each for its own wing; a right whose rook has

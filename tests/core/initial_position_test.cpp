@@ -47,10 +47,10 @@ TEST_P(StartupInitialPosition, KingsAndQueensStandForTheColour) {
     EXPECT_EQ(black_king_square, black_king);
 }
 
-TEST_P(StartupInitialPosition, FrameHoldsOffBoardExceptTheTwoCastlingEntries) {
+TEST_P(StartupInitialPosition, FrameHoldsOffBoard) {
     for (int s = 0; s < BOARD_SIZE; ++s) {
         if (is_playing_square(s)) continue;
-        EXPECT_EQ(board[s], s == 129 || s == 131 ? 0 : OFF_BOARD) << s;
+        EXPECT_EQ(board[s], OFF_BOARD) << s;
     }
     for (int s = 41; s <= 78; ++s) {
         if (!is_playing_square(s)) continue;

@@ -1,9 +1,7 @@
-// The attack tables, the attack tests with their per-ply cache, the attacker counts and the
-// castling test.
+// The attack tables, the attack tests with their per-ply cache and the castling test.
 #include <cstring>
 
 #include "core/game_moves.h"
-#include "movegen/piece_walk.h"
 #include "movegen_fixture.h"
 #include "tests/support/case_name.h"
 
@@ -41,44 +39,43 @@ struct AttackCase {
     const char *diagram;
     bool white; // attacks by White, else by Black
     int target;
-    int count;
+    bool attacked;
 };
 
 void PrintTo(const AttackCase &c, std::ostream *os) { *os << c.name; }
 
 const AttackCase attack_cases[] = {
-    {"white pawn left", "4k3/8/8/8/4P3/8/8/K7", true, sq("d5"), 1},
-    {"white pawn right", "4k3/8/8/8/4P3/8/8/K7", true, sq("f5"), 1},
-    {"white pawn not ahead", "4k3/8/8/8/4P3/8/8/K7", true, sq("e5"), 0},
-    {"white pawn not behind", "4k3/8/8/8/4P3/8/8/K7", true, sq("d3"), 0},
-    {"black pawn left", "4k3/8/8/4p3/8/8/8/K7", false, sq("d4"), 1},
-    {"black pawn right", "4k3/8/8/4p3/8/8/8/K7", false, sq("f4"), 1},
-    {"black pawn not ahead", "4k3/8/8/4p3/8/8/8/K7", false, sq("e4"), 0},
-    {"black pawn not behind", "4k3/8/8/4p3/8/8/8/K7", false, sq("d6"), 0},
-    {"rook along an empty file", "7k/8/8/8/8/8/8/R6K", true, sq("a8"), 1},
-    {"rook blocked by own pawn", "7k/8/8/8/P7/8/8/R6K", true, sq("a8"), 0},
-    {"rook blocked by black knight", "7k/8/8/8/n7/8/8/R6K", true, sq("a8"), 0},
-    {"rook reaches the blocker", "7k/8/8/8/n7/8/8/R6K", true, sq("a4"), 1},
-    {"queen blocked by own rook", "7k/8/8/8/8/8/3R4/3Q3K", true, sq("d8"), 1},
-    {"five white attackers", "7Q/8/8/8/3P4/5N2/7B/4R2K", true, sq("e5"), 5},
-    {"three black attackers", "3q3k/8/2n5/4p3/8/8/8/K7", false, sq("d4"), 3},
-    {"knight and king", "7k/8/8/8/8/3N4/8/K7", true, sq("b2"), 2},
-    {"black does not attack with white pieces", "7k/8/8/8/8/8/8/R6K", false, sq("a8"), 0},
-    {"target below the board", "4k3/8/8/8/8/8/8/R3K3", true, -11, 0},
-    {"target -1", "4k3/8/8/8/8/8/8/R3K3", false, -1, 0},
-    {"target on the frame", "4k3/8/8/8/8/8/8/R3K3", true, 20, 0},
-    {"target 0", "4k3/8/8/8/8/8/8/R3K3", true, 0, 0},
-    {"target above the table", "4k3/8/8/8/8/8/8/R3K3", true, 130, 0},
-    {"target far off", "4k3/8/8/8/8/8/8/R3K3", false, 4000, 0},
+    {"white pawn left", "4k3/8/8/8/4P3/8/8/K7", true, sq("d5"), true},
+    {"white pawn right", "4k3/8/8/8/4P3/8/8/K7", true, sq("f5"), true},
+    {"white pawn not ahead", "4k3/8/8/8/4P3/8/8/K7", true, sq("e5"), false},
+    {"white pawn not behind", "4k3/8/8/8/4P3/8/8/K7", true, sq("d3"), false},
+    {"black pawn left", "4k3/8/8/4p3/8/8/8/K7", false, sq("d4"), true},
+    {"black pawn right", "4k3/8/8/4p3/8/8/8/K7", false, sq("f4"), true},
+    {"black pawn not ahead", "4k3/8/8/4p3/8/8/8/K7", false, sq("e4"), false},
+    {"black pawn not behind", "4k3/8/8/4p3/8/8/8/K7", false, sq("d6"), false},
+    {"rook along an empty file", "7k/8/8/8/8/8/8/R6K", true, sq("a8"), true},
+    {"rook blocked by own pawn", "7k/8/8/8/P7/8/8/R6K", true, sq("a8"), false},
+    {"rook blocked by black knight", "7k/8/8/8/n7/8/8/R6K", true, sq("a8"), false},
+    {"rook reaches the blocker", "7k/8/8/8/n7/8/8/R6K", true, sq("a4"), true},
+    {"queen blocked by own rook", "7k/8/8/8/8/8/3R4/3Q3K", true, sq("d8"), true},
+    {"five white attackers", "7Q/8/8/8/3P4/5N2/7B/4R2K", true, sq("e5"), true},
+    {"three black attackers", "3q3k/8/2n5/4p3/8/8/8/K7", false, sq("d4"), true},
+    {"knight and king", "7k/8/8/8/8/3N4/8/K7", true, sq("b2"), true},
+    {"black does not attack with white pieces", "7k/8/8/8/8/8/8/R6K", false, sq("a8"), false},
+    {"target below the board", "4k3/8/8/8/8/8/8/R3K3", true, -11, false},
+    {"target -1", "4k3/8/8/8/8/8/8/R3K3", false, -1, false},
+    {"target on the frame", "4k3/8/8/8/8/8/8/R3K3", true, 20, false},
+    {"target 0", "4k3/8/8/8/8/8/8/R3K3", true, 0, false},
+    {"target above the table", "4k3/8/8/8/8/8/8/R3K3", true, 130, false},
+    {"target far off", "4k3/8/8/8/8/8/8/R3K3", false, 4000, false},
 };
 
 class MovegenAttacks : public MovegenFixture, public ::testing::WithParamInterface<AttackCase> {};
 
-TEST_P(MovegenAttacks, TestAndCount) {
+TEST_P(MovegenAttacks, AttackTest) {
     const AttackCase &c = GetParam();
     set_up_diagram(c.diagram);
-    EXPECT_EQ(c.white ? white_attacks(c.target) : black_attacks(c.target), c.count > 0 ? 1 : 0);
-    EXPECT_EQ(c.white ? count_white_attackers(c.target) : count_black_attackers(c.target), c.count);
+    EXPECT_EQ(c.white ? white_attacks(c.target) : black_attacks(c.target), c.attacked ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Movegen, MovegenAttacks, ::testing::ValuesIn(attack_cases),
@@ -111,131 +108,6 @@ TEST_F(MovegenAttackCache, SuccessfulCacheIsKept) {
     EXPECT_EQ(white_attacks(sq("d4")), 1);
     EXPECT_EQ(last_attacker[ply], sq("f5"));
 }
-
-TEST_F(MovegenAttackCache, SquareListedTwiceIsCountedOnce) {
-    set_up_diagram("7k/8/8/8/8/8/8/R6K");
-    white_pieces[0] = sq("a1");
-    white_pieces[1] = sq("a1");
-    white_pieces[2] = sq("h1");
-    white_pieces[3] = -1;
-    white_pieces_end = 3;
-    EXPECT_EQ(count_white_attackers(sq("a5")), 1);
-    EXPECT_EQ(count_white_attackers(sq("g2")), 1);
-    EXPECT_EQ(count_white_attackers(sq("g1")), 2);
-}
-
-// A zone count must equal the sum of the single-square counts, whichever path it takes.
-struct ZoneCase {
-    const char *name;
-    const char *diagram;
-    bool white; // attackers of White, else of Black
-    int centre;
-    int targets[5];
-    int n;
-};
-
-void PrintTo(const ZoneCase &c, std::ostream *os) { *os << c.name; }
-
-const ZoneCase zone_cases[] = {
-    {"king zone: queen, rook and knight",
-     "6k1/8/8/8/8/2n5/8/q2rK3",
-     true,
-     sq("e1"),
-     {sq("f1"), sq("d1"), sq("d2"), sq("e2"), sq("f2")},
-     5},
-    {"king zone: slider blocked",
-     "6k1/8/8/8/8/8/3P4/q2rK3",
-     true,
-     sq("e1"),
-     {sq("f1"), sq("d1"), sq("d2"), sq("e2"), sq("f2")},
-     5},
-    {"black king zone on the edge",
-     "7k/8/8/8/8/8/8/R5QK",
-     false,
-     sq("h8"),
-     {sq("h8") + 1, sq("g8"), sq("g7"), sq("h7"), sq("h7") + 1},
-     5},
-    {"targets beyond the box",
-     "6k1/8/8/8/8/8/8/R3K2R",
-     false,
-     sq("e1"),
-     {sq("a8"), sq("h8"), sq("d1"), sq("e2"), sq("f2")},
-     5},
-    {"targets outside the table", "6k1/8/8/8/8/8/8/R3K2R", false, 5, {-11, 0, 4, 130, 16}, 5},
-    {"fewer targets", "6k1/8/8/8/8/8/8/R3K2R", false, sq("b1"), {sq("a1"), sq("c2")}, 2},
-};
-
-class MovegenZones : public MovegenFixture, public ::testing::WithParamInterface<ZoneCase> {};
-
-TEST_P(MovegenZones, SumOfTheSquareCounts) {
-    const ZoneCase &c = GetParam();
-    set_up_diagram(c.diagram);
-    int expected = 0;
-    for (int i = 0; i < c.n; ++i)
-        expected +=
-            c.white ? count_black_attackers(c.targets[i]) : count_white_attackers(c.targets[i]);
-    EXPECT_EQ(c.white ? count_black_attackers_around(c.centre, c.targets, c.n)
-                      : count_white_attackers_around(c.centre, c.targets, c.n),
-              expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Movegen, MovegenZones, ::testing::ValuesIn(zone_cases),
-                         test_support::CaseName());
-
-TEST_F(MovegenAttackCache, ZoneCountsASquareListedTwiceOnce) {
-    set_up_diagram("7k/8/8/8/8/8/8/R6K");
-    white_pieces[0] = sq("a1");
-    white_pieces[1] = sq("a1");
-    white_pieces[2] = sq("h1");
-    white_pieces[3] = -1;
-    white_pieces_end = 3;
-    // Around g2: h2 by the king, f1 by the rook, g1 by both, h1 by the rook.
-    const int zone[5] = {sq("h2"), sq("f2"), sq("f1"), sq("g1"), sq("h1")};
-    EXPECT_EQ(count_white_attackers_around(sq("g2"), zone, 5), 5);
-}
-
-// The per-square zone count, summed over a walk of Black's list, against the whole count.
-struct ZoneWalkCase {
-    const char *name;
-    const char *diagram;
-    int duplicate; // list index that is set to the square of entry 0, -1 for none
-    int stale;     // list index that is set to the White king's square, -1 for none
-};
-
-void PrintTo(const ZoneWalkCase &c, std::ostream *os) { *os << c.name; }
-
-const ZoneWalkCase zone_walk_cases[] = {
-    {"no attacker", "7k/8/8/8/8/8/8/6K1", -1, -1},
-    {"queen, knight and blocked rook", "6rk/8/8/8/8/6p1/4n3/q5K1", -1, -1},
-    {"slider blocked in front of the zone", "6qk/8/8/8/8/6p1/8/6K1", -1, -1},
-    {"queen listed twice", "7k/8/8/8/8/8/8/q5K1", 1, -1},
-    {"entry on a White square", "7k/8/8/8/8/8/4n3/1r4K1", -1, 2},
-    {"pawns and king next to the zone", "8/8/8/8/8/5pkp/8/6K1", 2, -1},
-};
-
-class MovegenZoneWalk : public MovegenFixture,
-                        public ::testing::WithParamInterface<ZoneWalkCase> {};
-
-TEST_P(MovegenZoneWalk, SumsToTheZoneCountWithTheSameHint) {
-    const ZoneWalkCase &c = GetParam();
-    set_up_diagram(c.diagram);
-    if (c.duplicate >= 0 && c.duplicate < black_pieces_end)
-        black_pieces[c.duplicate] = black_pieces[0];
-    if (c.stale >= 0 && c.stale < black_pieces_end) black_pieces[c.stale] = white_king_square;
-    const int k = white_king_square;
-    const int zone[5] = {k + 1, k - 1, k + 9, k + 10, k + 11};
-    int sum = 0, found = -1;
-    walk_pieces<Side::Black>([&](int s) {
-        sum += zone_attackers_at<Side::Black>(s, k, zone, found);
-        return true;
-    });
-    last_attacker[ply] = -7;
-    EXPECT_EQ(sum, count_black_attackers_around(k, zone, 5));
-    EXPECT_EQ(last_attacker[ply], found >= 0 ? found : -7);
-}
-
-INSTANTIATE_TEST_SUITE_P(Movegen, MovegenZoneWalk, ::testing::ValuesIn(zone_walk_cases),
-                         test_support::CaseName());
 
 struct CastlingCase {
     const char *name;

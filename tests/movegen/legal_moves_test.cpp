@@ -159,8 +159,6 @@ void check_attacks() {
         const int w = slow_attackers(WHITE_BIT, t), b = slow_attackers(BLACK_BIT, t);
         ASSERT_EQ(white_attacks(t), w > 0 ? 1 : 0) << t;
         ASSERT_EQ(black_attacks(t), b > 0 ? 1 : 0) << t;
-        ASSERT_EQ(count_white_attackers(t), w) << t;
-        ASSERT_EQ(count_black_attackers(t), b) << t;
     }
 }
 

@@ -1,4 +1,4 @@
-// Single-move tests for table, killer and expected moves, and the mobility counts.
+// Single-move tests for table, killer and expected moves.
 #include "movegen_fixture.h"
 #include "tests/support/case_name.h"
 
@@ -126,51 +126,6 @@ TEST_F(MovegenMoveTestRow, ExpandedMovesStayInTheRowWithTheCursorPastThem) {
               (std::vector<Entry>{{sq("g1"), sq("f3"), history_pattern(sq("g1"), sq("f3"))},
                                   {sq("g1"), sq("h3"), history_pattern(sq("g1"), sq("h3"))}}));
 }
-
-struct MobilityCase {
-    const char *name;
-    const char *diagram;
-    bool white;
-    bool rook; // rook lines, else bishop lines
-    int from;
-    int count;
-};
-
-void PrintTo(const MobilityCase &c, std::ostream *os) { *os << c.name; }
-
-const MobilityCase mobility_cases[] = {
-    {"rook: own pawn ends, knight counts", "8/8/8/8/8/8/P7/R1n5", true, true, sq("a1"), 2},
-    {"rook on an empty board", "8/8/8/8/3R4/8/8/8", true, true, sq("d4"), 14},
-    {"bishop in the corner", "8/8/8/8/8/8/8/B7", true, false, sq("a1"), 7},
-    {"bishop boxed in by own pawns", "8/8/8/2P1P3/3B4/2P1P3/8/8", true, false, sq("d4"), 0},
-    {"bishop next to four enemies", "8/8/8/2p1p3/3B4/2p1p3/8/8", true, false, sq("d4"), 4},
-    {"black rook: own pawn ends, knight counts", "r1N5/p7/8/8/8/8/8/8", false, true, sq("a8"), 2},
-    {"black bishop counts white, not black", "8/8/8/2P1p3/3b4/8/8/8", false, false, sq("d4"), 7},
-    {"black bishop in the corner", "7b/8/8/8/8/8/8/8", false, false, sq("h8"), 7},
-};
-
-class MovegenMobility : public MovegenFixture,
-                        public ::testing::WithParamInterface<MobilityCase> {};
-
-TEST_P(MovegenMobility, CountAdvancesTheCursorOnly) {
-    const MobilityCase &c = GetParam();
-    set_up_diagram(c.diagram);
-    for (int i = 0; i <= MOVE_STACK_SIZE; ++i) move_from[i] = move_to[i] = move_score[i] = -3;
-    int &cursor = c.white ? white_move_end : black_move_end;
-    const int start = ply * MOVE_ROW_SIZE + 5; // the count adds to whatever the cursor holds
-    cursor = start;
-    gen_from = c.from;
-    if (c.white)
-        c.rook ? count_white_rook_mobility() : count_white_bishop_mobility();
-    else
-        c.rook ? count_black_rook_mobility() : count_black_bishop_mobility();
-    EXPECT_EQ(cursor - start, c.count);
-    for (int i = 0; i <= MOVE_STACK_SIZE; ++i)
-        ASSERT_EQ(move_from[i] + move_to[i] + move_score[i], -9) << i;
-}
-
-INSTANTIATE_TEST_SUITE_P(Movegen, MovegenMobility, ::testing::ValuesIn(mobility_cases),
-                         test_support::CaseName());
 
 } // namespace
 } // namespace movegen_test

@@ -1,4 +1,5 @@
-// The slider attack tables against a walk along the board's lines.
+// The slider attack tables against a walk along the board's lines, and the mobility counts
+// the evaluation takes from them.
 #include "movegen/slider_attacks.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include <cstdint>
 
 #include "movegen/square_sets.h"
+#include "movegen_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -74,3 +77,49 @@ TEST(SliderAttacksTest, CountSetSquares) {
                  {0xFFull << 28, 8}};
     for (const auto &c : cases) EXPECT_EQ(count_set_squares(c.set), c.count) << c.set;
 }
+
+namespace movegen_test {
+namespace {
+
+struct MobilityCase {
+    const char *name;
+    const char *diagram;
+    bool white;
+    bool rook; // rook lines, else bishop lines
+    int from;
+    int count;
+};
+
+void PrintTo(const MobilityCase &c, std::ostream *os) { *os << c.name; }
+
+const MobilityCase mobility_cases[] = {
+    {"rook: own pawn ends, knight counts", "8/8/8/8/8/8/P7/R1n5", true, true, sq("a1"), 2},
+    {"rook on an empty board", "8/8/8/8/3R4/8/8/8", true, true, sq("d4"), 14},
+    {"bishop in the corner", "8/8/8/8/8/8/8/B7", true, false, sq("a1"), 7},
+    {"bishop boxed in by own pawns", "8/8/8/2P1P3/3B4/2P1P3/8/8", true, false, sq("d4"), 0},
+    {"bishop next to four enemies", "8/8/8/2p1p3/3B4/2p1p3/8/8", true, false, sq("d4"), 4},
+    {"black rook: own pawn ends, knight counts", "r1N5/p7/8/8/8/8/8/8", false, true, sq("a8"), 2},
+    {"black bishop counts white, not black", "8/8/8/2P1p3/3b4/8/8/8", false, false, sq("d4"), 7},
+    {"black bishop in the corner", "7b/8/8/8/8/8/8/8", false, false, sq("h8"), 7},
+};
+
+class MovegenMobility : public MovegenFixture,
+                        public ::testing::WithParamInterface<MobilityCase> {};
+
+// The evaluation's mobility: the squares of the slider table's lines from the piece that do
+// not hold one of its own pieces, on the board's sets.
+TEST_P(MovegenMobility, SquaresReachedOnTheBoardSets) {
+    const MobilityCase &c = GetParam();
+    set_up_diagram(c.diagram);
+    const uint64_t occupied = white_squares | black_squares;
+    const uint64_t own = c.white ? white_squares : black_squares;
+    const int sb = bit_index(c.from);
+    const uint64_t reached = c.rook ? rook_attacks(sb, occupied) : bishop_attacks(sb, occupied);
+    EXPECT_EQ(count_set_squares(reached & ~own), c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movegen, MovegenMobility, ::testing::ValuesIn(mobility_cases),
+                         test_support::CaseName());
+
+} // namespace
+} // namespace movegen_test

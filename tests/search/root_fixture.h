@@ -32,15 +32,9 @@ using test_support::sq;
 // The tables that start-up builds, and the initial position for computer_colour.
 inline void set_up_tables() { build_start_up_tables(); }
 
-// What compute_move does before its first iteration: material, lists, keys, root list.
-inline void prepare_root() {
-    root_material = prepare_material();
-    ply = 1;
-    rebuild_piece_lists();
-    compute_keys();
-    in_check[1] = 0;
-    update_endgame_mode();
-    for (int &made : null_move_made) made = 0;
+// The engine's root preparation, then the root list as compute_move builds it.
+inline void prepare_root_list() {
+    prepare_root();
     root_last = build_root_moves();
 }
 

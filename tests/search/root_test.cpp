@@ -121,7 +121,7 @@ TEST_F(RootTest, RootListKeepsOnlyLegalMoves) {
     // The rook on e2 is pinned against the king; the king may not step next to the other.
     castling_allowed = 0;
     put_diagram("4r3/8/8/8/8/8/4R3/2k1K3");
-    prepare_root();
+    prepare_root_list();
     // Rook along the e-file (e3..e7, takes e8), king to f1 and f2 (d1 and d2 touch c1).
     EXPECT_EQ(root_count(), 8);
     for (int to : {sq("e3"), sq("e4"), sq("e5"), sq("e6"), sq("e7"), sq("e8")})
@@ -156,7 +156,7 @@ TEST_F(RootTest, RootListGainsTheCastlingCodesOfTheProgramsColour) {
         for (int s : {22, 23, 24, 25, 26, 27})
             if (board[s] != WHITE_KING) board[s] = 0;
         castling_allowed = 1;
-        prepare_root();
+        prepare_root_list();
         for (int code : c.codes) EXPECT_TRUE(root_has(code, code));
         for (int code : c.absent) EXPECT_FALSE(root_has(code, code));
         std::string line = "Can castle. Castling score is " + std::to_string(root_material) + "\n";
@@ -185,7 +185,7 @@ TEST_F(RootTest, RootListHoldsOnlyTheCastlingOfAWingWithItsRight) {
             if (board[s] != WHITE_KING) board[s] = 0;
         castling_allowed = 1;
         castling_wings = c.wings;
-        prepare_root();
+        prepare_root_list();
         EXPECT_TRUE(root_has(c.present, c.present));
         EXPECT_FALSE(root_has(c.absent, c.absent));
     }
@@ -197,7 +197,7 @@ TEST_F(RootTest, StaticIterationKeepsCapturesOutOfTheHistory) {
     // Taking the undefended queen is the best static move.
     castling_allowed = 0;
     put_diagram("7k/8/8/3q4/8/8/8/3RK3");
-    prepare_root();
+    prepare_root_list();
     DMAX = 2;
     pv_limit = 3;
     int score = search_root_static(-32000);
@@ -216,7 +216,7 @@ TEST_F(RootTest, StaticIterationKeepsCapturesOutOfTheHistory) {
 TEST_F(RootTest, StaticIterationRaisesTheHistoryOfAQuietBestMove) {
     castling_allowed = 0;
     put_diagram("7k/8/8/8/8/8/8/R3K3");
-    prepare_root();
+    prepare_root_list();
     DMAX = 2;
     pv_limit = 3;
     search_root_static(-32000);
@@ -227,7 +227,7 @@ TEST_F(RootTest, StaticIterationRaisesTheHistoryOfAQuietBestMove) {
 TEST_F(RootTest, CastlingAsTheBestRootMoveLeavesTheHistoryAlone) {
     // Only castling is in the list, so it becomes the best move.
     put_diagram("7k/8/8/8/8/8/8/4K2R");
-    prepare_root();
+    prepare_root_list();
     move_from[ROOT_FIRST] = move_to[ROOT_FIRST] = CASTLE_E1_G1;
     root_last = ROOT_FIRST;
     DMAX = 2;
@@ -281,7 +281,7 @@ TEST_F(RootTest, RootMoveThatRepeatsAGamePositionScoresZeroUnsearched) {
     board[sq("a2")] = 0;
     board[sq("a1")] = WHITE_KING;
     record_position();
-    prepare_root();
+    prepare_root_list();
     ASSERT_EQ(root_count(), 1);
     DMAX = 3;
     pv_limit = 4;
@@ -404,7 +404,7 @@ constexpr const char *ROOKS = "r3k2r/ppp2ppp/8/8/8/8/PPP2PPP/R3K2R";
 // Root list and static scores for an iteration at the depth, as compute_move has them.
 void prepare_iteration(int dmax) {
     castling_allowed = 0;
-    prepare_root();
+    prepare_root_list();
     DMAX = 2;
     pv_limit = 3;
     search_root_static(-32000);
