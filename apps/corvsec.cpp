@@ -1,4 +1,7 @@
 // corvsec: the build that thinks a fixed number of seconds per move.
+#include <memory>
+
+#include "book/engine.h"
 #include "ui/console_book.h"
 #include "ui/game.h"
 
@@ -18,7 +21,10 @@ constexpr const char FIRST_SCREEN_NOTE[] =
 } // namespace
 
 int main(int argc, char **argv) {
+    // The program's one engine, on the heap: its caches are megabytes.
+    const auto engine = std::make_unique<Engine>();
+    Engine &pos = *engine;
     first_screen_note = FIRST_SCREEN_NOTE;
     book_beside_program = true;
-    run_program(argc, argv, TimeControl::SecondsPerMove);
+    run_program(pos, argc, argv, TimeControl::SecondsPerMove);
 }

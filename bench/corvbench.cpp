@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "book/bench_suite.h"
+#include "book/engine.h"
 
 namespace {
 
@@ -17,6 +19,9 @@ void print_line(const char *text) { std::printf("%s\n", text); }
 } // namespace
 
 int main(int argc, char **argv) {
+    // The program's one engine, on the heap: its caches are megabytes.
+    const auto engine = std::make_unique<Engine>();
+    Engine &pos = *engine;
     int depth = bench::DEFAULT_DEPTH;
     const char *const *fens = bench::DEFAULT_SUITE;
     int count = bench::DEFAULT_SUITE_SIZE;
@@ -35,8 +40,7 @@ int main(int argc, char **argv) {
         fens = argv + first_fen;
         count = argc - first_fen;
     }
-    bench::report_line = print_line;
-    const bench::RunResult totals = bench::run(fens, count, depth);
+    const bench::RunResult totals = bench::run(pos, fens, count, depth, {print_line, nullptr});
     if (totals.refused != nullptr) {
         std::fflush(stdout);
         std::fprintf(stderr, "corvbench: %s: %s\n", fens[totals.refused_index], totals.refused);

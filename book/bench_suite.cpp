@@ -41,9 +41,6 @@ const char *const DEFAULT_SUITE[DEFAULT_SUITE_SIZE] = {
     "8/k7/3p4/p2P1p2/P2P1P2/8/8/K7 w - - 0 1",
 };
 
-void (*report_line)(const char *text) = nullptr;
-bool (*stop_requested)() = nullptr;
-
 namespace {
 
 // Moves of an iteration's line reported at most.
@@ -66,70 +63,77 @@ void ReportText::add(const char *format, ...) {
                                                             : static_cast<int>(sizeof text) - 1;
 }
 
-// Prints one completed iteration: depth, score, nodes, selective depth and the line.
-void report_iteration() {
-    if (report_line == nullptr) return;
+// Reports one completed iteration: depth, score, nodes, selective depth and the line.
+void report_iteration(Engine &pos, const Reporter &reporter) {
+    if (reporter.line == nullptr) return;
     ReportText line;
-    line.add("depth %d score %d nodes %d seldepth %d pv", DMAX - 1, root_score, node_count,
-             sel_depth);
-    for (int j = 0; j < PV_REPORTED && pv_from[1][j] != 0; ++j)
-        line.add(" %s", move_to_text(pv_from[1][j], pv_to[1][j]));
-    report_line(line.text);
+    line.add("depth %d score %d nodes %d seldepth %d pv", pos.DMAX - 1, pos.root_score,
+             pos.node_count, pos.sel_depth);
+    for (int j = 0; j < PV_REPORTED && pos.pv_from[1][j] != 0; ++j)
+        line.add(" %s", move_to_text(pos, pos.pv_from[1][j], pos.pv_to[1][j]));
+    reporter.line(line.text);
 }
 
-// The search's polls: a requested stop cuts the search short.
-void poll_for_stop() {
-    if (stop_requested != nullptr && stop_requested()) cut_search_short();
-}
+bool stop_asked(const Reporter &reporter) { return reporter.stop != nullptr && reporter.stop(); }
+
+// The front end of one bench search: each iteration is reported, and a requested stop seen by
+// the search's polls cuts the search short.
+struct BenchFrontEnd final : FrontEnd {
+    Engine &engine;
+    const Reporter &reporter;
+    BenchFrontEnd(Engine &searched, const Reporter &to) : engine(searched), reporter(to) {}
+    void iteration_done() override { report_iteration(engine, reporter); }
+    void search_poll() override {
+        if (stop_asked(reporter)) cut_search_short(engine);
+    }
+    void capture_search_poll() override { search_poll(); }
+};
 
 } // namespace
 
-void set_up_fen(const ChessPosition &position) {
-    reset_engine_state();
-    computer_colour = engine_colour_of(position);
-    build_start_up_tables();
-    load_engine_position(position);
-    book_misses_left = 0;
-    quiet = 0;
-    think_seconds = 1000000000;
-    max_time = 1000000000.0;
-    time_pot = 0;
+void set_up_fen(Engine &pos, const ChessPosition &position) {
+    reset_engine_state(pos);
+    pos.computer_colour = engine_colour_of(position);
+    build_start_up_tables(pos);
+    load_engine_position(pos, position);
+    pos.book_misses_left = 0;
+    pos.quiet = 0;
+    pos.think_seconds = 1000000000;
+    pos.max_time = 1000000000.0;
+    pos.time_pot = 0;
 }
 
-PositionResult search_position(const ChessPosition &position, int depth) {
-    set_up_fen(position);
-    max_search_depth = depth;
-    iteration_done = report_iteration;
-    if (stop_requested != nullptr) {
-        search_poll_hook = poll_for_stop;
-        capture_search_poll_hook = poll_for_stop;
-    }
+PositionResult search_position(Engine &pos, const ChessPosition &position, int depth,
+                               const Reporter &reporter) {
+    set_up_fen(pos, position);
+    pos.max_search_depth = depth;
+    BenchFrontEnd bench_front_end(pos, reporter);
+    pos.front_end = &bench_front_end;
     SilentConsole silent;
     Console *saved = console;
     console = &silent;
     auto start = std::chrono::steady_clock::now();
-    compute_move();
+    compute_move(pos);
     auto stop = std::chrono::steady_clock::now();
     console = saved;
-    iteration_done = nullptr;
-    search_poll_hook = nullptr;
-    capture_search_poll_hook = nullptr;
+    pos.front_end = &no_front_end;
     PositionResult result;
-    result.nodes = node_count;
-    result.best = best_move;
+    result.nodes = pos.node_count;
+    result.best = pos.best_move;
     result.seconds = std::chrono::duration<double>(stop - start).count();
-    if (report_line != nullptr) {
+    if (reporter.line != nullptr) {
         ReportText line;
-        line.add("bestmove %s", move_to_text(best_move.from, best_move.to));
-        report_line(line.text);
+        line.add("bestmove %s", move_to_text(pos, pos.best_move.from, pos.best_move.to));
+        reporter.line(line.text);
     }
     return result;
 }
 
-RunResult run(const char *const *fens, int count, int depth) {
+RunResult run(Engine &pos, const char *const *fens, int count, int depth,
+              const Reporter &reporter) {
     RunResult totals;
     for (int i = 0; i < count; ++i) {
-        if (stop_requested != nullptr && stop_requested()) {
+        if (stop_asked(reporter)) {
             totals.stopped = true;
             break;
         }
@@ -139,16 +143,16 @@ RunResult run(const char *const *fens, int count, int depth) {
             totals.refused_index = i;
             break;
         }
-        if (report_line != nullptr) {
+        if (reporter.line != nullptr) {
             ReportText line;
             line.add("position %d %s", i + 1, fens[i]);
-            report_line(line.text);
+            reporter.line(line.text);
         }
-        const PositionResult result = search_position(position, depth);
+        const PositionResult result = search_position(pos, position, depth, reporter);
         totals.nodes += result.nodes;
         totals.seconds += result.seconds;
     }
-    if (stop_requested != nullptr && stop_requested()) totals.stopped = true;
+    if (stop_asked(reporter)) totals.stopped = true;
     return totals;
 }
 

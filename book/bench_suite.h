@@ -3,6 +3,7 @@
 // engine's bench command share it, so that both print the same lines and node total.
 #pragma once
 
+#include "book/engine.h"
 #include "core/board.h"
 #include "core/rules.h"
 
@@ -29,22 +30,26 @@ struct RunResult {
     double seconds = 0;            // time of their searches
     const char *refused = nullptr; // why a FEN was refused (the run ends there); else null
     int refused_index = -1;        // which one
-    bool stopped = false;          // stop_requested ended the run
+    bool stopped = false;          // the reporter's stop ended the run
 };
 
-// Where the lines go, each without its line end ("position N FEN", one "depth ..." line
-// per iteration, "bestmove M"); null reports nothing.
-extern void (*report_line)(const char *text);
-// Asked by the search's polls and between positions; true stops the search and ends the run.
-// Null: nothing stops it.
-extern bool (*stop_requested)();
+// The caller's side of a run.
+struct Reporter {
+    // Where the lines go, each without its line end ("position N FEN", one "depth ..." line
+    // per iteration, "bestmove M"); null reports nothing.
+    void (*line)(const char *text) = nullptr;
+    // Asked by the search's polls and between positions; true stops the search and ends the
+    // run. Null: nothing stops it.
+    bool (*stop)() = nullptr;
+};
 
 // Puts the program into its start-up state and the position on the board, for the side to
 // move as the program's colour.
-void set_up_fen(const ChessPosition &position);
+void set_up_fen(Engine &pos, const ChessPosition &position);
 // Searches one position to the depth with the program's output silenced.
-PositionResult search_position(const ChessPosition &position, int depth);
+PositionResult search_position(Engine &pos, const ChessPosition &position, int depth,
+                               const Reporter &reporter = {});
 // Runs the positions to the depth.
-RunResult run(const char *const *fens, int count, int depth);
+RunResult run(Engine &pos, const char *const *fens, int count, int depth, const Reporter &reporter);
 
 } // namespace bench

@@ -1,6 +1,7 @@
 // The opening book: "book.txt" is replayed once into a file of key and move pairs for the
 // program's colour, which every lookup then scans for the current position.
 #include "book/book.h"
+#include "book/engine.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,11 +15,6 @@
 #include "platform/files.h"
 #include "platform/signals.h"
 #include "search/keys.h"
-
-char compiled_book_path[2][BOOK_PATH_SIZE] = {"book.w", "book.b"};
-int book_misses_left = 2;
-Move book_candidates[BOOK_CANDIDATES_SIZE];
-int book_candidate_count = 0;
 
 namespace {
 
@@ -45,7 +41,9 @@ struct OpenFile {
 };
 
 // The compiled book of the program's colour.
-const char *compiled_book_name() { return compiled_book_path[computer_colour == 1 ? 0 : 1]; }
+const char *compiled_book_name(Engine &pos) {
+    return pos.compiled_book_path[pos.computer_colour == 1 ? 0 : 1];
+}
 
 bool ends_move_text(char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -61,9 +59,9 @@ void copy_move_token(const char *text, char (&token)[MOVE_TOKEN_SIZE]) {
 
 // True for what a book line may hold: a castling word of this colour (codes 1 and 2, or 3
 // and 4 on the turned board) or a coordinate move between two playing squares.
-bool is_book_move(Move m) {
-    const int short_code = computer_colour == 1 ? CASTLE_E8_G8 : CASTLE_D8_B8;
-    const int long_code = computer_colour == 1 ? CASTLE_E8_C8 : CASTLE_D8_F8;
+bool is_book_move(Engine &pos, Move m) {
+    const int short_code = pos.computer_colour == 1 ? CASTLE_E8_G8 : CASTLE_D8_B8;
+    const int long_code = pos.computer_colour == 1 ? CASTLE_E8_C8 : CASTLE_D8_F8;
     if (m.from == m.to) return m.from == short_code || m.from == long_code;
     return is_playing_square(m.from) && is_playing_square(m.to);
 }
@@ -79,18 +77,10 @@ long long leading_number(const char *line) { return std::strtoll(line, nullptr, 
 
 } // namespace
 
-void reset_book_state() {
-    std::snprintf(compiled_book_path[0], BOOK_PATH_SIZE, "%s", "book.w");
-    std::snprintf(compiled_book_path[1], BOOK_PATH_SIZE, "%s", "book.b");
-    book_misses_left = 2;
-    for (Move &m : book_candidates) m = Move{0, 0};
-    book_candidate_count = 0;
-}
-
-void compile_book() {
+void compile_book(Engine &pos) {
     // 1. A compiled book that exists is never rebuilt. Only a regular file counts: a FIFO,
     // a device or a directory of that name means no book.
-    const char *name = compiled_book_name();
+    const char *name = compiled_book_name(pos);
     if (std::FILE *existing = open_regular_for_reading(name)) {
         std::fclose(existing);
         return;
@@ -103,7 +93,7 @@ void compile_book() {
     OpenFile out(create_new_file(name));
     if (!out.file) return;
     // 4. Replay the source; a failed write (a full disk) or a stop request ends it unfinished.
-    bool whole = compile_book_source(source.file, out.file) == BookReplay::Whole;
+    bool whole = compile_book_source(pos, source.file, out.file) == BookReplay::Whole;
     const int write_error = errno;
     // 5. Close both files. A book not written whole is removed, so that the next run
     // compiles it again instead of using a part of it for ever.
@@ -112,35 +102,35 @@ void compile_book() {
     if (whole) return;
     std::remove(name);
     if ((error == 0 || error == EIO) && write_error != 0) error = write_error;
-    give_up_book(name, error);
+    give_up_book(pos, name, error);
 }
 
-void give_up_book(const char *name, int error) {
+void give_up_book(Engine &pos, const char *name, int error) {
     // The replay stopped somewhere in the book: the game starts from the usual position.
-    set_up_initial_position();
-    rebuild_piece_lists();
-    compute_keys();
-    book_misses_left = 0;
+    set_up_initial_position(pos);
+    rebuild_piece_lists(pos);
+    compute_keys(pos);
+    pos.book_misses_left = 0;
     // A stop request ends the game at once; anything else is said here, once.
     if (stop_requested()) return;
     print_error("Couldn't write the compiled book \"%s\": %s. Playing without a book.\n", name,
                 std::strerror(error != 0 ? error : EIO));
 }
 
-BookReplay compile_book_source(std::FILE *source, std::FILE *out, bool (*give_way)()) {
+BookReplay compile_book_source(Engine &pos, std::FILE *source, std::FILE *out, bool (*give_way)()) {
     char line[BOOK_LINE_SIZE];
     while (std::fgets(line, sizeof line, source)) {
         if (line[0] == '!')
-            set_up_initial_position();
+            set_up_initial_position(pos);
         else
-            compile_book_line(line, out);
+            compile_book_line(pos, line, out);
         if (std::ferror(out) || stop_requested()) return BookReplay::Failed;
         if (give_way != nullptr && give_way()) return BookReplay::GaveWay;
     }
     return std::ferror(source) ? BookReplay::Failed : BookReplay::Whole;
 }
 
-void compile_book_line(const char *line, std::FILE *out) {
+void compile_book_line(Engine &pos, const char *line, std::FILE *out) {
     // A line must start with White's move and hold Black's after its first run of spaces;
     // anything else is skipped whole, so that no pair is written for it.
     if (line[0] == ' ') return;
@@ -152,37 +142,37 @@ void compile_book_line(const char *line, std::FILE *out) {
     char white_token[MOVE_TOKEN_SIZE], black_token[MOVE_TOKEN_SIZE];
     copy_move_token(line, white_token);
     copy_move_token(black_text, black_token);
-    const Move white = parse_move_text(white_token);
-    const int white_promotion = promotion_piece;
-    if (!is_book_move(white)) return;
-    const Move black = parse_move_text(black_token);
-    const int black_promotion = promotion_piece;
-    if (!is_book_move(black)) return;
+    const Move white = parse_move_text(pos, white_token);
+    const int white_promotion = pos.promotion_piece;
+    if (!is_book_move(pos, white)) return;
+    const Move black = parse_move_text(pos, black_token);
+    const int black_promotion = pos.promotion_piece;
+    if (!is_book_move(pos, black)) return;
 
-    if (computer_colour == 1) {
+    if (pos.computer_colour == 1) {
         // 1. The program plays White: key of the position before White's move.
-        compute_keys();
-        std::fprintf(out, "%ld\n", static_cast<long>(key_low(position_key)));
+        compute_keys(pos);
+        std::fprintf(out, "%ld\n", static_cast<long>(key_low(pos.position_key)));
         // 2. White's move, its castling raised to the program's codes.
-        promotion_piece = white_promotion;
+        pos.promotion_piece = white_promotion;
         const Move program = as_program_move(white);
-        play_human_move(program.from, program.to);
+        play_human_move(pos, program.from, program.to);
         // 3. Black's move, the human's castling codes kept.
-        promotion_piece = black_promotion;
-        play_human_move(black.from, black.to);
+        pos.promotion_piece = black_promotion;
+        play_human_move(pos, black.from, black.to);
         // 4. White's move text.
         std::fprintf(out, "%s\n", white_token);
     } else {
         // 1. The program plays Black: White's move is the human's.
-        promotion_piece = white_promotion;
-        play_human_move(white.from, white.to);
+        pos.promotion_piece = white_promotion;
+        play_human_move(pos, white.from, white.to);
         // 2. Key of the position after White's move.
-        compute_keys();
-        std::fprintf(out, "%ld\n", static_cast<long>(key_low(position_key)));
+        compute_keys(pos);
+        std::fprintf(out, "%ld\n", static_cast<long>(key_low(pos.position_key)));
         // 3. Black's move, its castling raised to the program's codes.
-        promotion_piece = black_promotion;
+        pos.promotion_piece = black_promotion;
         const Move program = as_program_move(black);
-        play_human_move(program.from, program.to);
+        play_human_move(pos, program.from, program.to);
         // 4. The rest of the line from Black's move on, always closed by a newline so that
         //    the pairs stay aligned.
         std::fputs(black_text, out);
@@ -191,22 +181,22 @@ void compile_book_line(const char *line, std::FILE *out) {
     }
 }
 
-int book_lookup(Move &chosen) {
+int book_lookup(Engine &pos, Move &chosen) {
     // 1. Seed from the calendar; empty the candidate list.
     seed_random(static_cast<unsigned>(calendar_seconds() % 32761));
-    book_candidate_count = 0;
+    pos.book_candidate_count = 0;
     // 2. No compiled book: leave the book for the rest of the game.
-    OpenFile file(open_regular_for_reading(compiled_book_name()));
+    OpenFile file(open_regular_for_reading(compiled_book_name(pos)));
     if (!file.file) {
-        print("\n NO BOOK!\n");
-        book_misses_left = 0;
+        print(pos, "\n NO BOOK!\n");
+        pos.book_misses_left = 0;
         return 0;
     }
     // 3. The key of the position to look up.
-    compute_keys();
-    const long key = key_low(position_key);
-    print("hash is %ld\n", key);
-    print("OPENED\n");
+    compute_keys(pos);
+    const long key = key_low(pos.position_key);
+    print(pos, "hash is %ld\n", key);
+    print(pos, "OPENED\n");
     // 4. Collect the moves of every pair whose key matches, in file order.
     char number_line[BOOK_LINE_SIZE], move_line[BOOK_LINE_SIZE];
     while (std::fgets(number_line, sizeof number_line, file.file)) {
@@ -214,30 +204,30 @@ int book_lookup(Move &chosen) {
         if (leading_number(number_line) != key) continue;
         char token[MOVE_TOKEN_SIZE];
         copy_move_token(move_line, token);
-        Move m = parse_move_text(token);
+        Move m = parse_move_text(pos, token);
         if (m.from <= 9) m.from += 128;
         if (m.to <= 9) m.to += 128;
-        if (book_candidate_count < BOOK_CANDIDATES_SIZE)
-            book_candidates[book_candidate_count++] = m;
+        if (pos.book_candidate_count < BOOK_CANDIDATES_SIZE)
+            pos.book_candidates[pos.book_candidate_count++] = m;
     }
     // 5. Close the file.
     file.close();
     // 6. Not in the book.
-    if (book_candidate_count == 0) {
-        print("NOT found in book!\n");
-        --book_misses_left;
+    if (pos.book_candidate_count == 0) {
+        print(pos, "NOT found in book!\n");
+        --pos.book_misses_left;
         return 0;
     }
     // 7. In the book.
-    print("FOUND IN BOOK....\n");
+    print(pos, "FOUND IN BOOK....\n");
     // 8. A position only one line reaches counts as a miss.
-    if (book_candidate_count == 1) {
-        print("- only one line found. searching instead..\n");
-        --book_misses_left;
+    if (pos.book_candidate_count == 1) {
+        print(pos, "- only one line found. searching instead..\n");
+        --pos.book_misses_left;
         return 0;
     }
     // 9. Choose one candidate at random.
-    print("Choosing one move from %d\n", book_candidate_count);
-    chosen = book_candidates[next_random() % book_candidate_count];
+    print(pos, "Choosing one move from %d\n", pos.book_candidate_count);
+    chosen = pos.book_candidates[next_random() % pos.book_candidate_count];
     return 1;
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+struct BoardState;
+
 // Board entry outside the playing squares.
 constexpr int OFF_BOARD = 128;
 
@@ -16,6 +18,7 @@ constexpr int WHITE_BIT = 8, BLACK_BIT = 16;
 // Board entries 0..127: the 10 x 12 board with its frame (0..119), and the rest of the range
 // that the piece-list and attack-hint guards let through (an entry below 128 is read).
 constexpr int BOARD_SIZE = 128;
+constexpr int PIECE_CODES = 23; // piece codes 0..22
 
 // The program's castling wings, as bits of castling_wings: short (the king's rook) and long.
 constexpr int CASTLE_SHORT_WING = 1, CASTLE_LONG_WING = 2;
@@ -29,27 +32,10 @@ struct Move {
 };
 inline bool operator==(Move a, Move b) { return a.from == b.from && a.to == b.to; }
 
-extern int board[BOARD_SIZE];             // piece code per square, 0 empty, 128 off the board
-extern int white_pieces[PIECE_LIST_SIZE]; // White's piece squares, ended by -1 (rebuild and search)
-extern int black_pieces[PIECE_LIST_SIZE]; // Black's piece squares, ended by -1 (rebuild and search)
-extern int white_pieces_end;              // index of the -1 in white_pieces
-extern int black_pieces_end;              // index of the -1 in black_pieces
-extern int white_king_square;             // square of White's king (rebuild, piece moves)
-extern int black_king_square;             // square of Black's king (rebuild, piece moves)
-extern int computer_colour;  // 1 program plays the white pieces, 2 the black (command line)
-extern int move_number;      // program moves so far; indexes the game record (game loop)
-extern int castling_allowed; // 1 while the program may still castle (start-up, game moves)
-// The wings on which the program may castle, CASTLE_SHORT_WING | CASTLE_LONG_WING; both by
-// default, cleared per wing by a front end that knows the rights (the UCI position).
-extern int castling_wings;
-extern int promotion_piece; // Black code a human pawn promotes to (move parser)
-
 // Sets the board to the initial position for computer_colour and fills piece_value.
-void set_up_initial_position();
+void set_up_initial_position(BoardState &pos);
 // Rebuilds both piece lists, their ends, the king squares and the board's sets from the board.
-void rebuild_piece_lists();
-// Puts every variable of this file back to its start-of-program value.
-void reset_board_state();
+void rebuild_piece_lists(BoardState &pos);
 
 // True for the 64 squares of the playing area (21..98 without the frame columns).
 constexpr bool is_playing_square(int s) { return s >= 21 && s <= 98 && s % 10 != 0 && s % 10 != 9; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/board.h"
+#include "core/board_state.h"
 #include "core/side.h"
 
 // The playing squares as the bits of a 64-bit set: the square on file f and rank r (both
@@ -28,32 +29,28 @@ inline constexpr SquareBits SQUARE_BITS = make_square_bits();
 // Sets of playing squares, rebuilt from the board with the piece lists and kept in step by
 // every board write: the search's moves, castling, the castling test's extra kings and the
 // game's moves go through put_on_square, whole positions are followed by a rebuild.
-constexpr int PIECE_CODES = 23;            // piece codes 0..22
-extern uint64_t code_squares[PIECE_CODES]; // by piece code: its squares; [0] the empty squares
-extern uint64_t white_squares;             // squares holding a White piece
-extern uint64_t black_squares;             // squares holding a Black piece
 
 // The side's colour set.
-template <Side S> constexpr uint64_t &side_squares() {
+template <Side S> constexpr uint64_t &side_squares(BoardState &pos) {
     if constexpr (S == Side::White)
-        return white_squares;
+        return pos.white_squares;
     else
-        return black_squares;
+        return pos.black_squares;
 }
 
 // Rebuilds the sets from the playing squares of the board.
-void rebuild_board_sets();
+void rebuild_board_sets(BoardState &pos);
 // Debug builds: true when the sets are those of the board.
-bool board_sets_consistent();
+bool board_sets_consistent(BoardState &pos);
 
 // Puts the code (0 for none) on square s (0..127) in place of what stood there, on the board
 // and in the sets; squares off the playing area and codes of no piece are in no set.
-inline void put_on_square(int s, int code) {
+inline void put_on_square(BoardState &pos, int s, int code) {
     const uint64_t bit = SQUARE_BITS.of_square[s];
-    const int old = board[s];
-    if (static_cast<unsigned>(old) < unsigned{PIECE_CODES}) code_squares[old] ^= bit;
-    if (static_cast<unsigned>(code) < unsigned{PIECE_CODES}) code_squares[code] ^= bit;
-    white_squares = (white_squares & ~bit) | (code & WHITE_BIT ? bit : 0);
-    black_squares = (black_squares & ~bit) | (code & BLACK_BIT ? bit : 0);
-    board[s] = code;
+    const int old = pos.board[s];
+    if (static_cast<unsigned>(old) < unsigned{PIECE_CODES}) pos.code_squares[old] ^= bit;
+    if (static_cast<unsigned>(code) < unsigned{PIECE_CODES}) pos.code_squares[code] ^= bit;
+    pos.white_squares = (pos.white_squares & ~bit) | (code & WHITE_BIT ? bit : 0);
+    pos.black_squares = (pos.black_squares & ~bit) | (code & BLACK_BIT ? bit : 0);
+    pos.board[s] = code;
 }

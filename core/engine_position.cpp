@@ -38,12 +38,12 @@ int wings_of(int rights, Side side) {
 
 } // namespace
 
-void load_engine_position(const ChessPosition &position) {
-    computer_colour = engine_colour_of(position);
-    write_engine_board(position, computer_colour, board);
-    rebuild_board_sets();
-    castling_wings = wings_of(position.castling, position.side_to_move);
-    castling_allowed = castling_wings != 0;
+void load_engine_position(BoardState &pos, const ChessPosition &position) {
+    pos.computer_colour = engine_colour_of(position);
+    write_engine_board(position, pos.computer_colour, pos.board);
+    rebuild_board_sets(pos);
+    pos.castling_wings = wings_of(position.castling, position.side_to_move);
+    pos.castling_allowed = pos.castling_wings != 0;
 }
 
 ChessMove real_move_of(const ChessPosition &position, Move engine_move, int colour,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/board.h"
+#include "core/board_state.h"
 #include "core/rules.h"
 
 // The engine's colour for the position's side to move: 1 White, 2 Black.
@@ -16,7 +17,7 @@ constexpr int engine_colour_of(const ChessPosition &position) {
 // playing squares (turned for Black), and castling_allowed and castling_wings from that
 // side's rights. The board's frame must already stand (set_up_initial_position builds it);
 // piece lists and keys are the search's to rebuild.
-void load_engine_position(const ChessPosition &position);
+void load_engine_position(BoardState &pos, const ChessPosition &position);
 
 // The real square of an engine square for the colour (119 - s on the turned board).
 constexpr int real_square(int engine_square, int colour) {

@@ -46,66 +46,66 @@ constexpr bool is_playable(int from, int to, bool human_codes) {
 
 } // namespace
 
-void make_castling(int code) {
+void make_castling(BoardState &pos, int code) {
     if (!is_program_castling(code)) return;
     const CastlingSquares &c = program_castlings[code - CASTLE_E1_G1];
-    move_white_piece(c.king_from, c.king_to);
-    move_white_piece(c.rook_from, c.rook_to);
-    put_on_square(c.king_from, 0);
-    put_on_square(c.rook_from, 0);
-    put_on_square(c.king_to, WHITE_KING);
-    put_on_square(c.rook_to, WHITE_ROOK);
+    move_white_piece(pos, c.king_from, c.king_to);
+    move_white_piece(pos, c.rook_from, c.rook_to);
+    put_on_square(pos, c.king_from, 0);
+    put_on_square(pos, c.rook_from, 0);
+    put_on_square(pos, c.king_to, WHITE_KING);
+    put_on_square(pos, c.rook_to, WHITE_ROOK);
 }
 
-void unmake_castling(int code) {
+void unmake_castling(BoardState &pos, int code) {
     if (!is_program_castling(code)) return;
     const CastlingSquares &c = program_castlings[code - CASTLE_E1_G1];
-    move_white_piece(c.king_to, c.king_from);
-    move_white_piece(c.rook_to, c.rook_from);
-    put_on_square(c.king_to, 0);
-    put_on_square(c.rook_to, 0);
-    put_on_square(c.rook_from, WHITE_ROOK);
-    put_on_square(c.king_from, WHITE_KING);
+    move_white_piece(pos, c.king_to, c.king_from);
+    move_white_piece(pos, c.rook_to, c.rook_from);
+    put_on_square(pos, c.king_to, 0);
+    put_on_square(pos, c.rook_to, 0);
+    put_on_square(pos, c.rook_from, WHITE_ROOK);
+    put_on_square(pos, c.king_from, WHITE_KING);
 }
 
-void play_program_move(int from, int to) {
+void play_program_move(BoardState &pos, int from, int to) {
     if (!is_playable(from, to, false)) return;
     // 1. A castling code: the king and the rook move, and the right to castle is gone.
     if (is_program_castling(from)) {
-        make_castling(from);
-        castling_allowed = 0;
+        make_castling(pos, from);
+        pos.castling_allowed = 0;
         return;
     }
     // 2. An ordinary move; a king move gives up castling, a pawn on the last rank queens.
-    if (board[from] == WHITE_KING) castling_allowed = 0;
-    int piece = board[from];
-    put_on_square(from, 0);
+    if (pos.board[from] == WHITE_KING) pos.castling_allowed = 0;
+    int piece = pos.board[from];
+    put_on_square(pos, from, 0);
     if (piece == WHITE_PAWN && to > 90) piece = WHITE_QUEEN;
-    put_on_square(to, piece);
+    put_on_square(pos, to, piece);
 }
 
-void play_human_move(int from, int to) {
+void play_human_move(BoardState &pos, int from, int to) {
     if (!is_playable(from, to, true)) return;
     // The human's castling writes its four squares and their sets, nothing else (no list, no
     // king square).
     if (is_human_castling(from)) {
         const CastlingSquares &c = human_castlings[from - CASTLE_E8_G8];
-        put_on_square(c.king_from, 0);
-        put_on_square(c.rook_from, 0);
-        put_on_square(c.king_to, BLACK_KING);
-        put_on_square(c.rook_to, BLACK_ROOK);
+        put_on_square(pos, c.king_from, 0);
+        put_on_square(pos, c.rook_from, 0);
+        put_on_square(pos, c.king_to, BLACK_KING);
+        put_on_square(pos, c.rook_to, BLACK_ROOK);
         return;
     }
     // The program's castling, as the book replays it.
     if (is_program_castling(from)) {
-        make_castling(from);
-        castling_allowed = 0;
+        make_castling(pos, from);
+        pos.castling_allowed = 0;
         return;
     }
     // An ordinary move; a pawn is promoted before it moves, so the new piece arrives.
-    int piece = board[from];
-    if (piece == BLACK_PAWN && to <= 28) piece = promotion_piece;
+    int piece = pos.board[from];
+    if (piece == BLACK_PAWN && to <= 28) piece = pos.promotion_piece;
     if (piece == WHITE_PAWN && to > 90) piece = WHITE_QUEEN;
-    put_on_square(to, piece);
-    put_on_square(from, 0);
+    put_on_square(pos, to, piece);
+    put_on_square(pos, from, 0);
 }

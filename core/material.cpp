@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-int piece_value[23];
-
-void set_piece_values() { std::memcpy(piece_value, base_piece_value, sizeof piece_value); }
-
-void reset_material_state() { std::memset(piece_value, 0, sizeof piece_value); }
+void set_piece_values(BoardState &pos) {
+    std::memcpy(pos.piece_value, base_piece_value, sizeof pos.piece_value);
+}

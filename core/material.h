@@ -1,6 +1,8 @@
 // The material values by piece code, set with the initial position.
 #pragma once
 
+#include "core/board_state.h"
+
 // The values by piece code before the root rescales Black's, pawn 100; codes that are no
 // piece are 0. The program's king is worth more than the human's.
 inline constexpr int base_piece_value[23] = {
@@ -10,9 +12,5 @@ inline constexpr int base_piece_value[23] = {
     100, 500, 325, 330, 950,   10000, // 17..22: Black pawn, rook, knight, bishop, queen, king
 };
 
-extern int piece_value[23]; // material by piece code, pawn 100 (set-up; root rescales Black)
-
 // Writes the twelve base values (and zeros) into piece_value.
-void set_piece_values();
-// Puts piece_value back to all zeros.
-void reset_material_state();
+void set_piece_values(BoardState &pos);

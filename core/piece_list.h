@@ -5,11 +5,12 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/board_state.h"
 #include "core/side.h"
 
 // Number of entries before the list's -1, kept within the list's 31 squares.
-template <Side S> inline int listed_count() {
-    const int n = pieces_end<S>();
+template <Side S> inline int listed_count(BoardState &pos) {
+    const int n = pieces_end<S>(pos);
     if (static_cast<unsigned>(n) < PIECE_LIST_SIZE - 1) return n;
     return n < 0 ? 0 : PIECE_LIST_SIZE - 1;
 }
@@ -39,10 +40,10 @@ static_assert(PIECE_LIST_SIZE == 32, "two groups of 16 entries");
 // Replaces the first entry of the side's list equal to from by to, moving the king square
 // with it; a from-square that is not listed changes nothing. The list is compared 16 entries
 // at a time; a first equal entry at the list's end or beyond means none before it.
-template <Side S> inline void move_piece(int from, int to) {
-    int *list = pieces<S>();
-    const int n = listed_count<S>();
-    if (from == king_square<S>()) king_square<S>() = to;
+template <Side S> inline void move_piece(BoardState &pos, int from, int to) {
+    int *list = pieces<S>(pos);
+    const int n = listed_count<S>(pos);
+    if (from == king_square<S>(pos)) king_square<S>(pos) = to;
     for (int group = 0; group < n; group += 16) {
         const unsigned bits = equal_bits16(list, group, from);
         if (bits == 0) continue;
@@ -51,5 +52,9 @@ template <Side S> inline void move_piece(int from, int to) {
         return;
     }
 }
-inline void move_white_piece(int from, int to) { move_piece<Side::White>(from, to); }
-inline void move_black_piece(int from, int to) { move_piece<Side::Black>(from, to); }
+inline void move_white_piece(BoardState &pos, int from, int to) {
+    move_piece<Side::White>(pos, from, to);
+}
+inline void move_black_piece(BoardState &pos, int from, int to) {
+    move_piece<Side::Black>(pos, from, to);
+}

@@ -6,8 +6,6 @@
 
 #include "platform/console.h"
 
-int quiet = 0;
-
 namespace {
 
 // Formats into a bounded buffer and hands the text to the console.
@@ -24,10 +22,8 @@ void emit(bool to_error, const char *format, va_list args) {
 
 } // namespace
 
-void reset_print_state() { quiet = 0; }
-
-void print(const char *format, ...) {
-    if (quiet) return;
+void print(BoardState &pos, const char *format, ...) {
+    if (pos.quiet) return;
     va_list args;
     va_start(args, format);
     emit(false, format, args);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/board.h"
+#include "core/board_state.h"
 
 enum class Side { White, Black };
 
@@ -20,21 +21,21 @@ template <Side S> constexpr int queen_code = S == Side::White ? WHITE_QUEEN : BL
 template <Side S> constexpr int king_code = S == Side::White ? WHITE_KING : BLACK_KING;
 
 // The side's piece list, its end and its king square.
-template <Side S> constexpr int *pieces() {
+template <Side S> constexpr int *pieces(BoardState &pos) {
     if constexpr (S == Side::White)
-        return white_pieces;
+        return pos.white_pieces;
     else
-        return black_pieces;
+        return pos.black_pieces;
 }
-template <Side S> constexpr int &pieces_end() {
+template <Side S> constexpr int &pieces_end(BoardState &pos) {
     if constexpr (S == Side::White)
-        return white_pieces_end;
+        return pos.white_pieces_end;
     else
-        return black_pieces_end;
+        return pos.black_pieces_end;
 }
-template <Side S> constexpr int &king_square() {
+template <Side S> constexpr int &king_square(BoardState &pos) {
     if constexpr (S == Side::White)
-        return white_king_square;
+        return pos.white_king_square;
     else
-        return black_king_square;
+        return pos.black_king_square;
 }

@@ -6,9 +6,6 @@
 #include "core/side.h"
 #include "eval/tables.h"
 #include "movegen/piece_walk.h"
-#include "movegen/ply_state.h"
-
-int endgame_mode = 0;
 
 namespace {
 
@@ -21,11 +18,11 @@ constexpr int LIGHT_SIDE_NULL_MOVE_DEPTH = 6;
 
 } // namespace
 
-void update_endgame_mode() {
+void update_endgame_mode(EvalState &pos) {
     // Queens and rooks-plus-minors of each side on the playing squares.
     int white_queens = 0, black_queens = 0, white_pieces_count = 0, black_pieces_count = 0;
     for (int s = 21; s <= 98; ++s) {
-        int code = board[s];
+        int code = pos.board[s];
         if (code == WHITE_QUEEN)
             ++white_queens;
         else if (code == BLACK_QUEEN)
@@ -35,35 +32,33 @@ void update_endgame_mode() {
         else if (code >= BLACK_ROOK && code <= BLACK_BISHOP)
             ++black_pieces_count;
     }
-    endgame_mode = 1;
+    pos.endgame_mode = 1;
     if ((white_queens > 0 && black_queens > 0) || white_pieces_count > ENDGAME_PIECES ||
         black_pieces_count > ENDGAME_PIECES)
-        endgame_mode = 0;
-    if (endgame_mode) print("Using endgame heuristics\n");
+        pos.endgame_mode = 0;
+    if (pos.endgame_mode) print(pos, "Using endgame heuristics\n");
 }
 
 // The side may try its null move: it has a piece other than pawns and king, and either those
 // pieces outweigh its rook or little depth remains. A square listed twice counts twice.
-template <Side S> bool endgame_null_move_ok() {
-    if (!endgame_mode) return true;
-    const int *list = pieces<S>();
-    const int length = listed_count<S>();
+template <Side S> bool endgame_null_move_ok(EvalState &pos) {
+    if (!pos.endgame_mode) return true;
+    const int *list = pieces<S>(pos);
+    const int length = listed_count<S>(pos);
     int found = 0, sum = 0;
     for (int i = 0; i < length; ++i) {
         const int s = list[i];
         if (!is_list_square(s)) continue;
-        const int code = board[s];
+        const int code = pos.board[s];
         if (code == rook_code<S> || code == knight_code<S> || code == bishop_code<S> ||
             code == queen_code<S>) {
             found = 1;
-            sum += piece_value[code];
+            sum += pos.piece_value[code];
         }
     }
     if (!found) return false;
-    return sum > piece_value[rook_code<S>] || DMAX - ply <= LIGHT_SIDE_NULL_MOVE_DEPTH;
+    return sum > pos.piece_value[rook_code<S>] || pos.DMAX - pos.ply <= LIGHT_SIDE_NULL_MOVE_DEPTH;
 }
 
-template bool endgame_null_move_ok<Side::White>();
-template bool endgame_null_move_ok<Side::Black>();
-
-void reset_endgame_state() { endgame_mode = 0; }
+template bool endgame_null_move_ok<Side::White>(EvalState &pos);
+template bool endgame_null_move_ok<Side::Black>(EvalState &pos);

@@ -13,14 +13,11 @@
 #include "movegen/movegen.h"
 #include "movegen/movestack.h"
 #include "movegen/piece_walk.h"
-#include "movegen/ply_state.h"
 #include "movegen/slider_attacks.h"
 #include "movegen/square_sets.h"
 #include "platform/memory.h"
 
-alignas(64) EvalCacheEntry eval_cache[EVAL_CACHE_SIZE];
-alignas(64) EvalCacheEntry pawn_cache[EVAL_CACHE_SIZE];
-static_assert(sizeof eval_cache == 4 * 1024 * 1024, "one 8-byte word per entry");
+static_assert(sizeof(EvalState::eval_cache) == 4 * 1024 * 1024, "one 8-byte word per entry");
 
 namespace {
 
@@ -81,12 +78,14 @@ constexpr int centre_steps(int x) { return x <= 4 ? 4 - x : x - 5; }
 
 // True when the side's king square is a playing square that holds its king; the king terms
 // and the distances to that king are skipped otherwise (set-up positions without a king).
-template <Side S> bool king_in_place() {
-    int k = king_square<S>();
-    return is_playing_square(k) && board[k] == king_code<S>;
+template <Side S> bool king_in_place(EvalState &pos) {
+    int k = king_square<S>(pos);
+    return is_playing_square(k) && pos.board[k] == king_code<S>;
 }
 // The side's king square when the king is in place, else 0.
-template <Side S> int king_in_place_square() { return king_in_place<S>() ? king_square<S>() : 0; }
+template <Side S> int king_in_place_square(EvalState &pos) {
+    return king_in_place<S>(pos) ? king_square<S>(pos) : 0;
+}
 
 template <Side S> bool on_seventh(int s) {
     return S == Side::White ? s >= 81 && s <= 88 : s >= 31 && s <= 38;
@@ -103,16 +102,18 @@ constexpr uint64_t RANKS_2_TO_7 = ~(RANK_1 | RANK_8);
 
 // What the evaluation reads of the board, as the board's sets keep it.
 struct BoardSets {
-    uint64_t occupied;    // any piece
-    uint64_t white;       // White's pieces
-    uint64_t black;       // Black's pieces
-    uint64_t white_pawns; // code 14
-    uint64_t black_pawns; // code 17
-    uint64_t all_pawns;   // both
-    BoardSets()
-        : occupied(white_squares | black_squares), white(white_squares), black(black_squares),
-          white_pawns(code_squares[WHITE_PAWN]), black_pawns(code_squares[BLACK_PAWN]),
-          all_pawns(white_pawns | black_pawns) {}
+    uint64_t occupied;     // any piece
+    uint64_t white;        // White's pieces
+    uint64_t black;        // Black's pieces
+    uint64_t white_pawns;  // code 14
+    uint64_t black_pawns;  // code 17
+    uint64_t all_pawns;    // both
+    const uint64_t *codes; // the board's sets by piece code
+    explicit BoardSets(const BoardState &pos)
+        : occupied(pos.white_squares | pos.black_squares), white(pos.white_squares),
+          black(pos.black_squares), white_pawns(pos.code_squares[WHITE_PAWN]),
+          black_pawns(pos.code_squares[BLACK_PAWN]), all_pawns(white_pawns | black_pawns),
+          codes(pos.code_squares) {}
     template <Side S> uint64_t colour() const { return S == Side::White ? white : black; }
     template <Side S> uint64_t pawns() const {
         return S == Side::White ? white_pawns : black_pawns;
@@ -120,7 +121,7 @@ struct BoardSets {
     // Squares holding the piece code Code.
     template <int Code> uint64_t of_code() const {
         static_assert((Code & WHITE_BIT) != (Code & BLACK_BIT), "a piece code");
-        return code_squares[Code];
+        return codes[Code];
     }
 };
 
@@ -211,13 +212,13 @@ struct EnemyKing {
 };
 
 template <Side S>
-inline int line_piece_terms(int s, int sb, const EnemyKing &king, int open, int half_open,
-                            SideTally &tally, const BoardSets &b) {
+inline int line_piece_terms(EvalState &pos, int s, int sb, const EnemyKing &king, int open,
+                            int half_open, SideTally &tally, const BoardSets &b) {
     int v = 0;
     v -= NEAR_ENEMY_KING * king.nearer[sb];
     // A rook of the side as the first piece further up the file, towards rank 8 for both.
     const uint64_t above = STEP_SETS.line[NORTH][sb] & b.occupied;
-    if (above && board[lowest_square(above)] == rook_code<S>) v += ROOK_BEHIND;
+    if (above && pos.board[lowest_square(above)] == rook_code<S>) v += ROOK_BEHIND;
     // The first pawn ahead on the file decides: own closes it, enemy makes it half-open. The
     // walk ahead stops before the side's last rank (White at 88, Black at 31): the squares
     // are those of the first walk of a king's shelter on the same square.
@@ -254,13 +255,13 @@ template <Side S> struct ListedPieces {
 // Walks the side's list once; a square listed twice lands in its set once. An entry outside
 // 0..127 is passed over; one on the frame finds the frame code there, which is no piece's.
 // Kept out of line: the short loop keeps its values in registers.
-template <Side S> [[gnu::noinline]] ListedPieces<S> walk_listed_pieces() {
+template <Side S> [[gnu::noinline]] ListedPieces<S> walk_listed_pieces(EvalState &pos) {
     ListedPieces<S> sets;
-    const int *entry = pieces<S>();
-    const int *const end = entry + listed_count<S>();
+    const int *entry = pieces<S>(pos);
+    const int *const end = entry + listed_count<S>(pos);
     auto take = [&](int s) {
         if (static_cast<unsigned>(s) >= 128u) return;
-        const unsigned kind = static_cast<unsigned>(board[s] - lowest_code<S>);
+        const unsigned kind = static_cast<unsigned>(pos.board[s] - lowest_code<S>);
         if (kind < PIECE_KINDS) sets.of_kind[kind] |= SQUARE_BITS.of_square[s];
     };
     // Two entries a turn.
@@ -275,8 +276,8 @@ template <Side S> [[gnu::noinline]] ListedPieces<S> walk_listed_pieces() {
 // The side's listed pieces. A list with room for more holds every piece of the side (it is
 // built from the board and each entry moves with its piece), so its pieces are the board's
 // pieces of the side; a full list may have left pieces out and is walked.
-template <Side S> ListedPieces<S> listed_pieces(const BoardSets &b) {
-    if (listed_count<S>() >= PIECE_LIST_SIZE - 1) return walk_listed_pieces<S>();
+template <Side S> ListedPieces<S> listed_pieces(EvalState &pos, const BoardSets &b) {
+    if (listed_count<S>(pos) >= PIECE_LIST_SIZE - 1) return walk_listed_pieces<S>(pos);
     ListedPieces<S> sets;
     auto fill = [&]<int... K>(std::integer_sequence<int, K...>) {
         ((sets.of_kind[K] = b.of_code<lowest_code<S> + K>()), ...);
@@ -385,20 +386,21 @@ void count_zone(const ListedPieces<S> &sets, int k, const BoardSets &b, ZoneCoun
 // The side's piece terms, own side positive, from its listed pieces kind by kind; the sums do
 // not depend on the order. Its attackers on the enemy king's zone go into zone.
 template <Side S>
-int piece_terms(const BoardSets &b, int enemy_king, SideTally &tally, ZoneCount &zone) {
+int piece_terms(EvalState &pos, const BoardSets &b, int enemy_king, SideTally &tally,
+                ZoneCount &zone) {
     const EnemyKing king(enemy_king);
-    const ListedPieces<S> sets = listed_pieces<S>(b);
+    const ListedPieces<S> sets = listed_pieces<S>(pos, b);
     int v = 0;
     for_each_bit(sets.of(rook_code<S>), [&](int sb) {
         const int s = SQUARE_BITS.square_of[sb];
         tally.units += 1;
         v += rook_mobility_bonus[mobility<S, true>(sb, b)];
-        v += line_piece_terms<S>(s, sb, king, ROOK_OPEN_FILE, ROOK_HALF_OPEN_FILE, tally, b);
+        v += line_piece_terms<S>(pos, s, sb, king, ROOK_OPEN_FILE, ROOK_HALF_OPEN_FILE, tally, b);
     });
     for_each_bit(sets.of(queen_code<S>), [&](int sb) {
         const int s = SQUARE_BITS.square_of[sb];
         tally.units += 3;
-        v += line_piece_terms<S>(s, sb, king, QUEEN_OPEN_FILE, QUEEN_HALF_OPEN_FILE, tally, b);
+        v += line_piece_terms<S>(pos, s, sb, king, QUEEN_OPEN_FILE, QUEEN_HALF_OPEN_FILE, tally, b);
     });
     for_each_bit(sets.of(knight_code<S>), [&](int sb) {
         const int s = SQUARE_BITS.square_of[sb];
@@ -427,7 +429,7 @@ int piece_terms(const BoardSets &b, int enemy_king, SideTally &tally, ZoneCount 
 // beyond its king, else the shelter scaled by the enemy's units. zone holds the enemy's
 // attackers on the king's zone, counted with the enemy's piece terms.
 template <Side S>
-int king_terms(const BoardSets &b, int k, int enemy_units, const ZoneCount &zone) {
+int king_terms(EvalState &pos, const BoardSets &b, int k, int enemy_units, const ZoneCount &zone) {
     if (k == 0) return 0;
     const int w = enemy_units - 2;
     if (w <= 1) return -KING_CENTRE_STEP * (centre_steps(rank_of(k)) + centre_steps(file_of(k)));
@@ -455,7 +457,7 @@ int king_terms(const BoardSets &b, int k, int enemy_units, const ZoneCount &zone
 
     // The enemy attackers of the zone, with the last one found kept as the attack tests' hint.
     const int attackers = zone.counted ? zone.attackers : 0;
-    if (zone.found >= 0) last_attacker[ply] = zone.found;
+    if (zone.found >= 0) pos.last_attacker[pos.ply] = zone.found;
     return w * (h - KING_ZONE_ATTACKERS * attackers * attackers);
 }
 
@@ -522,8 +524,8 @@ constexpr int doubled_step[7] = {0, 0, 100, 180, 360, -640, 0};
 
 // Terms of the side's pawns on ranks 2 to 7, own side positive, the file terms (doubled,
 // isolated and unsupported pawns) pawn by pawn.
-template <Side S> int pawn_terms(uint64_t own, uint64_t enemy) {
-    const int *weight = centre_weight[computer_colour == 2 ? 1 : 0];
+template <Side S> int pawn_terms(EvalState &pos, uint64_t own, uint64_t enemy) {
+    const int *weight = centre_weight[pos.computer_colour == 2 ? 1 : 0];
     int on_file[10] = {}; // the side's pawns so far by file
     int v = 0;
     for_each_bit(own, [&](int b) {
@@ -533,8 +535,8 @@ template <Side S> int pawn_terms(uint64_t own, uint64_t enemy) {
         // Pawns side by side, from the side's fourth rank on.
         const bool advanced = S == Side::White ? rank >= 4 : rank <= 5;
         if (advanced) {
-            if (board[s - 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
-            if (board[s + 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
+            if (pos.board[s - 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
+            if (pos.board[s + 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
         }
         v -= doubled_step[++on_file[file]];
         // An isolated or else unsupported pawn, weighed by whether enemy pawns share its file.
@@ -547,11 +549,11 @@ template <Side S> int pawn_terms(uint64_t own, uint64_t enemy) {
         if (pawn_passed<S>(b, enemy)) {
             const int stop = s + forward<S>;
             int step = PASSED_FREE_STEP;
-            if (board[stop] & enemy_bit<S>)
+            if (pos.board[stop] & enemy_bit<S>)
                 step = PASSED_BLOCKED_STEP;
-            else if (attacks<other<S>>(stop))
+            else if (attacks<other<S>>(pos, stop))
                 step = PASSED_ATTACKED_STEP;
-            if (attacks<S>(stop)) step += PASSED_DEFENDED_STEP;
+            if (attacks<S>(pos, stop)) step += PASSED_DEFENDED_STEP;
             v += PASSED_PAWN + t * t * step;
         }
     });
@@ -562,96 +564,99 @@ template <Side S> int pawn_terms(uint64_t own, uint64_t enemy) {
 
 namespace {
 // The side's pawns of ranks 2 to 7, as the pawn terms see them.
-template <Side S> uint64_t counted_pawns() { return code_squares[pawn_code<S>] & RANKS_2_TO_7; }
+template <Side S> uint64_t counted_pawns(EvalState &pos) {
+    return pos.code_squares[pawn_code<S>] & RANKS_2_TO_7;
+}
 } // namespace
 
-bool white_pawn_isolated(int s) {
-    return pawn_isolated<Side::White>(bit_index(s), counted_pawns<Side::White>());
+bool white_pawn_isolated(EvalState &pos, int s) {
+    return pawn_isolated<Side::White>(bit_index(s), counted_pawns<Side::White>(pos));
 }
-bool black_pawn_isolated(int s) {
-    return pawn_isolated<Side::Black>(bit_index(s), counted_pawns<Side::Black>());
+bool black_pawn_isolated(EvalState &pos, int s) {
+    return pawn_isolated<Side::Black>(bit_index(s), counted_pawns<Side::Black>(pos));
 }
-bool white_pawn_unsupported(int s) {
-    return pawn_unsupported<Side::White>(bit_index(s), counted_pawns<Side::White>());
+bool white_pawn_unsupported(EvalState &pos, int s) {
+    return pawn_unsupported<Side::White>(bit_index(s), counted_pawns<Side::White>(pos));
 }
-bool black_pawn_unsupported(int s) {
-    return pawn_unsupported<Side::Black>(bit_index(s), counted_pawns<Side::Black>());
+bool black_pawn_unsupported(EvalState &pos, int s) {
+    return pawn_unsupported<Side::Black>(bit_index(s), counted_pawns<Side::Black>(pos));
 }
-bool white_pawn_passed(int s) {
-    return pawn_passed<Side::White>(bit_index(s), counted_pawns<Side::Black>());
+bool white_pawn_passed(EvalState &pos, int s) {
+    return pawn_passed<Side::White>(bit_index(s), counted_pawns<Side::Black>(pos));
 }
-bool black_pawn_passed(int s) {
-    return pawn_passed<Side::Black>(bit_index(s), counted_pawns<Side::White>());
+bool black_pawn_passed(EvalState &pos, int s) {
+    return pawn_passed<Side::Black>(bit_index(s), counted_pawns<Side::White>(pos));
 }
 
 namespace {
 
 // The pawn-structure term of a pawn key the pawn cache does not hold, kept under that key
 // unless it is zero; out of line, so that a cache hit costs only the probe.
-[[gnu::noinline]] int pawn_structure_and_keep(uint64_t key) {
+[[gnu::noinline]] int pawn_structure_and_keep(EvalState &pos, uint64_t key) {
     // 2. The pawns of ranks 2 to 7, with the pawn tests as sets. The sum is the one of the
     // file by file walk.
-    const uint64_t white = code_squares[WHITE_PAWN] & RANKS_2_TO_7;
-    const uint64_t black = code_squares[BLACK_PAWN] & RANKS_2_TO_7;
-    int v = pawn_terms<Side::White>(white, black);
-    v -= pawn_terms<Side::Black>(black, white);
+    const uint64_t white = pos.code_squares[WHITE_PAWN] & RANKS_2_TO_7;
+    const uint64_t black = pos.code_squares[BLACK_PAWN] & RANKS_2_TO_7;
+    int v = pawn_terms<Side::White>(pos, white, black);
+    v -= pawn_terms<Side::Black>(pos, black, white);
 
     // 3. Keep it for this pawn key.
     if (key != 0)
-        pawn_cache[key & EVAL_CACHE_MASK] = EvalCacheEntry::of(key, static_cast<int16_t>(v));
+        pos.pawn_cache[key & EVAL_CACHE_MASK] = EvalCacheEntry::of(key, static_cast<int16_t>(v));
     return v;
 }
 
 } // namespace
 
-int evaluate_pawns(uint64_t key) {
+int evaluate_pawns(EvalState &pos, uint64_t key) {
     // 1. A stored value for exactly this pawn key.
-    const EvalCacheEntry &entry = pawn_cache[key & EVAL_CACHE_MASK];
+    const EvalCacheEntry &entry = pos.pawn_cache[key & EVAL_CACHE_MASK];
     if (key != 0 && entry.holds(key)) return entry.score();
     // 2. and 3. Else computed and kept.
-    return pawn_structure_and_keep(key);
+    return pawn_structure_and_keep(pos, key);
 }
 
-int evaluate_tenths(uint64_t pawn_key) {
+int evaluate_tenths(EvalState &pos, uint64_t pawn_key) {
     // 1. The piece and king terms look one ply above the caller; the board is read from its sets
     // (debug builds check that every board write kept them).
-    assert(board_sets_consistent());
-    ++ply;
-    white_captures_king = 0;
-    black_captures_king = 0;
-    const BoardSets b;
+    assert(board_sets_consistent(pos));
+    ++pos.ply;
+    pos.white_captures_king = 0;
+    pos.black_captures_king = 0;
+    const BoardSets b(pos);
     // The kings in place (0 for one that is not: its terms and the distances to it are
     // skipped, as in set-up positions without a king).
-    const int white_king = king_in_place_square<Side::White>();
-    const int black_king = king_in_place_square<Side::Black>();
+    const int white_king = king_in_place_square<Side::White>(pos);
+    const int black_king = king_in_place_square<Side::Black>(pos);
     SideTally white, black;
     // Attackers on each king's zone, by the other side's pieces.
     ZoneCount on_white_king, on_black_king;
     // 2. White's pieces, then Black's.
-    int e = piece_terms<Side::White>(b, black_king, white, on_black_king);
-    e -= piece_terms<Side::Black>(b, white_king, black, on_white_king);
+    int e = piece_terms<Side::White>(pos, b, black_king, white, on_black_king);
+    e -= piece_terms<Side::Black>(pos, b, white_king, black, on_white_king);
     // 3. The kings, each against the other side's units.
-    e += king_terms<Side::White>(b, white_king, black.units, on_white_king);
-    e -= king_terms<Side::Black>(b, black_king, white.units, on_black_king);
+    e += king_terms<Side::White>(pos, b, white_king, black.units, on_white_king);
+    e -= king_terms<Side::Black>(pos, b, black_king, white.units, on_black_king);
     // 4. Bishop pairs.
     e += bishop_pair(white);
     e -= bishop_pair(black);
     // 5. Back to the caller's ply for the pawn structure.
-    --ply;
-    e += evaluate_pawns(pawn_key);
+    --pos.ply;
+    e += evaluate_pawns(pos, pawn_key);
     return e;
 }
 
-int evaluate_and_keep(uint64_t key, uint64_t pawn_key) {
+int evaluate_and_keep(EvalState &pos, uint64_t key, uint64_t pawn_key) {
     // 1. The sum of the terms in tenths.
-    int result = evaluate_tenths(pawn_key) / TENTHS;
+    int result = evaluate_tenths(pos, pawn_key) / TENTHS;
     // 2. Whole units, truncated toward zero, kept for this position key.
     if (key != 0)
-        eval_cache[key & EVAL_CACHE_MASK] = EvalCacheEntry::of(key, static_cast<int16_t>(result));
+        pos.eval_cache[key & EVAL_CACHE_MASK] =
+            EvalCacheEntry::of(key, static_cast<int16_t>(result));
     return result;
 }
 
-void reset_eval_state() {
-    clear_table(eval_cache, sizeof eval_cache);
-    clear_table(pawn_cache, sizeof pawn_cache);
+void clear_eval_caches(EvalState &pos) {
+    clear_table(pos.eval_cache, sizeof pos.eval_cache);
+    clear_table(pos.pawn_cache, sizeof pos.pawn_cache);
 }

@@ -11,12 +11,10 @@
 #include "movegen/movegen.h"
 #include "movegen/movestack.h"
 #include "movegen/piece_walk.h"
-#include "movegen/ply_state.h"
 #include "movegen/square_sets.h"
 
 uint32_t reach_bits[128][128];
 int direction_table[155];
-int last_attacker[64];
 
 namespace {
 
@@ -28,14 +26,14 @@ using attack_detail::line_is_clear;
 // 1 when the side's piece p on a (both within 0..127) reaches target: one bit of reach_bits,
 // then the line traced for a slider. The reach bit is tested first as it fails most often;
 // codes 0 and OFF_BOARD land on bit 0, which no piece sets.
-template <Side S> inline bool code_attacks(int p, int a, int target) {
+template <Side S> inline bool code_attacks(GeneratorState &pos, int p, int a, int target) {
     if (!((reach_bits[a][target] >> (p & 31)) & 1) || !is_own_piece_code<S>(p)) return false;
-    return !is_slider_code<S>(p) || line_is_clear(a, target);
+    return !is_slider_code<S>(p) || line_is_clear(pos, a, target);
 }
 
 // 1 when the side's piece on a reaches target; a is a square within 0..127.
-template <Side S> inline bool piece_attacks(int a, int target) {
-    return code_attacks<S>(board[a], a, target);
+template <Side S> inline bool piece_attacks(GeneratorState &pos, int a, int target) {
+    return code_attacks<S>(pos, pos.board[a], a, target);
 }
 
 // By the bit index of a target square: the squares from which a pawn of the side attacks it.
@@ -67,13 +65,13 @@ template <int D> inline bool first_on_line_in(int tb, uint64_t occupied, uint64_
 // knight, king and pawn squares, and the first occupied square of each line from it, read
 // from the board's sets. Every listed piece that attacks the square is such a piece, so false
 // means no listed piece does.
-template <Side S> bool board_attacker(int tb) {
-    if (STEP_SETS.knight[tb] & code_squares[knight_code<S>]) return true;
-    if (STEP_SETS.king[tb] & code_squares[king_code<S>]) return true;
-    if (pawn_sources<S>.of[tb] & code_squares[pawn_code<S>]) return true;
-    const uint64_t occupied = white_squares | black_squares;
-    const uint64_t queens = code_squares[queen_code<S>];
-    const uint64_t straight = code_squares[rook_code<S>] | queens;
+template <Side S> bool board_attacker(GeneratorState &pos, int tb) {
+    if (STEP_SETS.knight[tb] & pos.code_squares[knight_code<S>]) return true;
+    if (STEP_SETS.king[tb] & pos.code_squares[king_code<S>]) return true;
+    if (pawn_sources<S>.of[tb] & pos.code_squares[pawn_code<S>]) return true;
+    const uint64_t occupied = pos.white_squares | pos.black_squares;
+    const uint64_t queens = pos.code_squares[queen_code<S>];
+    const uint64_t straight = pos.code_squares[rook_code<S>] | queens;
     if (STEP_SETS.straight[tb] & straight) {
         if (first_on_line_in<NORTH>(tb, occupied, straight) ||
             first_on_line_in<EAST>(tb, occupied, straight) ||
@@ -81,7 +79,7 @@ template <Side S> bool board_attacker(int tb) {
             first_on_line_in<SOUTH>(tb, occupied, straight))
             return true;
     }
-    const uint64_t diagonal = code_squares[bishop_code<S>] | queens;
+    const uint64_t diagonal = pos.code_squares[bishop_code<S>] | queens;
     if (STEP_SETS.diagonal[tb] & diagonal) {
         if (first_on_line_in<NORTH_EAST>(tb, occupied, diagonal) ||
             first_on_line_in<SOUTH_EAST>(tb, occupied, diagonal) ||
@@ -94,12 +92,13 @@ template <Side S> bool board_attacker(int tb) {
 
 // 1 when a listed piece of the side attacks target, which is then kept in cached. Out of line,
 // so that the quick tests before it stay small.
-template <Side S> [[gnu::noinline]] int listed_attacker(int target, int &cached) {
-    const int *list = pieces<S>();
-    const int n = listed_count<S>();
+template <Side S>
+[[gnu::noinline]] int listed_attacker(GeneratorState &pos, int target, int &cached) {
+    const int *list = pieces<S>(pos);
+    const int n = listed_count<S>(pos);
     for (int i = 0; i < n; ++i) {
         const int s = list[i];
-        if (is_list_square(s) && piece_attacks<S>(s, target)) {
+        if (is_list_square(s) && piece_attacks<S>(pos, s, target)) {
             cached = s;
             return 1;
         }
@@ -109,22 +108,22 @@ template <Side S> [[gnu::noinline]] int listed_attacker(int target, int &cached)
 
 } // namespace
 
-template <Side S> int attacks(int target) {
+template <Side S> int attacks(GeneratorState &pos, int target) {
     if (target < 0 || target >= 128) return 0;
-    int &cached = last_attacker[ply];
-    if (static_cast<unsigned>(cached) < 128u && piece_attacks<S>(cached, target)) return 1;
+    int &cached = pos.last_attacker[pos.ply];
+    if (static_cast<unsigned>(cached) < 128u && piece_attacks<S>(pos, cached, target)) return 1;
     // Only playing squares are reached; a quick look from the target rules out most others.
     const uint64_t target_bit = SQUARE_BITS.of_square[target];
-    if (!target_bit || !board_attacker<S>(std::countr_zero(target_bit))) return 0;
-    return listed_attacker<S>(target, cached);
+    if (!target_bit || !board_attacker<S>(pos, std::countr_zero(target_bit))) return 0;
+    return listed_attacker<S>(pos, target, cached);
 }
 
 namespace {
 
 // Calls mark(t, first) for each square of the ray from s up to the border, within 21..98.
-template <class Mark> void walk_ray(int s, int step, Mark &&mark) {
+template <class Mark> void walk_ray(GeneratorState &pos, int s, int step, Mark &&mark) {
     bool first = true;
-    for (int t = s + step; (step > 0 ? t <= 98 : t > 20) && board[t] != OFF_BOARD; t += step) {
+    for (int t = s + step; (step > 0 ? t <= 98 : t > 20) && pos.board[t] != OFF_BOARD; t += step) {
         mark(t, first);
         first = false;
     }
@@ -151,16 +150,16 @@ constexpr CastlingRule castling_rules[4] = {
 };
 
 // 1 when a Black piece could capture on white_king_square, generated in row ply + 1.
-int black_reaches_king() {
-    ++ply;
-    generate_black_captures();
-    --ply;
-    return black_captures_king;
+int black_reaches_king(GeneratorState &pos) {
+    ++pos.ply;
+    generate_black_captures(pos);
+    --pos.ply;
+    return pos.black_captures_king;
 }
 
 } // namespace
 
-void build_attack_tables() {
+void build_attack_tables(GeneratorState &pos) {
     std::memset(reach_bits, 0, sizeof reach_bits);
     static constexpr int knight_offsets[8] = {21, 12, -8, -19, -21, -12, 8, 19};
     static constexpr int straight_steps[4] = {10, -10, -1, 1};
@@ -171,12 +170,12 @@ void build_attack_tables() {
     static constexpr int line_steps[4] = {10, 9, 11, 1};
     for (int s = 21; s <= 98; ++s) {
         for (int off : knight_offsets) {
-            if (board[s + off] == OFF_BOARD) continue;
+            if (pos.board[s + off] == OFF_BOARD) continue;
             set_reach(WHITE_KNIGHT, s, s + off);
             set_reach(BLACK_KNIGHT, s, s + off);
         }
         for (int step : straight_steps) {
-            walk_ray(s, step, [&](int t, bool first) {
+            walk_ray(pos, s, step, [&](int t, bool first) {
                 for (int code : straight_sliders) set_reach(code, s, t);
                 if (first) {
                     set_reach(WHITE_KING, s, t);
@@ -185,7 +184,7 @@ void build_attack_tables() {
             });
         }
         for (int step : diagonal_steps) {
-            walk_ray(s, step, [&](int t, bool first) {
+            walk_ray(pos, s, step, [&](int t, bool first) {
                 for (int code : diagonal_sliders) set_reach(code, s, t);
                 if (first) {
                     set_reach(WHITE_KING, s, t);
@@ -204,37 +203,32 @@ void build_attack_tables() {
     }
 }
 
-template int attacks<Side::White>(int target);
-template int attacks<Side::Black>(int target);
+template int attacks<Side::White>(GeneratorState &pos, int target);
+template int attacks<Side::Black>(GeneratorState &pos, int target);
 
-bool castling_is_legal(int code) {
+bool castling_is_legal(GeneratorState &pos, int code) {
     const CastlingRule *rule = nullptr;
     for (const CastlingRule &r : castling_rules)
         if (r.code == code) rule = &r;
-    if (rule == nullptr || (castling_wings & rule->wing) == 0) return false;
-    if (board[rule->king_home] != WHITE_KING || board[rule->rook_home] != WHITE_ROOK) return false;
+    if (rule == nullptr || (pos.castling_wings & rule->wing) == 0) return false;
+    if (pos.board[rule->king_home] != WHITE_KING || pos.board[rule->rook_home] != WHITE_ROOK)
+        return false;
     for (int i = 0; i < rule->empty_count; ++i)
-        if (board[rule->empty[i]] != 0) return false;
+        if (pos.board[rule->empty[i]] != 0) return false;
     // The Black generation runs one row up; there is no row above the last.
-    if (ply + 1 >= MOVE_STACK_ROWS) return false;
+    if (pos.ply + 1 >= MOVE_STACK_ROWS) return false;
 
-    const int saved_king_square = white_king_square;
-    white_king_square = rule->king_home;
-    bool legal = !black_reaches_king();
+    const int saved_king_square = pos.white_king_square;
+    pos.white_king_square = rule->king_home;
+    bool legal = !black_reaches_king(pos);
     // A second White king on each crossed square, the first one staying at home.
     for (int i = 0; i < 2 && legal; ++i) {
         const int q = rule->crossed[i];
-        put_on_square(q, WHITE_KING);
-        white_king_square = q;
-        legal = !black_reaches_king();
-        put_on_square(q, 0);
+        put_on_square(pos, q, WHITE_KING);
+        pos.white_king_square = q;
+        legal = !black_reaches_king(pos);
+        put_on_square(pos, q, 0);
     }
-    white_king_square = saved_king_square;
+    pos.white_king_square = saved_king_square;
     return legal;
-}
-
-void reset_attack_state() {
-    std::memset(reach_bits, 0, sizeof reach_bits);
-    std::memset(direction_table, 0, sizeof direction_table);
-    std::memset(last_attacker, 0, sizeof last_attacker);
 }

@@ -4,24 +4,26 @@
 #include <cstdint>
 
 #include "core/side.h"
+#include "movegen/generator_state.h"
 
 extern uint32_t reach_bits[128][128]; // [from][to]: bit code set when code on from reaches to on an
                                       // empty board (start-up)
 extern int direction_table[155];      // unit step by (to - from) + 77, 0 off a line
-extern int last_attacker[64];         // square of the last attacker found, by ply
 
 // Fills reach_bits and direction_table; needs the board frame set up.
-void build_attack_tables();
+void build_attack_tables(GeneratorState &pos);
 // 1 when a piece of the side attacks the square.
-template <Side S> int attacks(int square);
+template <Side S> int attacks(GeneratorState &pos, int square);
 // The entry points of the attack tests for callers that are not templates on the side.
-inline int white_attacks(int square) { return attacks<Side::White>(square); }
-inline int black_attacks(int square) { return attacks<Side::Black>(square); }
+inline int white_attacks(GeneratorState &pos, int square) {
+    return attacks<Side::White>(pos, square);
+}
+inline int black_attacks(GeneratorState &pos, int square) {
+    return attacks<Side::Black>(pos, square);
+}
 // True when White may castle with the code (129..132) in the current position: the code's wing
 // is in castling_wings, king and rook at home, the squares between empty and not attacked.
-bool castling_is_legal(int code);
-
-void reset_attack_state();
+bool castling_is_legal(GeneratorState &pos, int code);
 
 // Helpers of the attack tests.
 namespace attack_detail {
@@ -39,10 +41,10 @@ template <Side S> constexpr bool is_slider_code(int p) {
 }
 
 // True when the squares between a and target, on one line, are all empty.
-inline bool line_is_clear(int a, int target) {
+inline bool line_is_clear(GeneratorState &pos, int a, int target) {
     const int d = direction_table[target - a + DIRECTION_OFFSET];
     for (int t = a + d; t != target; t += d)
-        if (board[t] != 0) return false;
+        if (pos.board[t] != 0) return false;
     return true;
 }
 

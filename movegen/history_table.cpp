@@ -3,6 +3,6 @@
 
 #include <cstring>
 
-int history_table[128][128];
-
-void reset_history_table_state() { std::memset(history_table, 0, sizeof history_table); }
+void clear_history_table(GeneratorState &pos) {
+    std::memset(pos.history_table, 0, sizeof pos.history_table);
+}

@@ -2,7 +2,7 @@
 // and ages them.
 #pragma once
 
-extern int history_table[128][128]; // quiet-move counters by from and to (raise, age)
+#include "movegen/generator_state.h"
 
 // Puts every counter back to 0.
-void reset_history_table_state();
+void clear_history_table(GeneratorState &pos);

@@ -12,25 +12,23 @@
 #include "movegen/slider_attacks.h"
 #include "movegen/square_sets.h"
 
-void (*search_poll_hook)() = nullptr;
-
 namespace {
 
 // Expands every listed piece of the side into row ply, each square once, and closes the
 // list so that the side's cursor holds its last entry. The full and capture families stop
 // after the piece that found a capture of the enemy king.
-template <Side S, Family F> void generate_side() {
-    captures_king<S>() = 0;
-    move_end<S>() = ply * MOVE_ROW_SIZE;
-    walk_pieces<S>([](int s) {
-        gen_from = s;
-        expand_piece<S, F>(board[s]);
+template <Side S, Family F> void generate_side(GeneratorState &pos) {
+    captures_king<S>(pos) = 0;
+    move_end<S>(pos) = pos.ply * MOVE_ROW_SIZE;
+    walk_pieces<S>(pos, [&](int s) {
+        pos.gen_from = s;
+        expand_piece<S, F>(pos, pos.board[s]);
         if constexpr (F == Family::Quiet)
             return true;
         else
-            return captures_king<S>() == 0;
+            return captures_king<S>(pos) == 0;
     });
-    --move_end<S>();
+    --move_end<S>(pos);
 }
 
 // The side's pawns that could capture or push to the last rank: those with an enemy piece on
@@ -58,14 +56,15 @@ template <Side S> uint64_t pawns_with_captures(uint64_t pawns, uint64_t enemy) {
 // after the last of them, and give each line's target without stepping along it.
 template <Side S> class CaptureGeneration {
   public:
-    CaptureGeneration() : end_(ply * MOVE_ROW_SIZE), limit_((ply + 1) * MOVE_ROW_SIZE) {
-        enemy_ = side_squares<other<S>>();
-        occupied_ = enemy_ | side_squares<S>();
-        const uint64_t pawns = code_squares[pawn_code<S>];
+    explicit CaptureGeneration(GeneratorState &state)
+        : pos(state), end_(pos.ply * MOVE_ROW_SIZE), limit_((pos.ply + 1) * MOVE_ROW_SIZE) {
+        enemy_ = side_squares<other<S>>(pos);
+        occupied_ = enemy_ | side_squares<S>(pos);
+        const uint64_t pawns = pos.code_squares[pawn_code<S>];
         handled_ = pawns & pawns_with_captures<S>(pawns, enemy_);
         // The other pieces that attack an enemy piece, from their attack sets.
         auto take = [&](int code, auto &&attacks_of) {
-            for (uint64_t c = code_squares[code]; c != 0; c &= c - 1)
+            for (uint64_t c = pos.code_squares[code]; c != 0; c &= c - 1)
                 if (attacks_of(std::countr_zero(c)) & enemy_) handled_ |= c & (0 - c);
         };
         take(knight_code<S>, [](int sb) { return STEP_SETS.knight[sb]; });
@@ -81,8 +80,8 @@ template <Side S> class CaptureGeneration {
     // one listed again was expanded at its first entry, and once none is left the rest of the
     // list has nothing to add. The king capture ends it after the piece that found it.
     void run() {
-        const int *entry = pieces<S>();
-        const int *const end = entry + listed_count<S>();
+        const int *entry = pieces<S>(pos);
+        const int *const end = entry + listed_count<S>(pos);
         uint64_t left = handled_;
         for (; entry != end; ++entry) {
             const int s = *entry;
@@ -91,24 +90,25 @@ template <Side S> class CaptureGeneration {
             const uint64_t bit = SQUARE_BITS.of_square[s];
             if (!(left & bit)) continue;
             left &= ~bit;
-            expand(s, board[s], std::countr_zero(bit));
-            if (captures_king<S>() || left == 0) break;
+            expand(s, pos.board[s], std::countr_zero(bit));
+            if (captures_king<S>(pos) || left == 0) break;
         }
-        move_end<S>() = end_ - 1;
+        move_end<S>(pos) = end_ - 1;
     }
 
   private:
-    int end_;           // the next entry
-    const int limit_;   // one past the row
-    uint64_t enemy_;    // squares holding an enemy piece
-    uint64_t occupied_; // squares holding any piece
-    uint64_t handled_;  // squares that list something: own pieces attacking an enemy piece,
-                        // pawns with a capture or a push to the last rank
+    GeneratorState &pos; // the engine whose row is listed
+    int end_;            // the next entry
+    const int limit_;    // one past the row
+    uint64_t enemy_;     // squares holding an enemy piece
+    uint64_t occupied_;  // squares holding any piece
+    uint64_t handled_;   // squares that list something: own pieces attacking an enemy piece,
+                         // pawns with a capture or a push to the last rank
 
     // The piece with this code on s (bit sb), kept out of the walk's loop.
     void expand(int s, int code, int sb) {
         constexpr int fwd = forward<S>;
-        gen_from = s;
+        pos.gen_from = s;
         switch (code) {
         case rook_code<S>: slide<NORTH, SOUTH>(s, sb, rook_attacks(sb, occupied_) & enemy_); break;
         case bishop_code<S>:
@@ -121,9 +121,9 @@ template <Side S> class CaptureGeneration {
         case knight_code<S>: jump(s, knight_steps); break;
         case king_code<S>: jump(s, king_steps); break;
         default: // a pawn
-            if (board[s + fwd + 1] & enemy_bit<S>) capture(s, s + fwd + 1);
-            if (board[s + fwd - 1] & enemy_bit<S>) capture(s, s + fwd - 1);
-            if (before_last_rank<S>(s) && board[s + fwd] == 0)
+            if (pos.board[s + fwd + 1] & enemy_bit<S>) capture(s, s + fwd + 1);
+            if (pos.board[s + fwd - 1] & enemy_bit<S>) capture(s, s + fwd - 1);
+            if (before_last_rank<S>(s) && pos.board[s + fwd] == 0)
                 add(s, s + fwd, PROMOTION_PUSH_SCORE);
             break;
         }
@@ -143,47 +143,44 @@ template <Side S> class CaptureGeneration {
     }
     void jump(int s, const int (&steps)[8]) {
         for (int step : steps)
-            if (board[s + step] & enemy_bit<S>) capture(s, s + step);
+            if (pos.board[s + step] & enemy_bit<S>) capture(s, s + step);
     }
     // An enemy piece on to: the king's recorded square raises the flag, anything else is listed.
     void capture(int from, int to) {
-        if (to == king_square<other<S>>())
-            captures_king<S>() = 1;
+        if (to == king_square<other<S>>(pos))
+            captures_king<S>(pos) = 1;
         else
-            add(from, to, capture_score[board[from]][board[to] & 31]);
+            add(from, to, capture_score[pos.board[from]][pos.board[to] & 31]);
     }
     void add(int from, int to, int score) {
         if (end_ >= limit_) return;
-        move_from[end_] = from;
-        move_to[end_] = to;
-        move_score[end_] = score;
+        pos.move_from[end_] = from;
+        pos.move_to[end_] = to;
+        pos.move_score[end_] = score;
         ++end_;
     }
 };
 
 // The capture generation reads the board's sets (debug builds check that every board write
 // kept them).
-template <Side S> void generate_side_captures() {
-    assert(board_sets_consistent());
-    captures_king<S>() = 0;
-    CaptureGeneration<S>().run();
+template <Side S> void generate_side_captures(GeneratorState &pos) {
+    assert(board_sets_consistent(pos));
+    captures_king<S>(pos) = 0;
+    CaptureGeneration<S>(pos).run();
 }
 
 } // namespace
 
-template <Side S> void generate_moves() { generate_side<S, Family::Full>(); }
-template <Side S> void generate_captures() { generate_side_captures<S>(); }
-template <Side S> void generate_quiet() {
-    generate_side<S, Family::Quiet>();
-    if constexpr (S == Side::White)
-        if (search_poll_hook != nullptr) search_poll_hook();
+template <Side S> void generate_moves(GeneratorState &pos) { generate_side<S, Family::Full>(pos); }
+template <Side S> void generate_captures(GeneratorState &pos) { generate_side_captures<S>(pos); }
+template <Side S> void generate_quiet(GeneratorState &pos) {
+    generate_side<S, Family::Quiet>(pos);
+    if constexpr (S == Side::White) pos.front_end->search_poll();
 }
 
-template void generate_moves<Side::White>();
-template void generate_moves<Side::Black>();
-template void generate_captures<Side::White>();
-template void generate_captures<Side::Black>();
-template void generate_quiet<Side::White>();
-template void generate_quiet<Side::Black>();
-
-void reset_generator_state() { search_poll_hook = nullptr; }
+template void generate_moves<Side::White>(GeneratorState &pos);
+template void generate_moves<Side::Black>(GeneratorState &pos);
+template void generate_captures<Side::White>(GeneratorState &pos);
+template void generate_captures<Side::Black>(GeneratorState &pos);
+template void generate_quiet<Side::White>(GeneratorState &pos);
+template void generate_quiet<Side::Black>(GeneratorState &pos);

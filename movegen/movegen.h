@@ -4,35 +4,33 @@
 #pragma once
 
 #include "core/side.h"
+#include "movegen/generator_state.h"
 
 // Whole-side generators into row ply of the move stack; the list ends at the side's cursor.
-template <Side S> void generate_moves();
-template <Side S> void generate_captures();
-template <Side S> void generate_quiet(); // White's ends with the search poll
-
-// The front end's search poll, called at the end of every White quiet generation: the
-// console reads the clock and the keyboard there and may set search_stop. Null: no poll.
-extern void (*search_poll_hook)(); // installed by the front end
+template <Side S> void generate_moves(GeneratorState &pos);
+template <Side S> void generate_captures(GeneratorState &pos);
+template <Side S> void generate_quiet(GeneratorState &pos); // White's ends with the search poll
 
 // Single-move tests: true when the side's piece on from generates the move (the full routine
 // below DMAX, the capture routine at and beyond it; the quiet routine for the quiet test).
-template <Side S> bool move_is_valid(int from, int to);
-template <Side S> bool quiet_move_is_valid(int from, int to);
+template <Side S> bool move_is_valid(GeneratorState &pos, int from, int to);
+template <Side S> bool quiet_move_is_valid(GeneratorState &pos, int from, int to);
 
-inline void generate_white_moves() { generate_moves<Side::White>(); }
-inline void generate_black_moves() { generate_moves<Side::Black>(); }
-inline void generate_white_captures() { generate_captures<Side::White>(); }
-inline void generate_black_captures() { generate_captures<Side::Black>(); }
-inline void generate_white_quiet() { generate_quiet<Side::White>(); }
-inline void generate_black_quiet() { generate_quiet<Side::Black>(); }
-inline bool white_move_is_valid(int from, int to) { return move_is_valid<Side::White>(from, to); }
-inline bool black_move_is_valid(int from, int to) { return move_is_valid<Side::Black>(from, to); }
-inline bool white_quiet_move_is_valid(int from, int to) {
-    return quiet_move_is_valid<Side::White>(from, to);
+inline void generate_white_moves(GeneratorState &pos) { generate_moves<Side::White>(pos); }
+inline void generate_black_moves(GeneratorState &pos) { generate_moves<Side::Black>(pos); }
+inline void generate_white_captures(GeneratorState &pos) { generate_captures<Side::White>(pos); }
+inline void generate_black_captures(GeneratorState &pos) { generate_captures<Side::Black>(pos); }
+inline void generate_white_quiet(GeneratorState &pos) { generate_quiet<Side::White>(pos); }
+inline void generate_black_quiet(GeneratorState &pos) { generate_quiet<Side::Black>(pos); }
+inline bool white_move_is_valid(GeneratorState &pos, int from, int to) {
+    return move_is_valid<Side::White>(pos, from, to);
 }
-inline bool black_quiet_move_is_valid(int from, int to) {
-    return quiet_move_is_valid<Side::Black>(from, to);
+inline bool black_move_is_valid(GeneratorState &pos, int from, int to) {
+    return move_is_valid<Side::Black>(pos, from, to);
 }
-
-// Removes the poll hook.
-void reset_generator_state();
+inline bool white_quiet_move_is_valid(GeneratorState &pos, int from, int to) {
+    return quiet_move_is_valid<Side::White>(pos, from, to);
+}
+inline bool black_quiet_move_is_valid(GeneratorState &pos, int from, int to) {
+    return quiet_move_is_valid<Side::Black>(pos, from, to);
+}

@@ -3,14 +3,6 @@
 
 #include <cstring>
 
-int move_from[MOVE_STACK_SIZE + 1];
-int move_to[MOVE_STACK_SIZE + 1];
-int move_score[MOVE_STACK_SIZE + 1];
-int white_move_end;
-int black_move_end;
-int gen_from;
-int white_captures_king;
-int black_captures_king;
 int capture_score[32][32];
 
 namespace {
@@ -47,14 +39,4 @@ void fill_capture_scores_for(int attacker_bit, int victim_bit) {
 void fill_capture_scores() {
     fill_capture_scores_for(WHITE_BIT, BLACK_BIT);
     fill_capture_scores_for(BLACK_BIT, WHITE_BIT);
-}
-
-void reset_movestack_state() {
-    std::memset(move_from, 0, sizeof move_from);
-    std::memset(move_to, 0, sizeof move_to);
-    std::memset(move_score, 0, sizeof move_score);
-    white_move_end = black_move_end = 0;
-    gen_from = 0;
-    white_captures_king = black_captures_king = 0;
-    std::memset(capture_score, 0, sizeof capture_score);
 }

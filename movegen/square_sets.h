@@ -8,6 +8,7 @@
 
 #include "core/board.h"
 #include "core/board_sets.h"
+#include "movegen/generator_state.h"
 
 // The bit index 0..63 of a playing square.
 inline int bit_index(int s) { return std::countr_zero(SQUARE_BITS.of_square[s]); }

@@ -6,13 +6,6 @@
 #include "core/board.h"
 
 uint64_t key_table[23][128];
-uint64_t position_key;
-uint64_t pawn_key;
-
-uint32_t random_state[RANDOM_LAGS];
-int random_j;
-int random_k;
-int random_started;
 
 namespace {
 
@@ -35,52 +28,38 @@ constexpr int KEY_CODES = 23;
 
 } // namespace
 
-void reset_key_state() {
-    std::memset(key_table, 0, sizeof key_table);
-    position_key = 0;
-    pawn_key = 0;
-    std::memset(random_state, 0, sizeof random_state);
-    random_j = 0;
-    random_k = 0;
-    random_started = 0;
-}
+KeyRandom::KeyRandom() { std::memcpy(lags, random_seed, sizeof lags); }
 
-uint32_t random32() {
-    // 1. Seed on first use.
-    if (!random_started) {
-        std::memcpy(random_state, random_seed, sizeof random_state);
-        random_j = 23;
-        random_k = 54;
-        random_started = 1;
-    }
-    // 2. The long-lag word takes the sum of both lags, wrapping at 32 bits.
-    uint32_t r = random_state[random_k] + random_state[random_j];
-    random_state[random_k] = r;
-    // 3. Both indices step down, wrapping from 0 to 54.
-    if (--random_j < 0) random_j = RANDOM_LAGS - 1;
-    if (--random_k < 0) random_k = RANDOM_LAGS - 1;
+uint32_t KeyRandom::next32() {
+    // 1. The long-lag word takes the sum of both lags, wrapping at 32 bits.
+    uint32_t r = lags[k] + lags[j];
+    lags[k] = r;
+    // 2. Both indices step down, wrapping from 0 to 54.
+    if (--j < 0) j = RANDOM_LAGS - 1;
+    if (--k < 0) k = RANDOM_LAGS - 1;
     return r;
 }
 
-uint64_t random64() {
-    uint64_t low = random32();
-    uint64_t high = random32();
+uint64_t KeyRandom::next64() {
+    uint64_t low = next32();
+    uint64_t high = next32();
     return low | high << 32;
 }
 
 void fill_key_table() {
+    KeyRandom random;
     for (int code : key_draw_order)
-        for (int s = 21; s <= 98; ++s) key_table[code][s] = random64();
+        for (int s = 21; s <= 98; ++s) key_table[code][s] = random.next64();
 }
 
-void compute_keys() {
-    position_key = 0;
-    pawn_key = 0;
+void compute_keys(SearchThread &pos) {
+    pos.position_key = 0;
+    pos.pawn_key = 0;
     for (int s = 21; s <= 98; ++s) {
-        int c = board[s];
+        int c = pos.board[s];
         // Only piece codes index the table; any other value a set-up could leave is skipped.
         if (c < 0 || c >= KEY_CODES || !(c & (WHITE_BIT | BLACK_BIT))) continue;
-        position_key ^= key_table[c][s];
-        if (c == WHITE_PAWN || c == BLACK_PAWN) pawn_key ^= key_table[c][s];
+        pos.position_key ^= key_table[c][s];
+        if (c == WHITE_PAWN || c == BLACK_PAWN) pos.pawn_key ^= key_table[c][s];
     }
 }

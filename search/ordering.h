@@ -3,10 +3,8 @@
 
 #include "movegen/history_table.h" // the counters that raise_history and age_history change
 #include "movegen/movestack.h"
-#include "movegen/ply_state.h"
+#include "search/search_thread.h"
 
-extern int killer_from[64];       // killer move's from-square by ply, 0 none (search, root)
-extern int killer_to[64];         // killer move's to-square by ply (search, root)
 extern int history_increment[64]; // counter increment by remaining depth (start-up)
 
 // Fills history_increment.
@@ -20,15 +18,15 @@ constexpr int LONG_LIST = 16;        // lists of at least this many entries look
 
 // The next entry in picking order of the long list first..last of the row, -1 for none;
 // each row keeps the next few entries from one scan of its list for its next picks.
-int pick_from_long_list(int row, int first, int last);
+int pick_from_long_list(SearchThread &pos, int row, int first, int last);
 
 // The first entry from first with the best score above NEVER_CHOSEN, -1 for none; the scan
 // ends at the first end mark, which as the largest score is only tested for when a score beats
 // the best so far.
-inline int first_best(int first) {
+inline int first_best(SearchThread &pos, int first) {
     int best = NEVER_CHOSEN, chosen = -1;
     for (int i = first;; ++i) {
-        const int score = move_score[i];
+        const int score = pos.move_score[i];
         if (score > best) {
             if (score == END_MARK) break;
             best = score;
@@ -40,26 +38,24 @@ inline int first_best(int first) {
 } // namespace picker_detail
 
 // Index of the best unused entry of row ply up to last; marks it used.
-inline int pick_next_move(int last) {
+inline int pick_next_move(SearchThread &pos, int last) {
     using namespace picker_detail;
     // The row of the current ply; a last outside the stack is pulled back into it.
-    const int row = ply < 0 ? 0 : ply > MOVE_STACK_ROWS - 1 ? MOVE_STACK_ROWS - 1 : ply;
+    const int row = pos.ply < 0 ? 0 : pos.ply > MOVE_STACK_ROWS - 1 ? MOVE_STACK_ROWS - 1 : pos.ply;
     const int first = row * MOVE_ROW_SIZE;
     if (last < first - 1) last = first - 1;
     if (last > MOVE_STACK_SIZE - 1) last = MOVE_STACK_SIZE - 1;
     // 1. End mark behind the list.
-    move_score[last + 1] = END_MARK;
+    pos.move_score[last + 1] = END_MARK;
     // 2. Strictly best score up to the first end mark, so the lowest index wins a tie.
-    const int chosen =
-        last - first + 1 >= LONG_LIST ? pick_from_long_list(row, first, last) : first_best(first);
+    const int chosen = last - first + 1 >= LONG_LIST ? pick_from_long_list(pos, row, first, last)
+                                                     : first_best(pos, first);
     // A caller that asks more often than the list has entries gets the row's first entry.
     if (chosen < 0) return first;
     // 3. Mark it handed out.
-    move_score[chosen] = HANDED_OUT;
+    pos.move_score[chosen] = HANDED_OUT;
     return chosen;
 }
-void raise_history(int from, int to);
-void age_history();
-void seed_killers(int count);
-
-void reset_ordering_state();
+void raise_history(SearchThread &pos, int from, int to);
+void age_history(SearchThread &pos);
+void seed_killers(SearchThread &pos, int count);

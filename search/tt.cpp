@@ -39,25 +39,27 @@ TranspositionTable::TranspositionTable()
 
 template <Side S>
 void TranspositionTable::report_broken(int slot_index, uint64_t key, uint32_t index, int draft,
-                                       int node_ply) const {
+                                       int node_ply, bool quiet) const {
     const TTEntry slot0 = entry(index, 0);
     if constexpr (S == Side::White) {
-        print(slot_index == 0 ? "ERROR #2\n" : "ERROR #1\n");
+        if (!quiet) print_always(slot_index == 0 ? "ERROR #2\n" : "ERROR #1\n");
     } else if (slot_index == 1) {
-        print("ERROR #3\n");
+        if (!quiet) print_always("ERROR #3\n");
     } else {
-        print("ERROR #4\npos:%ld\nindex:%d\nhash_table_draft[index][0]:%d\n"
-              "hash_table_score[index][0]:%d\nhash_table_bound[index][0]:%d\nply:%d\nDMAX:%d\n",
-              static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(key))),
-              static_cast<int>(index), slot0.draft, slot0.score, static_cast<int>(slot0.bound),
-              node_ply, node_ply + draft);
+        if (!quiet)
+            print_always(
+                "ERROR #4\npos:%ld\nindex:%d\nhash_table_draft[index][0]:%d\n"
+                "hash_table_score[index][0]:%d\nhash_table_bound[index][0]:%d\nply:%d\nDMAX:%d\n",
+                static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(key))),
+                static_cast<int>(index), slot0.draft, slot0.score, static_cast<int>(slot0.bound),
+                node_ply, node_ply + draft);
     }
     end_program(0);
 }
-template void TranspositionTable::report_broken<Side::White>(int, uint64_t, uint32_t, int,
-                                                             int) const;
-template void TranspositionTable::report_broken<Side::Black>(int, uint64_t, uint32_t, int,
-                                                             int) const;
+template void TranspositionTable::report_broken<Side::White>(int, uint64_t, uint32_t, int, int,
+                                                             bool) const;
+template void TranspositionTable::report_broken<Side::Black>(int, uint64_t, uint32_t, int, int,
+                                                             bool) const;
 
 template <Side S>
 void TranspositionTable::store(uint64_t key, int draft, int node_ply, int from, int to,

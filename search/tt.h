@@ -107,9 +107,11 @@ class TranspositionTable {
 
     // Looks the key up for side S to move at a node with draft plies left, node_ply plies
     // below the root: the bound kind (None when nothing usable) with its score; may hand back
-    // a move even with None. Written out where it is called.
+    // a move even with None. A broken slot is reported unless quiet. Written out where it is
+    // called.
     template <Side S>
-    Bound probe(uint64_t key, int draft, int node_ply, int &score, int &from, int &to) const;
+    Bound probe(uint64_t key, int draft, int node_ply, bool quiet, int &score, int &from,
+                int &to) const;
     // Stores a node's result for side S to move, with the side's own bound as the node
     // received it and the node's other bound (White: alpha then beta; Black: beta then alpha).
     template <Side S>
@@ -146,7 +148,7 @@ class TranspositionTable {
     // bound: prints the side's consistency message (unless quiet) and ends the program.
     template <Side S>
     [[noreturn]] void report_broken(int slot_index, uint64_t key, uint32_t index, int draft,
-                                    int node_ply) const;
+                                    int node_ply, bool quiet) const;
 
     TTBucket *table_;     // the table in use, buckets 0..mask_
     uint32_t mask_;       // number of buckets in use - 1
@@ -157,8 +159,8 @@ class TranspositionTable {
 extern TranspositionTable transposition_table;
 
 template <Side S>
-inline Bound TranspositionTable::probe(uint64_t key, int draft, int node_ply, int &score, int &from,
-                                       int &to) const {
+inline Bound TranspositionTable::probe(uint64_t key, int draft, int node_ply, bool quiet,
+                                       int &score, int &from, int &to) const {
     using namespace tt_detail;
     constexpr uint8_t side = tt_side_code(S);
     // 1. The side's bucket; each slot's two words are read once.
@@ -177,7 +179,7 @@ inline Bound TranspositionTable::probe(uint64_t key, int draft, int node_ply, in
         to = to_of(data[i]);
         const Bound bound = bound_of(data[i]);
         if (bound < Bound::Exact || bound > Bound::Lower)
-            report_broken<S>(i, key, index, draft, node_ply);
+            report_broken<S>(i, key, index, draft, node_ply, quiet);
         score = mate_counted_from_root(score_of(data[i]), node_ply);
         return bound;
     }
@@ -196,8 +198,9 @@ inline Bound TranspositionTable::probe(uint64_t key, int draft, int node_ply, in
 
 // Entry points on the shared table.
 template <Side S>
-inline Bound tt_probe(uint64_t key, int draft, int node_ply, int &score, int &from, int &to) {
-    return transposition_table.probe<S>(key, draft, node_ply, score, from, to);
+inline Bound tt_probe(uint64_t key, int draft, int node_ply, bool quiet, int &score, int &from,
+                      int &to) {
+    return transposition_table.probe<S>(key, draft, node_ply, quiet, score, from, to);
 }
 template <Side S>
 inline void tt_store(uint64_t key, int draft, int node_ply, int from, int to, int own_at_entry,
@@ -212,11 +215,13 @@ inline void tt_store_black(uint64_t key, int draft, int node_ply, int from, int 
                            int lower, int score) {
     tt_store<Side::Black>(key, draft, node_ply, from, to, upper, lower, score);
 }
-inline Bound tt_probe_white(uint64_t key, int draft, int node_ply, int &score, int &from, int &to) {
-    return tt_probe<Side::White>(key, draft, node_ply, score, from, to);
+inline Bound tt_probe_white(uint64_t key, int draft, int node_ply, bool quiet, int &score,
+                            int &from, int &to) {
+    return tt_probe<Side::White>(key, draft, node_ply, quiet, score, from, to);
 }
-inline Bound tt_probe_black(uint64_t key, int draft, int node_ply, int &score, int &from, int &to) {
-    return tt_probe<Side::Black>(key, draft, node_ply, score, from, to);
+inline Bound tt_probe_black(uint64_t key, int draft, int node_ply, bool quiet, int &score,
+                            int &from, int &to) {
+    return tt_probe<Side::Black>(key, draft, node_ply, quiet, score, from, to);
 }
 inline void tt_remove(uint64_t key, Side side) { transposition_table.remove(key, side); }
 inline void tt_clear() { transposition_table.clear(); }

@@ -53,16 +53,16 @@ std::FILE *open_source(const char *path) {
 }
 
 // Compiles the source for both colours.
-Compiled compile_both(std::FILE *source) {
+Compiled compile_both(Engine &pos, std::FILE *source) {
     for (int colour = 1; colour <= 2; ++colour) {
         char name[SCRATCH_NAME_SIZE];
         std::FILE *out = open_private_file("corvuci-book", name, sizeof name);
         if (!out) return Compiled::Failed;
         compiled[colour - 1] = out;
         std::rewind(source);
-        computer_colour = colour;
-        set_up_initial_position();
-        const Compiled result = compile_book_source(source, out, main_thread_wanted);
+        pos.computer_colour = colour;
+        set_up_initial_position(pos);
+        const Compiled result = compile_book_source(pos, source, out, main_thread_wanted);
         if (result != Compiled::Whole) return result;
         if (std::fflush(out) != 0) return Compiled::Failed;
         // The lookups must be able to open it by name.
@@ -76,9 +76,9 @@ Compiled compile_both(std::FILE *source) {
 }
 
 // The engine's lookups read the compiled files (a new game resets their names).
-void point_lookups_at_compiled_files() {
+void point_lookups_at_compiled_files(Engine &pos) {
     for (int i = 0; i < 2; ++i)
-        std::snprintf(compiled_book_path[i], BOOK_PATH_SIZE, "/proc/self/fd/%d",
+        std::snprintf(pos.compiled_book_path[i], BOOK_PATH_SIZE, "/proc/self/fd/%d",
                       fileno(compiled[i]));
 }
 
@@ -89,7 +89,7 @@ bool book_source_path(const char *name, char *path, int size) {
     return std::snprintf(path, static_cast<std::size_t>(size), "%s", name) < size;
 }
 
-bool prepare_book() {
+bool prepare_book(Engine &pos) {
     if (book_file[0] == '\0') return false;
     // 1. Compiled once per BookFile value; a failure is reported once, a compilation that
     // gave way is begun again by the next call.
@@ -99,7 +99,7 @@ bool prepare_book() {
         char path[BOOK_PATH_SIZE];
         std::FILE *source = nullptr;
         if (book_source_path(book_file, path, sizeof path)) source = open_source(path);
-        const Compiled result = source != nullptr ? compile_both(source) : Compiled::Failed;
+        const Compiled result = source != nullptr ? compile_both(pos, source) : Compiled::Failed;
         if (source) std::fclose(source);
         if (result == Compiled::GaveWay) {
             close_compiled();
@@ -115,18 +115,18 @@ bool prepare_book() {
         }
     }
     if (!compiled_ok) return false;
-    point_lookups_at_compiled_files();
+    point_lookups_at_compiled_files(pos);
     return true;
 }
 
-void prepare_wanted_book() {
-    if (own_book) prepare_book();
+void prepare_wanted_book(Engine &pos) {
+    if (own_book) prepare_book(pos);
 }
 
-bool use_ready_book() {
+bool use_ready_book(Engine &pos) {
     if (book_file[0] == '\0' || compiled_generation != book_file_generation || !compiled_ok)
         return false;
-    point_lookups_at_compiled_files();
+    point_lookups_at_compiled_files(pos);
     return true;
 }
 

@@ -3,6 +3,8 @@
 // colours. The source is only read; nothing is written beside it.
 #pragma once
 
+#include "book/engine.h"
+
 // Largest book source compiled; a larger file is refused.
 constexpr long MAX_BOOK_SOURCE_BYTES = 16L * 1024 * 1024;
 
@@ -13,12 +15,12 @@ constexpr long MAX_BOOK_SOURCE_BYTES = 16L * 1024 * 1024;
 // engine's board and computer_colour: never call it between loading a position and its
 // search. The front end calls it when BookFile or OwnBook is set, at ucinewgame and at
 // isready, never inside go.
-bool prepare_book();
+bool prepare_book(Engine &pos);
 // prepare_book when OwnBook is on.
-void prepare_wanted_book();
+void prepare_wanted_book(Engine &pos);
 // For a go: true, with the engine's lookups pointed at the compiled files, when the book of
 // the current BookFile is compiled; false (a search without the book) otherwise.
-bool use_ready_book();
+bool use_ready_book(Engine &pos);
 
 // The full path of a book file: an absolute path as it is, a relative one below the
 // directory of the running program (the working directory if that cannot be found). False

@@ -10,7 +10,6 @@
 #include "core/fen.h"
 #include "eval/endgame.h"
 #include "eval/evaluate.h"
-#include "movegen/ply_state.h"
 #include "search/keys.h"
 #include "search/root.h"
 #include "search/search_state.h"
@@ -68,7 +67,7 @@ void send_fen() {
     send("info string fen %s", text);
 }
 
-void show_position() {
+void show_position(Engine &pos) {
     char fen[FEN_TEXT_SIZE];
     write_fen(game_position, fen, sizeof fen);
     // The ranks from the FEN's placement, 8 first, a dot for an empty square.
@@ -90,29 +89,29 @@ void show_position() {
     send("  a b c d e f g h");
     send("Fen: %s", fen);
     // The key of the engine's board, turned when Black is to move, as the table stores it.
-    load_engine_position(game_position);
-    compute_keys();
-    send("Key: %016llx", static_cast<unsigned long long>(position_key));
+    load_engine_position(pos, game_position);
+    compute_keys(pos);
+    send("Key: %016llx", static_cast<unsigned long long>(pos.position_key));
     say_if_refused();
 }
 
-void show_evaluation() {
+void show_evaluation(Engine &pos) {
     // The root's static score as compute_move finds it: material and evaluation, positive
     // for the engine's side, which is the side to move.
-    load_engine_position(game_position);
-    const int material = prepare_material();
-    ply = 1;
-    rebuild_piece_lists();
-    compute_keys();
-    in_check[1] = 0;
-    update_endgame_mode();
-    const int score = evaluate(0, 0) + material;
+    load_engine_position(pos, game_position);
+    const int material = prepare_material(pos);
+    pos.ply = 1;
+    rebuild_piece_lists(pos);
+    compute_keys(pos);
+    pos.in_check[1] = 0;
+    update_endgame_mode(pos);
+    const int score = evaluate(pos, 0, 0) + material;
     send("Static evaluation: %+d cp for %s, the side to move, which the engine plays", score,
          game_position.side_to_move == Side::White ? "White" : "Black");
     say_if_refused();
 }
 
-void run_bench(Tokens &words) {
+void run_bench(Engine &pos, Tokens &words) {
     long long depth = bench::DEFAULT_DEPTH;
     if (!words.at_end() &&
         (!read_number(words.next(), depth) || depth < 1 || depth > DEEPEST_SEARCH)) {
@@ -122,17 +121,14 @@ void run_bench(Tokens &words) {
     }
     // The run of corvbench: its table size, fresh tables for each position.
     tt_resize(TT_DEFAULT_MEGABYTES);
-    bench::report_line = send_report_line;
-    bench::stop_requested = stop_came;
     begin_search(false);
     const bench::RunResult totals =
-        bench::run(bench::DEFAULT_SUITE, bench::DEFAULT_SUITE_SIZE, static_cast<int>(depth));
+        bench::run(pos, bench::DEFAULT_SUITE, bench::DEFAULT_SUITE_SIZE, static_cast<int>(depth),
+                   {send_report_line, stop_came});
     end_search();
-    bench::report_line = nullptr;
-    bench::stop_requested = nullptr;
     // The engine as after ucinewgame, with the GUI's table size and game.
-    reset_engine_state();
-    build_start_up_tables();
+    reset_engine_state(pos);
+    build_start_up_tables(pos);
     forget_search_colour();
     const int wanted = hash_megabytes;
     hash_megabytes = tt_resize(wanted);

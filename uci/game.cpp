@@ -102,18 +102,19 @@ void set_up_game(Tokens &words) {
     if (words.next() == "moves") play_moves(words);
 }
 
-void load_game_for_search() {
+void load_game_for_search(Engine &pos) {
     const int colour = engine_colour_of(game_position);
-    reset_history_state();
+    clear_position_history(pos);
     // The positions after the side's own earlier moves, oldest first: 1, 3, 5, ... plies
     // back, as far as the game and the kept positions reach.
     int back = game_plies < GAME_POSITIONS_KEPT - 1 ? game_plies : GAME_POSITIONS_KEPT - 1;
     if (back % 2 == 0) --back;
     for (; back >= 1; back -= 2) {
-        write_engine_board(game_history[(game_plies - back) % GAME_POSITIONS_KEPT], colour, board);
-        record_position();
+        write_engine_board(game_history[(game_plies - back) % GAME_POSITIONS_KEPT], colour,
+                           pos.board);
+        record_position(pos);
     }
-    load_engine_position(game_position);
+    load_engine_position(pos, game_position);
 }
 
 void reset_uci_game_state() {

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "book/engine.h"
 #include "core/rules.h"
 #include "uci/tokens.h"
 
@@ -39,7 +40,7 @@ void set_up_game(Tokens &words);
 // Fills the engine's position history with the game's positions after each move of the
 // side to move (those a root move could repeat), on the engine's board for that side, then
 // loads game_position onto the engine's board.
-void load_game_for_search();
+void load_game_for_search(Engine &pos);
 
 // The start position, no moves.
 void reset_uci_game_state();

@@ -69,40 +69,40 @@ SilentConsole silent_console; // the engine's output: dropped, as the front end 
 // The engine stops deepening once a completed iteration has used more than a third of
 // time_pot + think_seconds: with no seconds per move of its own, time_pot carries three
 // times the soft limit.
-void set_soft_limit(long long soft_ms) {
-    think_seconds = 0;
-    max_time = NO_SECONDS_LIMIT;
-    time_pot = soft_ms < 0 ? NO_SECONDS_LIMIT : 3.0 * static_cast<double>(soft_ms) / 1000.0;
+void set_soft_limit(Engine &pos, long long soft_ms) {
+    pos.think_seconds = 0;
+    pos.max_time = NO_SECONDS_LIMIT;
+    pos.time_pot = soft_ms < 0 ? NO_SECONDS_LIMIT : 3.0 * static_cast<double>(soft_ms) / 1000.0;
 }
 
 // The side's clock runs from now: the budget's limits count from here.
-void start_move_clock(long long now) {
+void start_move_clock(Engine &pos, long long now) {
     clock_start_ms = now;
-    elapsed_time = 0;
+    pos.elapsed_time = 0;
     hard_deadline_ms = move_budget.hard >= 0 ? now + move_budget.hard : -1;
-    set_soft_limit(move_budget.soft);
+    set_soft_limit(pos, move_budget.soft);
 }
 
 // What the input thread asked: a stop, or the ponderhit that starts the clock.
-void take_requests(int requests) {
-    if (requests & STOP_REQUESTED) cut_search_short();
+void take_requests(Engine &pos, int requests) {
+    if (requests & STOP_REQUESTED) cut_search_short(pos);
     if ((requests & PONDERHIT_REQUESTED) && pondering) {
         pondering = false;
-        start_move_clock(ponderhit_arrival_ms());
+        start_move_clock(pos, ponderhit_arrival_ms());
     }
 }
 
-void keep_time() {
+void keep_time(Engine &pos) {
     const long long now = milliseconds_now();
     search_clock_ms = now;
-    elapsed_time = static_cast<double>(now - clock_start_ms) / 1000.0;
-    if (hard_deadline_ms >= 0 && now >= hard_deadline_ms) cut_search_short();
+    pos.elapsed_time = static_cast<double>(now - clock_start_ms) / 1000.0;
+    if (hard_deadline_ms >= 0 && now >= hard_deadline_ms) cut_search_short(pos);
 }
 
 // The search's own stop at the node budget, for the nodes not yet drained from node_count.
-void aim_node_limit() {
+void aim_node_limit(Engine &pos) {
     const long long left = node_budget - nodes_drained;
-    node_limit =
+    pos.node_limit =
         node_budget <= 0
             ? NO_NODE_LIMIT
             : static_cast<int>(std::clamp(left, 1LL, static_cast<long long>(NO_NODE_LIMIT)));
@@ -110,38 +110,38 @@ void aim_node_limit() {
 
 // The search poll: one relaxed load for the requests, the node budget, and the clock on
 // every POLLS_PER_CLOCK_READ-th call.
-void poll_search() {
+void poll_search(Engine &pos) {
     const int requests = search_requests.load(std::memory_order_relaxed);
-    if (requests != 0) take_requests(requests);
-    if (node_count >= NODE_COUNT_DRAINED_FROM) {
-        nodes_drained += node_count;
-        node_count = 0;
-        aim_node_limit();
+    if (requests != 0) take_requests(pos, requests);
+    if (pos.node_count >= NODE_COUNT_DRAINED_FROM) {
+        nodes_drained += pos.node_count;
+        pos.node_count = 0;
+        aim_node_limit(pos);
     }
-    if (node_budget > 0 && nodes_drained + node_count >= node_budget) cut_search_short();
+    if (node_budget > 0 && nodes_drained + pos.node_count >= node_budget) cut_search_short(pos);
     if (--polls_to_clock <= 0) {
         polls_to_clock = POLLS_PER_CLOCK_READ;
-        keep_time();
+        keep_time(pos);
     }
 }
 
-int probe_book_for_search(Move &chosen) {
-    const int found = probe_book(chosen);
+int probe_book_for_search(Engine &pos, Move &chosen) {
+    const int found = probe_book(pos, chosen);
     if (found) book_move_given = true;
     return found;
 }
 
 // Keeps the root moves that searchmoves names, in their order; all of them when it names
 // none of the engine's moves.
-int keep_chosen_root_moves(int last) {
+int keep_chosen_root_moves(Engine &pos, int last) {
     int kept = ROOT_FIRST - 1;
     for (int i = ROOT_FIRST; i <= last; ++i) {
         for (int k = 0; k < root_choice_count; ++k) {
-            if (move_from[i] == root_choice[k].from && move_to[i] == root_choice[k].to) {
+            if (pos.move_from[i] == root_choice[k].from && pos.move_to[i] == root_choice[k].to) {
                 ++kept;
-                move_from[kept] = move_from[i];
-                move_to[kept] = move_to[i];
-                move_score[kept] = move_score[i];
+                pos.move_from[kept] = pos.move_from[i];
+                pos.move_to[kept] = pos.move_to[i];
+                pos.move_score[kept] = pos.move_score[i];
                 break;
             }
         }
@@ -150,49 +150,78 @@ int keep_chosen_root_moves(int last) {
     return root_choice_missed ? last : kept;
 }
 
+// The GUI's side of a go, as the engine asks it: the polls take the input's requests and keep
+// the clock and the node budget, every iteration and root move is reported, the book and
+// the root list as the go allows.
+struct UciFrontEnd final : FrontEnd {
+    Engine *engine = nullptr;  // the engine of the go
+    bool book = false;         // the book may give the move
+    bool choose_roots = false; // searchmoves keeps only the named root moves
+    bool keep_lines = false;   // a limited strength keeps each iteration's lines
+
+    void search_poll() override { poll_search(*engine); }
+    void capture_search_poll() override { poll_search(*engine); }
+    void iteration_done() override {
+        if (keep_lines)
+            keep_and_report_iteration(*engine);
+        else
+            report_iteration(*engine);
+    }
+    void root_move_started(int from, int to, int number) override {
+        report_root_move(from, to, number);
+    }
+    int book_probe(Move &chosen) override {
+        return book ? probe_book_for_search(*engine, chosen) : 0;
+    }
+    int root_moves_filter(int last) override {
+        return choose_roots ? keep_chosen_root_moves(*engine, last) : last;
+    }
+};
+
+UciFrontEnd uci_front_end;
+
 // The tables of a search on the turned board mean nothing on the other: a new side to
 // move starts them afresh.
-void clear_engine_tables() {
+void clear_engine_tables(Engine &pos) {
     tt_clear();
-    reset_history_table_state();
-    std::memset(killer_from, 0, sizeof killer_from);
-    std::memset(killer_to, 0, sizeof killer_to);
-    reset_eval_state();
+    clear_history_table(pos);
+    std::memset(pos.killer_from, 0, sizeof pos.killer_from);
+    std::memset(pos.killer_to, 0, sizeof pos.killer_to);
+    clear_eval_caches(pos);
 }
 
 // The engine set up for this search: tables, book, the game on its board, hooks, limits.
-void prepare_engine(const SearchLimits &limits) {
+void prepare_engine(Engine &pos, const SearchLimits &limits) {
     const int colour = engine_colour_of(game_position);
-    if (last_search_colour != 0 && colour != last_search_colour) clear_engine_tables();
+    if (last_search_colour != 0 && colour != last_search_colour) clear_engine_tables(pos);
     last_search_colour = colour;
     // The book is compiled outside go: one that is not ready yet is left out.
     const bool book = own_book && !analyse_mode && !limits.infinite &&
-                      limits.search_move_count == 0 && use_ready_book();
-    load_game_for_search();
+                      limits.search_move_count == 0 && use_ready_book(pos);
+    load_game_for_search(pos);
     console = &silent_console;
-    quiet = 0;
-    search_poll_hook = poll_search;
-    capture_search_poll_hook = poll_search;
-    iteration_done = report_iteration;
-    root_move_started = report_root_move;
-    root_lines_wanted = multi_pv;
-    forced_move_depth = limits.infinite ? DEEPEST_SEARCH : FORCED_MOVE_DEPTH;
-    book_probe = book ? probe_book_for_search : nullptr;
+    pos.quiet = 0;
+    uci_front_end.engine = &pos;
+    pos.front_end = &uci_front_end;
+    pos.root_lines_wanted = multi_pv;
+    pos.forced_move_depth = limits.infinite ? DEEPEST_SEARCH : FORCED_MOVE_DEPTH;
+    uci_front_end.book = book;
     root_choice_count = 0;
     for (int k = 0; k < limits.search_move_count; ++k)
         root_choice[root_choice_count++] = engine_move_of(game_position, limits.search_moves[k]);
-    root_moves_filter = root_choice_count > 0 ? keep_chosen_root_moves : nullptr;
+    uci_front_end.choose_roots = root_choice_count > 0;
     root_choice_missed = false;
-    max_search_depth = limits.depth;
-    deepen_until_mate_proven = true;
-    limit_search_strength(limits.depth);
+    pos.max_search_depth = limits.depth;
+    pos.deepen_until_mate_proven = true;
+    uci_front_end.keep_lines = limit_search_strength(pos, limits.depth);
 }
 
 // The move to send: the engine's when it is legal here, else the rules' first legal move.
-ChessMove chosen_move(const ChessMoveList &legal, bool &from_engine) {
+ChessMove chosen_move(Engine &pos, const ChessMoveList &legal, bool &from_engine) {
     ChessMove move;
     from_engine = false;
-    const ChessMove real = real_move_of(game_position, best_move, engine_colour_of(game_position));
+    const ChessMove real =
+        real_move_of(game_position, pos.best_move, engine_colour_of(game_position));
     if (real.from != 0 && find_legal_move(game_position, real, &move)) {
         from_engine = true;
         return move;
@@ -205,12 +234,12 @@ ChessMove chosen_move(const ChessMoveList &legal, bool &from_engine) {
 
 // The last info line, the line of the move played, then the bestmove line, with that
 // line's reply as ponder move when it has one.
-void write_bestmove(const ChessMoveList &legal, char (&line)[64]) {
+void write_bestmove(Engine &pos, const ChessMoveList &legal, char (&line)[64]) {
     bool from_engine = false;
-    const ChessMove move = chosen_move(legal, from_engine);
+    const ChessMove move = chosen_move(pos, legal, from_engine);
     std::snprintf(line, sizeof line, "bestmove %s", move_name(move).text);
     if (legal.count == 0) return;
-    report_final_line(move, from_engine);
+    report_final_line(pos, move, from_engine);
     ChessMove reply;
     if (shown_reply(move, reply)) {
         const std::size_t n = std::strlen(line);
@@ -250,7 +279,7 @@ ScoreText score_text(int score) {
     return t;
 }
 
-long long searched_nodes() { return nodes_drained + node_count; }
+long long searched_nodes(Engine &pos) { return nodes_drained + pos.node_count; }
 
 SearchLimits read_limits(Tokens &words) {
     SearchLimits limits;
@@ -305,7 +334,7 @@ SearchLimits read_limits(Tokens &words) {
     return limits;
 }
 
-void run_search(const SearchLimits &limits) {
+void run_search(Engine &pos, const SearchLimits &limits) {
     // 1. The legal moves, the budget and the engine's set-up.
     search_limits = limits;
     pending_bestmove[0] = '\0';
@@ -317,7 +346,7 @@ void run_search(const SearchLimits &limits) {
         generate_legal_moves(game_position, legal);
     }
     move_budget = time_budget(limits.clock, move_overhead_ms);
-    prepare_engine(limits);
+    prepare_engine(pos, limits);
     // 2. The clock, from the go's arrival: pondering and infinite searches have no time
     // limit until ponderhit.
     search_start_ms = milliseconds_now();
@@ -326,35 +355,35 @@ void run_search(const SearchLimits &limits) {
     if (pondering) {
         clock_start_ms = search_start_ms;
         hard_deadline_ms = -1;
-        set_soft_limit(-1);
+        set_soft_limit(pos, -1);
     } else {
-        start_move_clock(limits.arrival_ms >= 0 ? limits.arrival_ms : search_start_ms);
+        start_move_clock(pos, limits.arrival_ms >= 0 ? limits.arrival_ms : search_start_ms);
     }
     node_budget = limits.nodes;
     nodes_drained = 0;
-    aim_node_limit();
+    aim_node_limit(pos);
     polls_to_clock = POLLS_PER_CLOCK_READ;
     start_reports(search_start_ms);
     book_move_given = false;
     // 3. The search, seeing stop, ponderhit and isready as they come.
     begin_search(limits.infinite || limits.ponder);
     if (legal.count > 0) {
-        compute_move();
-        choose_limited_move(book_move_given);
+        compute_move(pos);
+        choose_limited_move(pos, book_move_given);
     } else if (game_refused) {
-        best_move = {0, 0};
+        pos.best_move = {0, 0};
         send("info string no position to search: the last position command was refused");
     } else {
-        best_move = {0, 0};
+        pos.best_move = {0, 0};
         send("info depth 0 score %s", side_to_move_in_check(game_position) ? "mate 0" : "cp 0");
     }
     const int requests = end_search();
-    node_limit = NO_NODE_LIMIT;
+    pos.node_limit = NO_NODE_LIMIT;
     if (root_choice_missed) send("info string searchmoves named none of the engine's moves");
     if (book_move_given && reported_iterations() == 0) send("info string book move");
     // 4. The bestmove, unless a ponder or infinite search must wait for its stop.
     char line[64];
-    write_bestmove(legal, line);
+    write_bestmove(pos, legal, line);
     const bool waits = (limits.infinite || (limits.ponder && !(requests & PONDERHIT_REQUESTED))) &&
                        !(requests & STOP_REQUESTED);
     if (waits)

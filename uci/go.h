@@ -2,6 +2,7 @@
 // iteration, and the move sent at the end, always a legal move of the position.
 #pragma once
 
+#include "book/engine.h"
 #include "core/rules.h"
 #include "uci/time_budget.h"
 #include "uci/tokens.h"
@@ -36,7 +37,7 @@ SearchLimits read_limits(Tokens &words);
 // Runs the search of game_position with the limits and sends its bestmove, or leaves it in
 // pending_bestmove when the protocol says it must wait. After a refused position the move
 // is 0000, unsearched.
-void run_search(const SearchLimits &limits);
+void run_search(Engine &pos, const SearchLimits &limits);
 // Sends the waiting bestmove, if any.
 void send_pending_bestmove();
 
@@ -48,7 +49,7 @@ struct ScoreText {
 ScoreText score_text(int score);
 
 // Nodes of the running search, past the engine's 32-bit counter.
-long long searched_nodes();
+long long searched_nodes(Engine &pos);
 
 // The engine is told a new game starts: tables and history are fresh.
 void forget_search_colour();

@@ -20,10 +20,10 @@ int held_search = 0;     // the search command whose bestmove waits in pending_b
 // A new game for the engine: every subsystem reset, the start-up tables built again, the
 // table's size kept; then the start position. A refused position stays refused: the GUI
 // has not sent one since.
-void start_new_game() {
+void start_new_game(Engine &pos) {
     const bool refused = game_refused;
-    reset_engine_state();
-    build_start_up_tables();
+    reset_engine_state(pos);
+    build_start_up_tables(pos);
     forget_search_colour();
     reset_uci_game_state();
     game_refused = refused;
@@ -37,7 +37,7 @@ void answer_uci() {
 }
 
 // One command of the main thread.
-void handle_command(const QueuedLine &line) {
+void handle_command(Engine &pos, const QueuedLine &line) {
     if (line.cut)
         send("info string the line was longer than %d characters: its end was dropped",
              INPUT_LINE_SIZE - 1);
@@ -46,10 +46,10 @@ void handle_command(const QueuedLine &line) {
     if (command == "uci") {
         answer_uci();
     } else if (command == "setoption") {
-        if (set_option(words)) prepare_wanted_book();
+        if (set_option(words)) prepare_wanted_book(pos);
     } else if (command == "ucinewgame") {
-        start_new_game();
-        prepare_wanted_book();
+        start_new_game(pos);
+        prepare_wanted_book(pos);
     } else if (command == "position") {
         // A cut line lost moves at its end: its position is not the GUI's.
         if (line.cut) {
@@ -62,17 +62,17 @@ void handle_command(const QueuedLine &line) {
     } else if (command == "go") {
         SearchLimits limits = read_limits(words);
         limits.arrival_ms = line.arrival_ms;
-        run_search(limits);
+        run_search(pos, limits);
     } else if (command == "perft") {
         run_perft(words);
     } else if (command == "bench") {
-        run_bench(words);
+        run_bench(pos, words);
     } else if (command == "fen") {
         send_fen();
     } else if (command == "d") {
-        show_position();
+        show_position(pos);
     } else if (command == "eval") {
-        show_evaluation();
+        show_evaluation(pos);
     }
 }
 
@@ -86,22 +86,22 @@ void send_held_bestmove() {
 
 } // namespace
 
-void start_front_end() {
+void start_front_end(Engine &pos) {
     reset_option_state();
     reset_book_file_state();
     reset_go_state();
     tt_resize(hash_megabytes);
-    start_new_game();
+    start_new_game(pos);
     game_refused = false;
     held_search = 0;
-    prepare_wanted_book();
+    prepare_wanted_book(pos);
 }
 
-bool serve_next_line() {
+bool serve_next_line(Engine &pos) {
     QueuedLine &line = current_line;
     take_line(line);
     switch (line.kind) {
-    case LineKind::PrepareBook: prepare_wanted_book(); return !output_broken;
+    case LineKind::PrepareBook: prepare_wanted_book(pos); return !output_broken;
     case LineKind::Release: send_held_bestmove(); return !output_broken;
     case LineKind::Quit: send_held_bestmove(); return false;
     case LineKind::Command: break;
@@ -109,7 +109,7 @@ bool serve_next_line() {
     }
     // A held bestmove goes before any command.
     send_held_bestmove();
-    handle_command(line);
+    handle_command(pos, line);
     if (line.search_number == 0) command_served();
     if (line.search_number != 0) {
         if (pending_bestmove[0] != '\0') {
@@ -122,6 +122,6 @@ bool serve_next_line() {
     return !output_broken;
 }
 
-void run_protocol() {
-    while (serve_next_line()) {}
+void run_protocol(Engine &pos) {
+    while (serve_next_line(pos)) {}
 }

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "core/engine_position.h"
-#include "movegen/ply_state.h"
 #include "search/keys.h"
 #include "search/root.h"
 #include "search/search.h"
@@ -37,32 +36,34 @@ long long nodes_when_shown = -1; // nodes searched when it was shown
 bool same_move(Move a, Move b) { return a.from == b.from && a.to == b.to; }
 
 // The table's move for the side to move on the engine's board, 0/0 when it has none.
-Move table_move(bool white) {
+Move table_move(Engine &pos, bool white) {
     int score = 0, from = 0, to = 0;
     if (white)
-        tt_probe_white(position_key, DMAX - ply, ply, score, from, to);
+        tt_probe_white(pos.position_key, pos.DMAX - pos.ply, pos.ply, pos.quiet != 0, score, from,
+                       to);
     else
-        tt_probe_black(position_key, DMAX - ply, ply, score, from, to);
+        tt_probe_black(pos.position_key, pos.DMAX - pos.ply, pos.ply, pos.quiet != 0, score, from,
+                       to);
     return {from, to};
 }
 
 // Nodes shown for an iteration: the first one evaluates each root move once and counts no
 // node of the search.
-long long nodes_shown(int depth) {
-    if (depth == 1 && root_last >= ROOT_FIRST) return root_last - ROOT_FIRST + 1;
-    return searched_nodes();
+long long nodes_shown(Engine &pos, int depth) {
+    if (depth == 1 && pos.root_last >= ROOT_FIRST) return pos.root_last - ROOT_FIRST + 1;
+    return searched_nodes(pos);
 }
 
 // The capture search's deepest ply below the root in the iteration of that depth; the
 // first iteration has none.
-int selective_depth(int depth) {
-    return depth > 1 && sel_depth - 1 > depth ? sel_depth - 1 : depth;
+int selective_depth(Engine &pos, int depth) {
+    return depth > 1 && pos.sel_depth - 1 > depth ? pos.sel_depth - 1 : depth;
 }
 
 // One info line: depth, selective depth, the line's number when several lines are asked for
 // (0 for none), score, nodes, speed, time, the table's use and the moves.
-void send_line(int depth, int selective, int number, int score, bool lower_bound, long long ms,
-               const ShownLine &line, long long nodes) {
+void send_line(Engine &pos, int depth, int selective, int number, int score, bool lower_bound,
+               long long ms, const ShownLine &line, long long nodes) {
     char text[OUTPUT_LINE_SIZE];
     int length = 0;
     if (number > 0)
@@ -86,22 +87,22 @@ void send_line(int depth, int selective, int number, int score, bool lower_bound
         shown_depth = depth;
         shown_score = score;
         shown_selective = selective;
-        nodes_when_shown = searched_nodes();
+        nodes_when_shown = searched_nodes(pos);
     }
     shown_last = number <= 1;
 }
 
 // The lines of the iteration of that depth, best first.
-void report_lines(int depth) {
+void report_lines(Engine &pos, int depth) {
     ++iterations;
     reported_depth = depth;
     const long long ms = milliseconds_now() - search_start_ms;
-    const bool numbered = root_lines_wanted > 1;
-    for (int k = 0; k < root_line_count; ++k) {
+    const bool numbered = pos.root_lines_wanted > 1;
+    for (int k = 0; k < pos.root_line_count; ++k) {
         ShownLine line;
-        line_of(root_lines[k].moves, root_lines[k].length, line);
-        send_line(depth, selective_depth(depth), numbered ? k + 1 : 0, root_lines[k].score, false,
-                  ms, line, nodes_shown(depth));
+        line_of(pos, pos.root_lines[k].moves, pos.root_lines[k].length, line);
+        send_line(pos, depth, selective_depth(pos, depth), numbered ? k + 1 : 0,
+                  pos.root_lines[k].score, false, ms, line, nodes_shown(pos, depth));
     }
 }
 
@@ -118,7 +119,7 @@ void start_reports(long long start_ms) {
     nodes_when_shown = -1;
 }
 
-void report_iteration() { report_lines(DMAX - 1); }
+void report_iteration(Engine &pos) { report_lines(pos, pos.DMAX - 1); }
 
 void report_root_move(int from, int to, int number) {
     if (search_clock_ms - search_start_ms < CURRMOVE_AFTER_MS) return;
@@ -128,51 +129,52 @@ void report_root_move(int from, int to, int number) {
     send("info currmove %s currmovenumber %d", move_name(legal).text, number);
 }
 
-void report_final_line(ChessMove played, bool from_engine) {
+void report_final_line(Engine &pos, ChessMove played, bool from_engine) {
     const long long ms = milliseconds_now() - search_start_ms;
     // The last line counts every node searched so far, also when it repeats the first
     // iteration's line, which counts only the root's moves.
-    const long long nodes = std::max(nodes_shown(shown_depth), searched_nodes());
+    const long long nodes = std::max(nodes_shown(pos, shown_depth), searched_nodes(pos));
     ShownLine line;
     if (from_engine) {
         // The last complete iteration was not shown: the soft time limit ended the search
         // right after it.
-        if (completed_depth > reported_depth && root_line_count > 0 &&
-            same_move(root_lines[0].moves[0], best_move)) {
-            report_lines(completed_depth);
+        if (pos.completed_depth > reported_depth && pos.root_line_count > 0 &&
+            same_move(pos.root_lines[0].moves[0], pos.best_move)) {
+            report_lines(pos, pos.completed_depth);
             if (!shown_last)
-                send_line(shown_depth, shown_selective, 1, shown_score, false, ms, shown, nodes);
+                send_line(pos, shown_depth, shown_selective, 1, shown_score, false, ms, shown,
+                          nodes);
             return;
         }
         // The unfinished iteration found the move played: its line as far as it got.
-        if (searched_depth > reported_depth && pv_from[1][0] != 0 &&
-            same_move({pv_from[1][0], pv_to[1][0]}, best_move)) {
+        if (pos.searched_depth > reported_depth && pos.pv_from[1][0] != 0 &&
+            same_move({pos.pv_from[1][0], pos.pv_to[1][0]}, pos.best_move)) {
             Move row[ROOT_LINE_MOVES];
             int count = 0;
-            for (; count < ROOT_LINE_MOVES && pv_from[1][count] != 0; ++count)
-                row[count] = {pv_from[1][count], pv_to[1][count]};
-            line_of(row, count, line);
-            send_line(searched_depth, selective_depth(searched_depth),
-                      root_lines_wanted > 1 ? 1 : 0, pv_row_score, pv_row_score_is_lower_bound, ms,
-                      line, nodes);
+            for (; count < ROOT_LINE_MOVES && pos.pv_from[1][count] != 0; ++count)
+                row[count] = {pos.pv_from[1][count], pos.pv_to[1][count]};
+            line_of(pos, row, count, line);
+            send_line(pos, pos.searched_depth, selective_depth(pos, pos.searched_depth),
+                      pos.root_lines_wanted > 1 ? 1 : 0, pos.pv_row_score,
+                      pos.pv_row_score_is_lower_bound, ms, line, nodes);
             return;
         }
         // The last line shown is the move played: again with what was searched since.
         if (iterations > 0 && shown.length > 0 && shown.moves[0] == played) {
-            if (shown_last && searched_nodes() == nodes_when_shown) return;
+            if (shown_last && searched_nodes(pos) == nodes_when_shown) return;
             line = shown;
-            send_line(shown_depth, shown_selective, root_lines_wanted > 1 ? 1 : 0, shown_score,
-                      false, ms, line, nodes);
+            send_line(pos, shown_depth, shown_selective, pos.root_lines_wanted > 1 ? 1 : 0,
+                      shown_score, false, ms, line, nodes);
             return;
         }
         // Nothing was searched (a book move), or too little: the move with the table's line.
-        line_of(&best_move, 1, line);
+        line_of(pos, &pos.best_move, 1, line);
     }
     if (line.length == 0 || !(line.moves[0] == played)) {
         line.moves[0] = played;
         line.length = 1;
     }
-    send_line(0, 0, 0, root_static_score, false, ms, line, nodes);
+    send_line(pos, 0, 0, 0, pos.root_static_score, false, ms, line, nodes);
 }
 
 bool shown_reply(ChessMove played, ChessMove &reply) {
@@ -183,47 +185,47 @@ bool shown_reply(ChessMove played, ChessMove &reply) {
 
 int reported_iterations() { return iterations; }
 
-void line_of(const Move *moves, int count, ShownLine &line) {
+void line_of(Engine &pos, const Move *moves, int count, ShownLine &line) {
     line.length = 0;
     ChessPosition position = game_position;
     const int colour = engine_colour_of(game_position);
     MoveUndo undo[SHOWN_LINE_MOVES];
     uint64_t keys[SHOWN_LINE_MOVES + 1]; // position keys along the line, the root's first
-    keys[0] = position_key;
+    keys[0] = pos.position_key;
     int played = 0;
     for (; played < SHOWN_LINE_MOVES; ++played) {
         // The engine is White on its board and moves first.
         const bool white = played % 2 == 0;
         const bool from_table = played >= count;
-        const Move move = from_table ? table_move(white) : moves[played];
+        const Move move = from_table ? table_move(pos, white) : moves[played];
         ChessMove legal;
         const ChessMove real = real_move_of(position, move, colour);
         if (real.from == 0 || !find_legal_move(position, real, &legal)) break;
         if (white)
-            make_search_move_white(move.from, move.to, 0, undo[played]);
+            make_search_move_white(pos, move.from, move.to, 0, undo[played]);
         else
-            make_search_move_black(move.from, move.to, 0, undo[played]);
+            make_search_move_black(pos, move.from, move.to, 0, undo[played]);
         // A table move back into a position of the line would go round for ever.
         bool repeats = false;
         for (int k = played - 1; k >= 0 && from_table; k -= 2)
-            if (keys[k] == position_key) repeats = true;
+            if (keys[k] == pos.position_key) repeats = true;
         if (repeats) {
             if (white)
-                unmake_search_move_white(undo[played]);
+                unmake_search_move_white(pos, undo[played]);
             else
-                unmake_search_move_black(undo[played]);
+                unmake_search_move_black(pos, undo[played]);
             break;
         }
-        keys[played + 1] = position_key;
+        keys[played + 1] = pos.position_key;
         line.moves[line.length++] = legal;
         play_move(position, legal);
     }
     while (played > 0) {
         --played;
         if (played % 2 == 0)
-            unmake_search_move_white(undo[played]);
+            unmake_search_move_white(pos, undo[played]);
         else
-            unmake_search_move_black(undo[played]);
+            unmake_search_move_black(pos, undo[played]);
     }
 }
 

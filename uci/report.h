@@ -4,6 +4,7 @@
 // with the table's moves while they are legal.
 #pragma once
 
+#include "book/engine.h"
 #include "core/board.h"
 #include "core/rules.h"
 
@@ -24,12 +25,12 @@ extern long long search_clock_ms;
 // A search of game_position starts: nothing of it was shown yet.
 void start_reports(long long start_ms);
 // After each completed iteration: one info line per line of it (the iteration hook).
-void report_iteration();
+void report_iteration(Engine &pos);
 // Before a root move is searched: its text and number, once the search has run a second.
 void report_root_move(int from, int to, int number);
 // Before the bestmove of played: the line of the move played as the last info line, unless
 // the last one already is; from_engine is false when the search's move was replaced.
-void report_final_line(ChessMove played, bool from_engine);
+void report_final_line(Engine &pos, ChessMove played, bool from_engine);
 // The reply in the line last shown for played; false when that line has none.
 bool shown_reply(ChessMove played, ChessMove &reply);
 // Iterations reported in this search.
@@ -38,6 +39,6 @@ int reported_iterations();
 // The real moves of an engine line from game_position (the engine's board standing on it),
 // up to its first move that is not legal; then moves from the table while they are legal
 // and lead to no position of the line again.
-void line_of(const Move *moves, int count, ShownLine &line);
+void line_of(Engine &pos, const Move *moves, int count, ShownLine &line);
 
 void reset_report_state();

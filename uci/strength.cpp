@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <random>
 
-#include "movegen/ply_state.h"
 #include "search/root.h"
 #include "uci/options.h"
 #include "uci/output.h"
@@ -69,21 +68,13 @@ int kept_depth = 0;
 bool search_limited = false; // the running or last search plays at a limited level
 
 // Shows the GUI the lines it asked for (MultiPV) of the lines the level searches.
-void report_asked_lines() {
-    const int wanted = root_lines_wanted, count = root_line_count;
-    root_lines_wanted = multi_pv;
-    root_line_count = std::min(count, multi_pv);
-    report_iteration();
-    root_lines_wanted = wanted;
-    root_line_count = count;
-}
-
-// The iteration hook of a limited search: keeps the iteration's lines, then reports.
-void keep_and_report_iteration() {
-    kept_count = root_line_count;
-    kept_depth = DMAX - 1;
-    std::copy(root_lines, root_lines + root_line_count, kept_lines);
-    report_asked_lines();
+void report_asked_lines(Engine &pos) {
+    const int wanted = pos.root_lines_wanted, count = pos.root_line_count;
+    pos.root_lines_wanted = multi_pv;
+    pos.root_line_count = std::min(count, multi_pv);
+    report_iteration(pos);
+    pos.root_lines_wanted = wanted;
+    pos.root_line_count = count;
 }
 
 // Reads a spin option's whole number within low..high; says so when it is none or outside.
@@ -103,6 +94,13 @@ bool read_spin(std::string_view name, std::string_view value, int low, int high,
 }
 
 } // namespace
+
+void keep_and_report_iteration(Engine &pos) {
+    kept_count = pos.root_line_count;
+    kept_depth = pos.DMAX - 1;
+    std::copy(pos.root_lines, pos.root_lines + pos.root_line_count, kept_lines);
+    report_asked_lines(pos);
+}
 
 StrengthPlan plan_of_level(int level) {
     if (level >= FULL_SKILL) return {0, 1, 0};
@@ -169,26 +167,26 @@ int draw_line(const int *scores, int count, int spread) {
     return chosen;
 }
 
-void limit_search_strength(int go_depth) {
+bool limit_search_strength(Engine &pos, int go_depth) {
     kept_count = kept_depth = 0;
     search_limited = strength_limited();
-    if (!search_limited) return;
+    if (!search_limited) return false;
     const StrengthPlan plan = plan_of_level(strength_level());
-    root_lines_wanted = std::clamp(std::max(plan.lines, multi_pv), 1, MAX_ROOT_LINES);
-    max_search_depth = go_depth > 0 ? std::min(go_depth, plan.depth) : plan.depth;
-    iteration_done = keep_and_report_iteration;
+    pos.root_lines_wanted = std::clamp(std::max(plan.lines, multi_pv), 1, MAX_ROOT_LINES);
+    pos.max_search_depth = go_depth > 0 ? std::min(go_depth, plan.depth) : plan.depth;
+    return true;
 }
 
-void choose_limited_move(bool book_move) {
+void choose_limited_move(Engine &pos, bool book_move) {
     if (!search_limited) return;
     search_limited = false;
     // 1. The lines to draw from: those of the last complete iteration. One that the soft time
     // limit ended was not reported, and its lines are still the search's.
-    const bool unreported = completed_depth > kept_depth && root_line_count > 0;
-    RootLine *lines = unreported ? root_lines : kept_lines;
-    const int count = unreported ? root_line_count : kept_count;
-    const int depth = unreported ? completed_depth : kept_depth;
-    root_lines_wanted = multi_pv;
+    const bool unreported = pos.completed_depth > kept_depth && pos.root_line_count > 0;
+    RootLine *lines = unreported ? pos.root_lines : kept_lines;
+    const int count = unreported ? pos.root_line_count : kept_count;
+    const int depth = unreported ? pos.completed_depth : kept_depth;
+    pos.root_lines_wanted = multi_pv;
     if (book_move || count == 0) return;
     // 2. The draw, among the level's lines (a GUI may have asked for more).
     const StrengthPlan plan = plan_of_level(strength_level());
@@ -196,17 +194,17 @@ void choose_limited_move(bool book_move) {
     for (int k = 0; k < count; ++k) scores[k] = lines[k].score;
     const int chosen = draw_line(scores, std::min(count, plan.lines), plan.spread);
     // 3. The lines as the GUI sees them, the one played first.
-    if (lines != root_lines) std::copy(lines, lines + count, root_lines);
-    std::rotate(root_lines, root_lines + chosen, root_lines + chosen + 1);
-    root_line_count = std::min(count, multi_pv);
-    best_move = root_lines[0].moves[0];
+    if (lines != pos.root_lines) std::copy(lines, lines + count, pos.root_lines);
+    std::rotate(pos.root_lines, pos.root_lines + chosen, pos.root_lines + chosen + 1);
+    pos.root_line_count = std::min(count, multi_pv);
+    pos.best_move = pos.root_lines[0].moves[0];
     // 4. A line other than the best one shown is shown again as the iteration's first line
     // (the report takes the iteration's depth from DMAX, which the search no longer needs).
     if (chosen != 0 && !unreported) {
-        const int search_dmax = DMAX;
-        DMAX = depth + 1;
-        report_iteration();
-        DMAX = search_dmax;
+        const int search_dmax = pos.DMAX;
+        pos.DMAX = depth + 1;
+        report_iteration(pos);
+        pos.DMAX = search_dmax;
     }
 }
 

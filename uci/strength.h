@@ -7,6 +7,8 @@
 // a level, the more it gives away, but no level drops a queen that its search sees taken.
 #pragma once
 
+#include "book/engine.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -48,12 +50,15 @@ void seed_strength(std::uint64_t seed);
 int draw_line(const int *scores, int count, int spread);
 
 // Called as a search is prepared, after the front end's own settings: a limited level asks
-// for its lines and depth (never deeper than the go's own depth, 0 for none) and reports
-// through a hook that shows the GUI only the lines it asked for.
-void limit_search_strength(int go_depth);
+// for its lines and depth (never deeper than the go's own depth, 0 for none); true when it is
+// limited, and keep_and_report_iteration then reports each iteration.
+bool limit_search_strength(Engine &pos, int go_depth);
+// The iteration report of a limited search: keeps the iteration's lines, then shows the GUI
+// only the lines it asked for.
+void keep_and_report_iteration(Engine &pos);
 // Called after compute_move: a limited level replaces the search's move by the one drawn
 // among the lines of the last complete iteration, and shows that line last. Nothing for a
 // book move or at the full strength.
-void choose_limited_move(bool book_move);
+void choose_limited_move(Engine &pos, bool book_move);
 
 void reset_strength_state();

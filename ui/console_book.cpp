@@ -31,7 +31,7 @@ bool nothing_named(const char *name) {
 
 // Compiles the book.txt beside the program for computer_colour into a private file, which
 // the lookups then read. Without a source there is no book, as in the current directory.
-void compile_book_beside_program() {
+void compile_book_beside_program(Engine &pos) {
     char path[BOOK_PATH_SIZE];
     if (!path_beside_program(BOOK_SOURCE_NAME, path, sizeof path)) return;
     std::FILE *source = open_regular_for_reading(path);
@@ -39,28 +39,28 @@ void compile_book_beside_program() {
     char name[PRIVATE_NAME_SIZE];
     std::FILE *out = open_private_file("corv-book", name, sizeof name);
     int error = out == nullptr ? errno : 0;
-    const bool whole = out != nullptr && compile_book_source(source, out) == BookReplay::Whole;
+    const bool whole = out != nullptr && compile_book_source(pos, source, out) == BookReplay::Whole;
     if (out != nullptr && (std::fflush(out) != 0 || std::ferror(out)))
         error = errno != 0 ? errno : EIO;
     std::fclose(source);
     if (!whole || error != 0) {
         if (out != nullptr) std::fclose(out);
-        give_up_book(name, error);
+        give_up_book(pos, name, error);
         return;
     }
     private_book = out;
-    std::snprintf(compiled_book_path[computer_colour == 1 ? 0 : 1], BOOK_PATH_SIZE,
+    std::snprintf(pos.compiled_book_path[pos.computer_colour == 1 ? 0 : 1], BOOK_PATH_SIZE,
                   "/proc/self/fd/%d", fileno(out));
 }
 
 } // namespace
 
-void prepare_console_book() {
-    const char *compiled = compiled_book_path[computer_colour == 1 ? 0 : 1];
+void prepare_console_book(Engine &pos) {
+    const char *compiled = pos.compiled_book_path[pos.computer_colour == 1 ? 0 : 1];
     if (book_beside_program && nothing_named(BOOK_SOURCE_NAME) && nothing_named(compiled))
-        compile_book_beside_program();
+        compile_book_beside_program(pos);
     else
-        compile_book();
+        compile_book(pos);
 }
 
 void reset_console_book_state() {

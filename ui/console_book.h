@@ -2,6 +2,8 @@
 // beside the program.
 #pragma once
 
+#include "book/engine.h"
+
 // Set by the programs' entry points: a start in a directory without a book may use the
 // book.txt beside the program. Off in tests and fuzzers, which use the current directory
 // only.
@@ -12,6 +14,6 @@ extern bool book_beside_program;
 // book_beside_program set), the book.txt beside the program is compiled into a private
 // file that vanishes with the program: nothing is written beside the program, which may be
 // shared or read-only, and no compiled book there can grow stale.
-void prepare_console_book();
+void prepare_console_book(Engine &pos);
 
 void reset_console_book_state();

@@ -20,16 +20,17 @@ const char *picture_of(int entry) {
 
 } // namespace
 
-void print_board() {
+void print_board(Engine &pos) {
     // Rows 10 (squares 100..109) down to 1 (10..19), columns 0..9: at most 200 characters.
     char picture[256];
     int n = 0;
     for (int row = 10; row >= 1; --row) {
         for (int column = 0; column <= 9; ++column) {
-            for (const char *p = picture_of(board[row * 10 + column]); *p; ++p) picture[n++] = *p;
+            for (const char *p = picture_of(pos.board[row * 10 + column]); *p; ++p)
+                picture[n++] = *p;
         }
         picture[n++] = '\n';
     }
     picture[n] = '\0';
-    print("%s", picture);
+    print(pos, "%s", picture);
 }

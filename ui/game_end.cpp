@@ -9,16 +9,16 @@
 #include "ui/pgn.h"
 #include "ui/record.h"
 
-void end_game_and_save() {
+void end_game_and_save(Engine &pos) {
     // The files of the game, each written whole or reported on standard error: the record
     // chess.txt, and beside it the same game as standard PGN, chess.pgn.
-    write_record_file();
-    write_pgn_file();
+    write_record_file(pos);
+    write_pgn_file(pos);
     end_program(0);
 }
 
-void end_game_if_stop_requested() {
-    if (stop_requested()) end_game_and_save();
+void end_game_if_stop_requested(Engine &pos) {
+    if (stop_requested()) end_game_and_save(pos);
 }
 
 void report_write_error(const char *file_name, int error) {

@@ -42,10 +42,10 @@ constexpr HumanCastling human_castlings[4] = {
     {CASTLE_D8_B8, 94, 91, {92, 93, 0}},
 };
 
-bool castling_open(const HumanCastling &c) {
-    if (board[c.king] != BLACK_KING || board[c.rook] != BLACK_ROOK) return false;
+bool castling_open(Engine &pos, const HumanCastling &c) {
+    if (pos.board[c.king] != BLACK_KING || pos.board[c.rook] != BLACK_ROOK) return false;
     for (int s : c.empty)
-        if (s != 0 && board[s] != 0) return false;
+        if (s != 0 && pos.board[s] != 0) return false;
     return true;
 }
 
@@ -57,9 +57,9 @@ void reset_move_entry_state() {
     human_legal_count = 0;
 }
 
-bool handle_command(const char *text) {
+bool handle_command(Engine &pos, const char *text) {
     // exit and quit, whatever follows them, write the record and end the program.
-    if (starts_with(text, "exit") || starts_with(text, "quit")) end_game_and_save();
+    if (starts_with(text, "exit") || starts_with(text, "quit")) end_game_and_save(pos);
     if (!starts_with(text, "help")) return false;
     print_always("\nEnter moves in algebraic notation, e.g e2e4\n");
     print_always("For kingside castling, enter O-O\n");
@@ -72,32 +72,32 @@ bool handle_command(const char *text) {
     return true;
 }
 
-void build_human_legal_moves() {
+void build_human_legal_moves(Engine &pos) {
     // 1. Black's full list of the current position, in generation order.
-    rebuild_piece_lists();
-    generate_black_moves();
+    rebuild_piece_lists(pos);
+    generate_black_moves(pos);
     human_legal_count = 0;
-    int first = ply * MOVE_ROW_SIZE;
-    for (int i = first; i <= black_move_end && i < first + MOVE_ROW_SIZE; ++i) {
+    int first = pos.ply * MOVE_ROW_SIZE;
+    for (int i = first; i <= pos.black_move_end && i < first + MOVE_ROW_SIZE; ++i) {
         if (i < 0 || i >= MOVE_STACK_SIZE) break;
-        human_legal_moves[human_legal_count++] = {move_from[i], move_to[i]};
+        human_legal_moves[human_legal_count++] = {pos.move_from[i], pos.move_to[i]};
     }
 
     // 2. The castlings whose squares allow them.
     for (const HumanCastling &c : human_castlings)
-        if (castling_open(c)) human_legal_moves[human_legal_count++] = {c.code, c.code};
+        if (castling_open(pos, c)) human_legal_moves[human_legal_count++] = {c.code, c.code};
 
     // 3. With the referee: only the moves it finds legal stay, and its captures en passant,
     // which the engine never generates, are added.
     if (!referee_holds_game) return;
     int kept = 0;
     for (int i = 0; i < human_legal_count; ++i)
-        if (referee_allows_human(human_legal_moves[i]))
+        if (referee_allows_human(pos, human_legal_moves[i]))
             human_legal_moves[kept++] = human_legal_moves[i];
     human_legal_count = kept;
     for (int i = 0; i < referee_legal.count && human_legal_count < HUMAN_LEGAL_MOVES_SIZE; ++i) {
         const ChessMove &m = referee_legal.moves[i];
-        if (m.flags & MOVE_EN_PASSANT) human_legal_moves[human_legal_count++] = engine_move(m);
+        if (m.flags & MOVE_EN_PASSANT) human_legal_moves[human_legal_count++] = engine_move(pos, m);
     }
 }
 
@@ -110,20 +110,20 @@ bool is_listed_human_move(Move move) {
     return false;
 }
 
-Move read_human_move(const char *text) {
+Move read_human_move(Engine &pos, const char *text) {
     // 1. The console's own reading, commands included, comes first.
-    human_move = parse_move_text(text);
+    human_move = parse_move_text(pos, text);
     if (is_legal_human_move()) return human_move;
     // 2. Otherwise the move as people type it: SAN, long algebraic, capitals.
     Move typed;
-    if (referee_reads_human_move(text, typed)) human_move = typed;
+    if (referee_reads_human_move(pos, text, typed)) human_move = typed;
     return human_move;
 }
 
-const char *human_move_record_text(Move move, char (&text)[RECORD_TEXT_SIZE]) {
-    std::snprintf(text, sizeof text, "%s", move_to_text(move.from, move.to));
+const char *human_move_record_text(Engine &pos, Move move, char (&text)[RECORD_TEXT_SIZE]) {
+    std::snprintf(text, sizeof text, "%s", move_to_text(pos, move.from, move.to));
     ChessMove real;
-    if (!referee_human_move(move, real) || real.promotion == 0) return text;
+    if (!referee_human_move(pos, move, real) || real.promotion == 0) return text;
     char letter = 0;
     switch (kind_of(real.promotion)) {
     case PieceKind::Rook: letter = 'r'; break;

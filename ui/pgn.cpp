@@ -60,10 +60,10 @@ void format_date(char *text, int size) {
                   parts.tm_mon + 1, parts.tm_mday);
 }
 
-void write_tags(std::FILE *file, int &error, const char *result) {
+void write_tags(Engine &pos, std::FILE *file, int &error, const char *result) {
     char date[32];
     format_date(date, sizeof date);
-    const bool program_white = program_side() == Side::White;
+    const bool program_white = program_side(pos) == Side::White;
     write_formatted(file, error, "[Event \"Casual game\"]\n[Site \"%s\"]\n[Date \"%s\"]\n", UNKNOWN,
                     date);
     write_formatted(file, error, "[Round \"-\"]\n[White \"%s\"]\n[Black \"%s\"]\n",
@@ -108,7 +108,7 @@ void remove_older_file(const char *name) {
 
 } // namespace
 
-void write_pgn_file() {
+void write_pgn_file(Engine &pos) {
     // No game to write: one that ended before its position was settled (at the start-up
     // questions) silently, one that began outside the rules with a message. Either way the
     // chess.txt just written is this game's, and an older chess.pgn beside it goes.
@@ -128,7 +128,7 @@ void write_pgn_file() {
     }
     int error = 0; // the first write error
     const char *result = game_result_pgn(game_is_over() ? game_result : GameResult::InPlay);
-    write_tags(file, error, result);
+    write_tags(pos, file, error, result);
     write_moves(file, error, result);
     int closing = close_written_file(file);
     if (error == 0) error = closing;

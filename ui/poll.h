@@ -1,6 +1,7 @@
 // Thinking on the human's time: the assumed move, the search poll, and its restore.
 #pragma once
 
+#include "book/engine.h"
 #include "core/board.h"
 
 extern Move assumed_move;         // the human move the program expects; 0/0 none
@@ -9,14 +10,14 @@ extern int assumed_to_piece;      // board entry of the assumed move's to-square
 extern unsigned char poll_count;  // +16 per poll of the program's own search
 extern int choosing_assumed_move; // 1 while choose_assumed_move runs (game loop)
 
-void choose_assumed_move();
+void choose_assumed_move(Engine &pos);
 // The console's search poll: the generators' poll hook, called at the end of every
 // generate_white_quiet.
-void search_poll();
-void restore_assumed_move();
+void search_poll(Engine &pos);
+void restore_assumed_move(Engine &pos);
 // The console's poll inside long capture searches: polls as the search would, and keeps time
 // in the small searches of choose_assumed_move too.
-void capture_search_poll();
+void capture_search_poll(Engine &pos);
 
 // The console's hook of the root search on the human's time: at its deepest iteration it
 // says so and forgets the human's move. The root's other hook, a prompt after a search

@@ -1,4 +1,4 @@
-// The console program as a whole: its reset and the hooks it installs in the engine.
+// The console program as a whole: its reset and the front end it installs in the engine.
 #include "ui/program_state.h"
 
 #include "book/engine.h"
@@ -15,8 +15,8 @@
 #include "ui/record.h"
 #include "ui/referee.h"
 
-void reset_program_state() {
-    reset_engine_state();
+void reset_program_state(Engine &pos) {
+    reset_engine_state(pos);
     reset_record_state();
     reset_move_entry_state();
     reset_poll_state();
@@ -24,14 +24,25 @@ void reset_program_state() {
     reset_console_book_state();
     reset_signal_state();
     reset_referee_state();
-    install_console_hooks();
+    install_console_hooks(pos);
 }
 
-void install_console_hooks() {
-    move_text_command = handle_command;
-    book_probe = probe_book;
-    search_poll_hook = search_poll;
-    capture_search_poll_hook = capture_search_poll;
-    show_root_position = print_board;
-    quiet_depth_limit_reached = end_quiet_search_at_depth_limit;
+bool ConsoleFrontEnd::move_text_command(const char *text) { return handle_command(*engine, text); }
+void ConsoleFrontEnd::search_poll() { ::search_poll(*engine); }
+void ConsoleFrontEnd::capture_search_poll() { ::capture_search_poll(*engine); }
+int ConsoleFrontEnd::book_probe(Move &chosen) { return probe_book(*engine, chosen); }
+void ConsoleFrontEnd::show_root_position() { print_board(*engine); }
+void ConsoleFrontEnd::quiet_depth_limit_reached() { end_quiet_search_at_depth_limit(); }
+
+namespace {
+
+ConsoleFrontEnd console_front_end; // the front end of the program's one engine
+
+} // namespace
+
+void install_console_hooks(Engine &pos) {
+    auto *installed = dynamic_cast<ConsoleFrontEnd *>(pos.front_end);
+    if (installed != nullptr && installed->engine == &pos) return;
+    console_front_end.engine = &pos;
+    pos.front_end = &console_front_end;
 }

@@ -45,8 +45,8 @@ void store_human_move_text(int n, const char *text) {
     if (n >= 0 && n < HUMAN_ENTRIES) store(human_move_text[n], text);
 }
 
-void write_record_file() {
-    print("Writing moves to file \"chess.txt\"\n");
+void write_record_file(Engine &pos) {
+    print(pos, "Writing moves to file \"chess.txt\"\n");
     std::FILE *file = open_regular_for_writing(RECORD_FILE_NAME);
     if (file == nullptr) {
         print_error("Couldn't open file \"chess.txt\" for writing!\n");
@@ -55,7 +55,7 @@ void write_record_file() {
 
     // The tag lines; the program's name stands at the colour it plays.
     int error = 0; // the first write error
-    bool program_white = computer_colour == 1;
+    bool program_white = pos.computer_colour == 1;
     write_formatted(file, error, "[Event \"\"]\n[Site  \"\"]\n[Date \"\"]\n");
     if (program_white)
         write_formatted(file, error, "[White \"Corvida v%s\"]\n[Black \"\"]\n", CORVIDA_VERSION);
@@ -64,7 +64,7 @@ void write_record_file() {
     write_formatted(file, error, "[Result \"\"]\n");
 
     // One line per move number, White's text first; the bound stays inside both arrays.
-    int last = move_number < LAST_RECORDED_MOVE ? move_number : LAST_RECORDED_MOVE;
+    int last = pos.move_number < LAST_RECORDED_MOVE ? pos.move_number : LAST_RECORDED_MOVE;
     for (int i = 1; i <= last; ++i) {
         const char *white = program_white ? computer_move_text[i] : human_move_text[i];
         const char *black = program_white ? human_move_text[i] : computer_move_text[i];

@@ -1,6 +1,8 @@
 // The game record: the move texts of both sides and the file "chess.txt".
 #pragma once
 
+#include "book/engine.h"
+
 // The game ends after the program's 512th move (and the human's reply to it): the record
 // holds that many program moves.
 constexpr int LAST_GAME_MOVE = 512;
@@ -16,6 +18,6 @@ void store_computer_move_text(int n, const char *text);
 void store_human_move_text(int n, const char *text);
 // Writes "chess.txt" (end_game_and_save calls it); a file that cannot be opened, or is no
 // regular file, or fails a write, is reported on standard error.
-void write_record_file();
+void write_record_file(Engine &pos);
 
 void reset_record_state();

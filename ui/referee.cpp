@@ -27,10 +27,10 @@ constexpr bool is_last_rank(int real) { return real / 10 == 2 || real / 10 == 9;
 // The referee's legal twin of a move of the side to move, with its flags: the engine Move
 // of that side (a castling code of its own, or squares) on the real board, a pawn reaching
 // the last rank promoting to promotion.
-bool legal_twin(bool program, Move move, PieceKind promotion, ChessMove &real) {
+bool legal_twin(Engine &pos, bool program, Move move, PieceKind promotion, ChessMove &real) {
     if (!referee_holds_game) return false;
-    if ((referee_position.side_to_move == program_side()) != program) return false;
-    const ChessMove m = real_move_of(referee_position, move, computer_colour, promotion);
+    if ((referee_position.side_to_move == program_side(pos)) != program) return false;
+    const ChessMove m = real_move_of(referee_position, move, pos.computer_colour, promotion);
     if (m.from == 0) return false;
     for (int i = 0; i < referee_legal.count; ++i) {
         const ChessMove &legal = referee_legal.moves[i];
@@ -91,29 +91,29 @@ GameResult result_of_position() {
 }
 
 // The legal moves, the result and the program's castling wings of the position now.
-void settle_referee() {
+void settle_referee(Engine &pos) {
     generate_legal_moves(referee_position, referee_legal);
     game_result = result_of_position();
-    const bool white = program_side() == Side::White;
+    const bool white = program_side(pos) == Side::White;
     const int short_right = white ? WHITE_KING_SIDE : BLACK_KING_SIDE;
     const int long_right = white ? WHITE_QUEEN_SIDE : BLACK_QUEEN_SIDE;
-    castling_wings = ((referee_position.castling & short_right) ? CASTLE_SHORT_WING : 0) |
-                     ((referee_position.castling & long_right) ? CASTLE_LONG_WING : 0);
+    pos.castling_wings = ((referee_position.castling & short_right) ? CASTLE_SHORT_WING : 0) |
+                         ((referee_position.castling & long_right) ? CASTLE_LONG_WING : 0);
 }
 
-void rewind_to(int plies) {
+void rewind_to(Engine &pos, int plies) {
     if (plies < 0) plies = 0;
     if (plies > referee_ply_count) plies = referee_ply_count;
     referee_position = referee_start;
     for (int i = 0; i < plies; ++i) play_move(referee_position, referee_moves[i]);
     referee_ply_count = plies;
-    settle_referee();
+    settle_referee(pos);
 }
 
 } // namespace
 
-Side program_side() { return computer_colour == 2 ? Side::Black : Side::White; }
-Side human_side() { return opponent(program_side()); }
+Side program_side(Engine &pos) { return pos.computer_colour == 2 ? Side::Black : Side::White; }
+Side human_side(Engine &pos) { return opponent(program_side(pos)); }
 
 void reset_referee_state() {
     referee_holds_game = 0;
@@ -129,21 +129,22 @@ void reset_referee_state() {
     referee_refused_program_moves = 0;
 }
 
-void referee_start_game() {
+void referee_start_game(Engine &pos) {
     ChessPosition p;
     clear_position(p);
-    read_engine_board(p, board, computer_colour);
-    const bool human_first = (computer_colour == 2) == (move_number % 2 == 0);
-    p.side_to_move = human_first ? human_side() : program_side();
+    read_engine_board(p, pos.board, pos.computer_colour);
+    const bool human_first = (pos.computer_colour == 2) == (pos.move_number % 2 == 0);
+    p.side_to_move = human_first ? human_side(pos) : program_side(pos);
     // The record's line of the first move: the human's reply to the program's move n is on
     // line n when the program plays White, every other first move on line move_number + 1.
-    p.fullmove_number = computer_colour == 1 && human_first ? move_number : move_number + 1;
+    p.fullmove_number =
+        pos.computer_colour == 1 && human_first ? pos.move_number : pos.move_number + 1;
     if (p.fullmove_number < 1) p.fullmove_number = 1;
     p.castling = ALL_CASTLING_RIGHTS;
-    referee_start_from(p);
+    referee_start_from(pos, p);
 }
 
-void referee_start_from(const ChessPosition &position) {
+void referee_start_from(Engine &pos, const ChessPosition &position) {
     referee_started = true;
     referee_holds_game = 0;
     referee_ply_count = 0;
@@ -151,62 +152,64 @@ void referee_start_from(const ChessPosition &position) {
     game_result = GameResult::InPlay;
     ChessPosition p = position;
     if (!hold_position(p)) {
-        castling_wings = BOTH_CASTLING_WINGS;
+        pos.castling_wings = BOTH_CASTLING_WINGS;
         return;
     }
     referee_start = referee_position = p;
     referee_identities[0] = position_identity(p);
     referee_holds_game = 1;
-    settle_referee();
+    settle_referee(pos);
 }
 
-void referee_note_snapshot(int history_count_before) {
+void referee_note_snapshot(Engine &pos, int history_count_before) {
     // The history dropped its oldest snapshot: drop its plies too.
     if (history_count_before >= POSITION_HISTORY_KEPT) {
         for (int i = 1; i < POSITION_HISTORY_KEPT; ++i)
             referee_snapshot_plies[i] = referee_snapshot_plies[i + 1];
     }
-    const int i = position_history_count;
+    const int i = pos.position_history_count;
     if (i >= 0 && i < POSITION_HISTORY_ENTRIES) referee_snapshot_plies[i] = referee_ply_count;
 }
 
-void referee_rewind_to_snapshot() {
+void referee_rewind_to_snapshot(Engine &pos) {
     if (!referee_holds_game) return;
-    const int i = position_history_count;
+    const int i = pos.position_history_count;
     if (i < 0 || i >= POSITION_HISTORY_ENTRIES) return;
-    rewind_to(referee_snapshot_plies[i]);
+    rewind_to(pos, referee_snapshot_plies[i]);
 }
 
-bool referee_human_move(Move move, ChessMove &real) {
-    return legal_twin(false, move, kind_of(promotion_piece), real);
+bool referee_human_move(Engine &pos, Move move, ChessMove &real) {
+    return legal_twin(pos, false, move, kind_of(pos.promotion_piece), real);
 }
 
-bool referee_program_move(Move move, ChessMove &real) {
-    return legal_twin(true, move, PieceKind::Queen, real);
+bool referee_program_move(Engine &pos, Move move, ChessMove &real) {
+    return legal_twin(pos, true, move, PieceKind::Queen, real);
 }
 
-Move engine_move(ChessMove real) { return engine_move_of(referee_position, real, computer_colour); }
+Move engine_move(Engine &pos, ChessMove real) {
+    return engine_move_of(referee_position, real, pos.computer_colour);
+}
 
-void referee_play(ChessMove real) {
+void referee_play(Engine &pos, ChessMove real) {
     if (!referee_holds_game || referee_ply_count >= REFEREE_PLIES) return;
     referee_moves[referee_ply_count++] = real;
     play_move(referee_position, real);
     referee_identities[referee_ply_count] = position_identity(referee_position);
-    settle_referee();
+    settle_referee(pos);
 }
 
-bool referee_allows_human(Move move) {
+bool referee_allows_human(Engine &pos, Move move) {
     ChessMove real;
-    return legal_twin(false, move, PieceKind::Queen, real);
+    return legal_twin(pos, false, move, PieceKind::Queen, real);
 }
 
-bool referee_reads_human_move(const char *text, Move &move) {
-    if (!referee_holds_game || text == nullptr || referee_position.side_to_move != human_side())
+bool referee_reads_human_move(Engine &pos, const char *text, Move &move) {
+    if (!referee_holds_game || text == nullptr || referee_position.side_to_move != human_side(pos))
         return false;
     ChessMove real;
     if (read_move_text(referee_position, text, real) != MoveReading::Legal) return false;
-    move = engine_move(real);
-    promotion_piece =
+    move = engine_move(pos, real);
+    pos.promotion_piece =
         real.promotion != 0 ? code_of_kind(Side::Black, kind_of(real.promotion)) : BLACK_QUEEN;
     return true;
 }
@@ -237,9 +240,9 @@ const char *game_result_pgn(GameResult result) {
     }
 }
 
-bool referee_matches_board() {
+bool referee_matches_board(Engine &pos) {
     if (!referee_holds_game) return true;
     ChessPosition p = referee_position;
-    read_engine_board(p, board, computer_colour);
+    read_engine_board(p, pos.board, pos.computer_colour);
     return std::memcmp(p.board, referee_position.board, sizeof p.board) == 0;
 }

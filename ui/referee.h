@@ -3,6 +3,7 @@
 // knows when the game is over; the PGN is written from its moves.
 #pragma once
 
+#include "book/engine.h"
 #include "core/board.h"
 #include "core/game_end.h"
 #include "core/history.h"
@@ -42,39 +43,39 @@ extern GameResult game_result;      // how the game stands in referee_position
 extern int referee_refused_program_moves;
 
 // The real colour of each side of the game.
-Side program_side();
-Side human_side();
+Side program_side(Engine &pos);
+Side human_side(Engine &pos);
 
 // Starts the referee from the engine's board as the game begins: the side to move by the
 // parity of move_number, the castling rights that the kings and rooks on their squares allow,
 // and the full-move number of the record's first line. Sets referee_holds_game.
-void referee_start_game();
+void referee_start_game(Engine &pos);
 // Starts the referee from a position of the real board (the engine's board must hold the
 // same): its rights are kept where its kings and rooks allow them, its en-passant square and
 // clocks as they are. referee_holds_game says whether it could.
-void referee_start_from(const ChessPosition &position);
+void referee_start_from(Engine &pos, const ChessPosition &position);
 // Notes the plies of the snapshot just recorded; history_count_before is the history's count
 // before record_position, which drops the oldest snapshot when the history is full.
-void referee_note_snapshot(int history_count_before);
+void referee_note_snapshot(Engine &pos, int history_count_before);
 // After a take-back: the game's moves up to the current snapshot of the history.
-void referee_rewind_to_snapshot();
+void referee_rewind_to_snapshot(Engine &pos);
 
 // The real move of a human Move (castling code or squares, promotion_piece for a pawn on the
 // last rank) when it is legal; false otherwise.
-bool referee_human_move(Move move, ChessMove &real);
+bool referee_human_move(Engine &pos, Move move, ChessMove &real);
 // The same for the program's Move (castling codes 129..132, a pawn promotes to a queen).
-bool referee_program_move(Move move, ChessMove &real);
+bool referee_program_move(Engine &pos, Move move, ChessMove &real);
 // The engine's Move of a legal real move of the referee's position, the human's or the
 // program's: its castling code, or its squares.
-Move engine_move(ChessMove real);
+Move engine_move(Engine &pos, ChessMove real);
 // Plays a legal real move on the referee's position.
-void referee_play(ChessMove real);
+void referee_play(Engine &pos, ChessMove real);
 
 // True when the human's Move is among the legal moves, whatever piece a pawn promotes to.
-bool referee_allows_human(Move move);
+bool referee_allows_human(Engine &pos, Move move);
 // Reads a typed text as the rules read moves (SAN, long algebraic, coordinates in either
 // case): on a legal move of the human sets move and promotion_piece and returns true.
-bool referee_reads_human_move(const char *text, Move &move);
+bool referee_reads_human_move(Engine &pos, const char *text, Move &move);
 
 // True when the side to move is in check.
 bool referee_in_check();
@@ -86,6 +87,6 @@ const char *game_result_text(GameResult result);
 const char *game_result_pgn(GameResult result);
 
 // True when the referee's placement is the engine board's (for tests and checks).
-bool referee_matches_board();
+bool referee_matches_board(Engine &pos);
 
 void reset_referee_state();

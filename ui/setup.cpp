@@ -22,7 +22,7 @@ constexpr int HIGHEST_MOVE_NUMBER = LAST_GAME_MOVE - 1; // the record holds 512 
 
 // Internal piece code for a real colour letter ('w' or 'b') and a piece letter, or 0 for an
 // unknown answer. The pieces of the program's colour get the internal White codes.
-int answer_code(char colour, char piece) {
+int answer_code(Engine &pos, char colour, char piece) {
     static constexpr char letters[] = "rnbqkp";
     // Indexed by the piece letter's position in letters.
     static constexpr int white_codes[6] = {WHITE_ROOK,  WHITE_KNIGHT, WHITE_BISHOP,
@@ -33,16 +33,16 @@ int answer_code(char colour, char piece) {
     const char *found = piece ? std::strchr(letters, piece) : nullptr;
     if (!found) return 0;
     int index = static_cast<int>(found - letters);
-    bool programs_piece = (colour == 'w') == (computer_colour == 1);
+    bool programs_piece = (colour == 'w') == (pos.computer_colour == 1);
     return programs_piece ? white_codes[index] : black_codes[index];
 }
 
 // Reads keys until 'y' or 'n'. A line end typed right behind the answer ("\n" or "\r\n")
 // is consumed with it, so that a script's "n\n" answers like a single key press.
-int read_yes_no() {
+int read_yes_no(Engine &pos) {
     int key;
     do {
-        key = read_input_key();
+        key = read_input_key(pos);
         if (key < 0) end_program(0);
     } while (key != 'y' && key != 'n');
     if (console->peek_key() == '\r') console->read_key();
@@ -51,74 +51,76 @@ int read_yes_no() {
 }
 
 // Asks for one square until the answer is empty or two characters long.
-void ask_square(int square) {
-    put_on_square(square, 0);
+void ask_square(Engine &pos, int square) {
+    put_on_square(pos, square, 0);
     char answer[ANSWER_BUFFER_SIZE];
     for (;;) {
-        print("Piece for square %s\b\b ? e.g. wr, bb, bk\n", move_to_text(square, square));
-        read_input_line(answer, sizeof answer);
+        print(pos, "Piece for square %s\b\b ? e.g. wr, bb, bk\n",
+              move_to_text(pos, square, square));
+        read_input_line(pos, answer, sizeof answer);
         std::size_t length = std::strlen(answer);
         if (length == 0) return;
         if (length == 2) {
-            put_on_square(square, answer_code(answer[0], answer[1]));
+            put_on_square(pos, square, answer_code(pos, answer[0], answer[1]));
             return;
         }
-        print("eh?\n");
+        print(pos, "eh?\n");
     }
 }
 
 } // namespace
 
-bool set_up_position() {
-    print("Setup a position? (y/n)\n");
-    if (read_yes_no() == 'n') return false;
-    print(computer_colour == 1 ? "computer is playing white\n" : "computer is playing black\n");
+bool set_up_position(Engine &pos) {
+    print(pos, "Setup a position? (y/n)\n");
+    if (read_yes_no(pos) == 'n') return false;
+    print(pos,
+          pos.computer_colour == 1 ? "computer is playing white\n" : "computer is playing black\n");
 
     // Real a1, b1, ..., h8: internal 21 upwards, or 98 downwards on the turned board.
     for (int i = 21; i <= 98; ++i) {
-        int square = computer_colour == 2 ? 119 - i : i;
-        if (!is_playing_square(square) || board[square] == OFF_BOARD) continue;
-        ask_square(square);
+        int square = pos.computer_colour == 2 ? 119 - i : i;
+        if (!is_playing_square(square) || pos.board[square] == OFF_BOARD) continue;
+        ask_square(pos, square);
     }
 
-    print("Computer to move first? (y/n)\n");
-    int program_first = read_yes_no() == 'y';
+    print(pos, "Computer to move first? (y/n)\n");
+    int program_first = read_yes_no(pos) == 'y';
     // By the parity rule the program moves first on an even number when it plays White.
-    move_number = (program_first == (computer_colour == 1)) ? 20 : 21;
+    pos.move_number = (program_first == (pos.computer_colour == 1)) ? 20 : 21;
 
-    print("Enter move number\n");
+    print(pos, "Enter move number\n");
     char answer[ANSWER_BUFFER_SIZE];
-    read_input_line(answer, sizeof answer);
+    read_input_line(pos, answer, sizeof answer);
     int entered = leading_integer(answer);
     // Into 0..511 with the parity of the number entered, which decides who moves first.
     if (entered < 0) entered = entered & 1;
     if (entered > HIGHEST_MOVE_NUMBER) entered = HIGHEST_MOVE_NUMBER - 1 + (entered & 1);
-    move_number = entered;
+    pos.move_number = entered;
     return true;
 }
 
-const char *unplayable_position_reason() {
+const char *unplayable_position_reason(Engine &pos) {
     ChessPosition p;
     clear_position(p);
-    read_engine_board(p, board, computer_colour);
-    const bool human_first = (computer_colour == 2) == (move_number % 2 == 0);
-    const bool white_first = human_first == (computer_colour == 2);
+    read_engine_board(p, pos.board, pos.computer_colour);
+    const bool human_first = (pos.computer_colour == 2) == (pos.move_number % 2 == 0);
+    const bool white_first = human_first == (pos.computer_colour == 2);
     p.side_to_move = white_first ? Side::White : Side::Black;
     p.castling = ALL_CASTLING_RIGHTS;
     return settle_position(p);
 }
 
-void set_up_playable_position() {
+void set_up_playable_position(Engine &pos) {
     // What the dialogue may change, as start-up left it.
     int saved_board[BOARD_SIZE];
-    std::memcpy(saved_board, board, sizeof saved_board);
-    const int saved_move_number = move_number;
-    while (set_up_position()) {
-        const char *reason = unplayable_position_reason();
+    std::memcpy(saved_board, pos.board, sizeof saved_board);
+    const int saved_move_number = pos.move_number;
+    while (set_up_position(pos)) {
+        const char *reason = unplayable_position_reason(pos);
         if (reason == nullptr) return;
-        print("This position cannot be played: %s.\n", reason);
+        print(pos, "This position cannot be played: %s.\n", reason);
         for (int s = 0; s < BOARD_SIZE; ++s)
-            if (is_playing_square(s)) put_on_square(s, saved_board[s]);
-        move_number = saved_move_number;
+            if (is_playing_square(s)) put_on_square(pos, s, saved_board[s]);
+        pos.move_number = saved_move_number;
     }
 }

@@ -11,6 +11,7 @@
 #include "movegen/movestack.h"
 #include "search/root.h"
 #include "tests/core/rules_fixture.h"
+#include "tests/support/test_engine.h"
 #include "ui/program_state.h"
 
 namespace {
@@ -32,17 +33,17 @@ constexpr int SUITE_SIZE = bench::DEFAULT_SUITE_SIZE;
 constexpr long long SUITE_NODES_AT_DEPTH_6 = 829453;
 
 class BenchTest : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
-    void SetUp() override { reset_program_state(); }
-    void TearDown() override {
-        bench::report_line = nullptr;
-        bench::stop_requested = nullptr;
-    }
+    void SetUp() override { reset_program_state(pos); }
 };
 
 TEST_F(BenchTest, SuiteNodeCountIsTheSearchSignature) {
     EXPECT_GE(SUITE_SIZE, 12);
-    const bench::RunResult totals = bench::run(bench::DEFAULT_SUITE, SUITE_SIZE, 6);
+    const bench::RunResult totals = bench::run(pos, bench::DEFAULT_SUITE, SUITE_SIZE, 6, {});
     EXPECT_EQ(totals.nodes, SUITE_NODES_AT_DEPTH_6);
     EXPECT_EQ(totals.refused, nullptr);
     EXPECT_FALSE(totals.stopped);
@@ -52,7 +53,7 @@ TEST_F(BenchTest, SuiteNodeCountIsTheSearchSignature) {
 TEST_F(BenchTest, RefusedFenEndsTheRun) {
     const char *fens[] = {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "8/8/8/8/8/8/8/8 w - - 0 1",
                           "4k3/8/8/8/8/8/8/4K3 w - - 0 1"};
-    const bench::RunResult totals = bench::run(fens, 3, 2);
+    const bench::RunResult totals = bench::run(pos, fens, 3, 2, {});
     EXPECT_STREQ(totals.refused, "White must have exactly one king");
     EXPECT_EQ(totals.refused_index, 1);
 }
@@ -69,7 +70,7 @@ TEST_F(BenchTest, PositionsOfAnyMaterialAreSearched) {
     };
     for (const char *fen : fens) {
         SCOPED_TRACE(fen);
-        const bench::RunResult totals = bench::run(&fen, 1, 3);
+        const bench::RunResult totals = bench::run(pos, &fen, 1, 3, {});
         EXPECT_EQ(totals.refused, nullptr);
         ChessMoveList legal;
         if (generate_legal_moves(position_of(fen), legal) > 0) { EXPECT_GT(totals.nodes, 0); }
@@ -84,9 +85,8 @@ bool stop_after_polls() { return --polls_left < 0; }
 
 TEST_F(BenchTest, ReportsEachPositionItsIterationsAndItsMoveAndStopsOnRequest) {
     reported.clear();
-    bench::report_line = keep_line;
     const char *fen = "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1";
-    bench::run(&fen, 1, 2);
+    bench::run(pos, &fen, 1, 2, {keep_line, nullptr});
     ASSERT_EQ(reported.size(), 4u);
     EXPECT_EQ(reported[0], std::string("position 1 ") + fen);
     EXPECT_EQ(reported[1].rfind("depth 1 score ", 0), 0u);
@@ -95,10 +95,8 @@ TEST_F(BenchTest, ReportsEachPositionItsIterationsAndItsMoveAndStopsOnRequest) {
     // A stop in the middle of the suite's first search ends the run there.
     reported.clear();
     polls_left = 50;
-    bench::stop_requested = stop_after_polls;
-    const bench::RunResult totals = bench::run(bench::DEFAULT_SUITE, SUITE_SIZE, 20);
-    bench::stop_requested = nullptr;
-    bench::report_line = nullptr;
+    const bench::RunResult totals =
+        bench::run(pos, bench::DEFAULT_SUITE, SUITE_SIZE, 20, {keep_line, stop_after_polls});
     EXPECT_TRUE(totals.stopped);
     EXPECT_EQ(reported.front(), std::string("position 1 ") + bench::DEFAULT_SUITE[0]);
     EXPECT_EQ(reported.back().rfind("bestmove ", 0), 0u);
@@ -108,12 +106,12 @@ TEST_F(BenchTest, ReportsEachPositionItsIterationsAndItsMoveAndStopsOnRequest) {
 TEST_F(BenchTest, BlackToMoveTurnsTheBoardAndGivesTheProgramTheWhiteCodes) {
     const ChessPosition start =
         position_of("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
-    bench::set_up_fen(start);
-    EXPECT_EQ(computer_colour, 2);
+    bench::set_up_fen(pos, start);
+    EXPECT_EQ(pos.computer_colour, 2);
     int from_fen[BOARD_SIZE];
-    std::memcpy(from_fen, board, sizeof board);
-    set_up_initial_position(); // the same position as start-up sets it up for Black
-    for (int s = 0; s < BOARD_SIZE; ++s) EXPECT_EQ(from_fen[s], board[s]) << "square " << s;
+    std::memcpy(from_fen, pos.board, sizeof pos.board);
+    set_up_initial_position(pos); // the same position as start-up sets it up for Black
+    for (int s = 0; s < BOARD_SIZE; ++s) EXPECT_EQ(from_fen[s], pos.board[s]) << "square " << s;
     EXPECT_EQ(from_fen[24], WHITE_KING);
 }
 
@@ -139,10 +137,10 @@ TEST_F(BenchTest, CastlingRightsOfTheProgramsSideBecomeItsWings) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fen);
-        bench::set_up_fen(position_of(c.fen));
-        EXPECT_EQ(computer_colour, c.colour);
-        EXPECT_EQ(castling_allowed, c.allowed);
-        EXPECT_EQ(castling_wings, c.wings);
+        bench::set_up_fen(pos, position_of(c.fen));
+        EXPECT_EQ(pos.computer_colour, c.colour);
+        EXPECT_EQ(pos.castling_allowed, c.allowed);
+        EXPECT_EQ(pos.castling_wings, c.wings);
     }
 }
 
@@ -150,9 +148,10 @@ TEST_F(BenchTest, ProgramPlayingBlackCastlesWithItsOwnCodes) {
     // Black to move with its king and rooks at home: the root list holds 131 and 132.
     Move castlings[2] = {};
     int found = 0;
-    bench::search_position(position_of("r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1"), 1);
-    for (int i = ROOT_FIRST; i <= root_last; ++i)
-        if (move_from[i] > OFF_BOARD && found < 2) castlings[found++] = {move_from[i], move_to[i]};
+    bench::search_position(pos, position_of("r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1"), 1);
+    for (int i = ROOT_FIRST; i <= pos.root_last; ++i)
+        if (pos.move_from[i] > OFF_BOARD && found < 2)
+            castlings[found++] = {pos.move_from[i], pos.move_to[i]};
     ASSERT_EQ(found, 2);
     for (Move m : castlings) {
         EXPECT_EQ(m.from, m.to);

@@ -6,6 +6,7 @@
 #include "platform/program_end.h"
 #include "platform/signals.h"
 #include "tests/book/book_fixture.h"
+#include "tests/support/test_engine.h"
 
 namespace book_test {
 namespace {
@@ -14,15 +15,15 @@ using MovePair = std::pair<const char *, const char *>;
 
 // The compiled book the program should write for lines of coordinate moves, found by playing
 // the squares directly on a fresh initial position; leaves the board after the last line.
-std::string expected_book(int colour, const std::vector<MovePair> &lines) {
-    set_up_initial_position();
+std::string expected_book(Engine &pos, int colour, const std::vector<MovePair> &lines) {
+    set_up_initial_position(pos);
     std::string book;
     for (const auto &[white, black] : lines) {
         const std::string w(white), b(black);
-        if (colour == 1) book += board_key() + "\n" + w + "\n";
-        play_human_move(internal_square(white, colour), internal_square(white + 2, colour));
-        if (colour != 1) book += board_key() + "\n" + b + "\n";
-        play_human_move(internal_square(black, colour), internal_square(black + 2, colour));
+        if (colour == 1) book += board_key(pos) + "\n" + w + "\n";
+        play_human_move(pos, internal_square(white, colour), internal_square(white + 2, colour));
+        if (colour != 1) book += board_key(pos) + "\n" + b + "\n";
+        play_human_move(pos, internal_square(black, colour), internal_square(black + 2, colour));
     }
     return book;
 }
@@ -39,7 +40,7 @@ class BookCompile : public BookFixture {
         std::filesystem::remove("book.w");
         std::filesystem::remove("book.b");
         scratch.write("book.txt", source);
-        compile_book();
+        compile_book(pos);
     }
 };
 
@@ -47,14 +48,14 @@ TEST_F(BookCompile, TwoLinesForBothColours) {
     for (int colour : {1, 2}) {
         SCOPED_TRACE(colour);
         compile(colour, "e2e4 e7e5\ng1f3 b8c6\n");
-        const std::vector<int> compiled_board = board_copy();
-        const std::string expected = expected_book(colour, two_lines);
+        const std::vector<int> compiled_board = board_copy(pos);
+        const std::string expected = expected_book(pos, colour, two_lines);
         EXPECT_EQ(scratch.read(compiled_name(colour)), expected);
         if (colour == 1) {
             EXPECT_EQ(expected.substr(0, 10), "384677552\n"); // the initial position's key
         }
         // The board stays where the last line left it.
-        EXPECT_EQ(compiled_board, board_copy());
+        EXPECT_EQ(compiled_board, board_copy(pos));
         EXPECT_EQ(scratch.read(compiled_name(3 - colour)), "<missing>");
     }
 }
@@ -62,20 +63,20 @@ TEST_F(BookCompile, TwoLinesForBothColours) {
 TEST_F(BookCompile, ExclamationLineRestartsFromTheInitialPosition) {
     compile(1, "e2e4 e7e5\n! second variation\ne2e4 c7c5\n");
     // The board holds 1. e2e4 c7c5 of the second variation only.
-    EXPECT_EQ(board[55], WHITE_PAWN);
-    EXPECT_EQ(board[63], BLACK_PAWN);
-    EXPECT_EQ(board[85], BLACK_PAWN);
-    EXPECT_EQ(board[65], 0);
+    EXPECT_EQ(pos.board[55], WHITE_PAWN);
+    EXPECT_EQ(pos.board[63], BLACK_PAWN);
+    EXPECT_EQ(pos.board[85], BLACK_PAWN);
+    EXPECT_EQ(pos.board[65], 0);
     // Both lines start from the initial position: its key appears twice.
-    set_up_initial_position();
-    const std::string initial_key = board_key();
+    set_up_initial_position(pos);
+    const std::string initial_key = board_key(pos);
     EXPECT_EQ(scratch.read("book.w"), initial_key + "\ne2e4\n" + initial_key + "\ne2e4\n");
 
     // A source that ends with "!" leaves the initial position.
     compile(1, "e2e4 e7e5\n!\n");
-    const std::vector<int> after = board_copy();
-    set_up_initial_position();
-    EXPECT_EQ(after, board_copy());
+    const std::vector<int> after = board_copy(pos);
+    set_up_initial_position(pos);
+    EXPECT_EQ(after, board_copy(pos));
 }
 
 TEST_F(BookCompile, CastlingWordsPlayTheCodesOfEachSide) {
@@ -138,27 +139,27 @@ TEST_F(BookCompile, CastlingWordsPlayTheCodesOfEachSide) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
         compile(c.colour, c.line);
-        for (const auto &[square, code] : c.squares) EXPECT_EQ(board[square], code) << square;
-        EXPECT_EQ(castling_allowed, 0); // the program's castling was played
-        const std::vector<int> compiled_board = board_copy();
+        for (const auto &[square, code] : c.squares) EXPECT_EQ(pos.board[square], code) << square;
+        EXPECT_EQ(pos.castling_allowed, 0); // the program's castling was played
+        const std::vector<int> compiled_board = board_copy(pos);
 
         // The key is taken before White's move as White, after the human's castling as Black.
-        set_up_initial_position();
-        if (c.colour == 2) play_human_move(c.human_code, c.human_code);
-        const std::string key = board_key();
+        set_up_initial_position(pos);
+        if (c.colour == 2) play_human_move(pos, c.human_code, c.human_code);
+        const std::string key = board_key(pos);
         const std::string word(c.line, std::string(c.line).find(' '));
         EXPECT_EQ(scratch.read(compiled_name(c.colour)), key + "\n" + word + "\n");
 
         // The same board comes from the codes themselves.
-        set_up_initial_position();
+        set_up_initial_position(pos);
         if (c.colour == 1) {
-            play_human_move(c.program_code, c.program_code);
-            play_human_move(c.human_code, c.human_code);
+            play_human_move(pos, c.program_code, c.program_code);
+            play_human_move(pos, c.human_code, c.human_code);
         } else {
-            play_human_move(c.human_code, c.human_code);
-            play_human_move(c.program_code, c.program_code);
+            play_human_move(pos, c.human_code, c.human_code);
+            play_human_move(pos, c.program_code, c.program_code);
         }
-        EXPECT_EQ(compiled_board, board_copy());
+        EXPECT_EQ(compiled_board, board_copy(pos));
     }
 }
 
@@ -167,29 +168,29 @@ TEST_F(BookCompile, ExistingCompiledBookIsNotRebuilt) {
     scratch.write("book.w", "12345\nsentinel\n");
     scratch.write("book.txt", "e2e4 e7e5\ng1f3 b8c6\n");
     set_up_tables(2);
-    compile_book();
-    const std::vector<int> compiled_board = board_copy();
-    EXPECT_EQ(scratch.read("book.b"), expected_book(2, two_lines));
+    compile_book(pos);
+    const std::vector<int> compiled_board = board_copy(pos);
+    EXPECT_EQ(scratch.read("book.b"), expected_book(pos, 2, two_lines));
     EXPECT_EQ(scratch.read("book.w"), "12345\nsentinel\n");
 
     // An existing "book.w" is left alone and the board is untouched.
     set_up_tables(1);
     scratch.write("book.w", "12345\nsentinel\n");
-    compile_book();
+    compile_book(pos);
     EXPECT_EQ(scratch.read("book.w"), "12345\nsentinel\n");
-    const std::vector<int> after = board_copy();
-    set_up_initial_position();
-    EXPECT_EQ(after, board_copy());
+    const std::vector<int> after = board_copy(pos);
+    set_up_initial_position(pos);
+    EXPECT_EQ(after, board_copy(pos));
     EXPECT_NE(after, compiled_board);
 }
 
 TEST_F(BookCompile, MissingSourceBuildsNothing) {
     set_up_tables(1);
-    compile_book();
+    compile_book(pos);
     EXPECT_EQ(scratch.read("book.w"), "<missing>");
-    const std::vector<int> after = board_copy();
-    set_up_initial_position();
-    EXPECT_EQ(after, board_copy());
+    const std::vector<int> after = board_copy(pos);
+    set_up_initial_position(pos);
+    EXPECT_EQ(after, board_copy(pos));
 }
 
 // A malformed line between two good ones writes no pair and leaves the board alone, so the
@@ -216,13 +217,13 @@ TEST_F(BookCompile, MalformedLinesAreSkipped) {
     };
     for (int colour : {1, 2}) {
         set_up_tables(colour);
-        const std::string expected = expected_book(colour, two_lines);
-        const std::vector<int> expected_board = board_copy();
+        const std::string expected = expected_book(pos, colour, two_lines);
+        const std::vector<int> expected_board = board_copy(pos);
         for (const std::string &line : malformed) {
             SCOPED_TRACE(std::to_string(colour) + ": " + line.substr(0, 20));
             compile(colour, "e2e4 e7e5\n" + line + "g1f3 b8c6\n");
             EXPECT_EQ(scratch.read(compiled_name(colour)), expected);
-            EXPECT_EQ(board_copy(), expected_board);
+            EXPECT_EQ(board_copy(pos), expected_board);
         }
     }
 }
@@ -250,7 +251,7 @@ TEST_F(BookCompile, LongLinesAreReadInPiecesAndPairsStayAligned) {
     for (int colour : {1, 2}) {
         SCOPED_TRACE(colour);
         set_up_tables(colour);
-        const std::vector<std::string> expected = lines_of(expected_book(colour, two_lines));
+        const std::vector<std::string> expected = lines_of(expected_book(pos, colour, two_lines));
         compile(colour, source);
         const std::vector<std::string> lines = lines_of(scratch.read(compiled_name(colour)));
         ASSERT_EQ(lines.size(), 4u);
@@ -264,7 +265,7 @@ TEST_F(BookCompile, LongLinesAreReadInPiecesAndPairsStayAligned) {
 
 TEST_F(BookCompile, BlackLineKeepsItsTailAndALastLineGetsItsNewline) {
     set_up_tables(2);
-    const std::vector<std::string> expected = lines_of(expected_book(2, two_lines));
+    const std::vector<std::string> expected = lines_of(expected_book(pos, 2, two_lines));
     compile(2, "e2e4 e7e5  ; the open game\ng1f3 b8c6");
     EXPECT_EQ(scratch.read("book.b"),
               expected[0] + "\ne7e5  ; the open game\n" + expected[2] + "\nb8c6\n");
@@ -276,10 +277,10 @@ TEST_F(BookCompile, AStopRequestLeavesNoCompiledBook) {
     set_up_tables(1);
     scratch.write("book.txt", "e2e4 e7e5\ng1f3 b8c6\n");
     request_stop(SIGINT);
-    compile_book();
+    compile_book(pos);
     EXPECT_EQ(scratch.read("book.w"), "<missing>");
     compile(1, "e2e4 e7e5\ng1f3 b8c6\n"); // the reset clears the request
-    EXPECT_EQ(scratch.read("book.w"), expected_book(1, two_lines));
+    EXPECT_EQ(scratch.read("book.w"), expected_book(pos, 1, two_lines));
 }
 
 TEST_F(BookCompile, ExitOrQuitLineEndsTheProgram) {
@@ -293,7 +294,7 @@ TEST_F(BookCompile, ExitOrQuitLineEndsTheProgram) {
         EXPECT_EQ(status, 0);
         EXPECT_NE(scratch.read("chess.txt"), "<missing>"); // the game record was written
         // The pairs written so far reach the file.
-        EXPECT_EQ(scratch.read("book.w"), expected_book(1, {{"e2e4", "e7e5"}}));
+        EXPECT_EQ(scratch.read("book.w"), expected_book(pos, 1, {{"e2e4", "e7e5"}}));
     }
 }
 

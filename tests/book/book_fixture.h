@@ -21,6 +21,7 @@
 #include "search/ordering.h"
 #include "tests/support/diagram.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/test_engine.h"
 #include "ui/game.h"
 #include "ui/program_state.h"
 
@@ -33,18 +34,24 @@ inline int internal_square(const char *name, int colour) {
 }
 
 // Low half of the board's position key, as the book files write it.
-inline std::string board_key() {
-    compute_keys();
-    return std::to_string(static_cast<long>(key_low(position_key)));
+inline std::string board_key(Engine &pos) {
+    compute_keys(pos);
+    return std::to_string(static_cast<long>(key_low(pos.position_key)));
 }
 
-inline std::vector<int> board_copy() { return std::vector<int>(board, board + BOARD_SIZE); }
+inline std::vector<int> board_copy(Engine &pos) {
+    return std::vector<int>(pos.board, pos.board + BOARD_SIZE);
+}
 
 // Every test runs in its own scratch directory with the platform doubles installed.
 class BookFixture : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     void SetUp() override {
-        reset_program_state();
+        reset_program_state(pos);
         doubles = std::make_unique<PlatformDoubles>();
     }
     void TearDown() override {
@@ -55,9 +62,9 @@ class BookFixture : public ::testing::Test {
     // The tables that start-up builds before the book, for the colour the program plays; the
     // key generator starts afresh, so every call draws the same keys.
     void set_up_tables(int colour) {
-        reset_program_state();
-        computer_colour = colour;
-        build_start_up_tables();
+        reset_program_state(pos);
+        pos.computer_colour = colour;
+        build_start_up_tables(pos);
     }
 
     std::string output() const { return doubles->console_double.out; }

@@ -10,6 +10,7 @@
 #include "search/root.h"
 #include "search/search_state.h"
 #include "tests/book/book_fixture.h"
+#include "tests/support/test_engine.h"
 #include "ui/move_entry.h"
 
 namespace book_test {
@@ -85,35 +86,38 @@ constexpr int CASTLING_RULES = sizeof castling_rules / sizeof castling_rules[0];
 // mover's king attacked.
 class LegalReplay {
   public:
-    LegalReplay() {
-        set_up_initial_position();
-        rebuild_piece_lists();
+    Engine &pos; // the engine whose board replays the moves
+
+    explicit LegalReplay(Engine &engine) : pos(engine) {
+        set_up_initial_position(pos);
+        rebuild_piece_lists(pos);
     }
 
     // Plays the move text of the program (true) or of the human (false).
     bool play(const std::string &text, bool program) {
-        Move m = parse_move_text(text.c_str());
+        Move m = parse_move_text(pos, text.c_str());
         if (program && m.from <= 4) m = {m.from + 128, m.to + 128};
         if (m.from == m.to) return castle(m.from, program);
         if (!generated(m, program)) return false;
-        play_human_move(m.from, m.to);
-        rebuild_piece_lists();
+        play_human_move(pos, m.from, m.to);
+        rebuild_piece_lists(pos);
         clear_rights(m.from);
         clear_rights(m.to);
-        return program ? !black_attacks(white_king_square) : !white_attacks(black_king_square);
+        return program ? !black_attacks(pos, pos.white_king_square)
+                       : !white_attacks(pos, pos.black_king_square);
     }
 
   private:
-    static bool generated(Move m, bool white) {
-        rebuild_piece_lists();
-        ply = 1;
+    bool generated(Move m, bool white) {
+        rebuild_piece_lists(pos);
+        pos.ply = 1;
         if (white)
-            generate_white_moves();
+            generate_white_moves(pos);
         else
-            generate_black_moves();
-        const int end = white ? white_move_end : black_move_end;
-        for (int i = ply * MOVE_ROW_SIZE; i <= end; ++i)
-            if (move_from[i] == m.from && move_to[i] == m.to) return true;
+            generate_black_moves(pos);
+        const int end = white ? pos.white_move_end : pos.black_move_end;
+        for (int i = pos.ply * MOVE_ROW_SIZE; i <= end; ++i)
+            if (pos.move_from[i] == m.from && pos.move_to[i] == m.to) return true;
         return false;
     }
 
@@ -123,14 +127,14 @@ class LegalReplay {
             if (r.code != code || r.white != white) continue;
             const int king = white ? WHITE_KING : BLACK_KING;
             const int rook = white ? WHITE_ROOK : BLACK_ROOK;
-            if (!rights[k] || board[r.king] != king || board[r.rook] != rook) return false;
+            if (!rights[k] || pos.board[r.king] != king || pos.board[r.rook] != rook) return false;
             for (int s : r.empty)
-                if (s != 0 && board[s] != 0) return false;
-            rebuild_piece_lists();
+                if (s != 0 && pos.board[s] != 0) return false;
+            rebuild_piece_lists(pos);
             for (int s : r.crossed)
-                if (white ? black_attacks(s) : white_attacks(s)) return false;
-            play_human_move(code, code);
-            rebuild_piece_lists();
+                if (white ? black_attacks(pos, s) : white_attacks(pos, s)) return false;
+            play_human_move(pos, code, code);
+            rebuild_piece_lists(pos);
             clear_rights(r.king);
             return true;
         }
@@ -148,10 +152,10 @@ class LegalReplay {
 };
 
 // The first fault of a variation replayed for the colour, or "" when it is sound.
-std::string first_fault(const Variation &v, int colour) {
+std::string first_fault(Engine &pos, const Variation &v, int colour) {
     const int moves = static_cast<int>(v.lines.size());
     if (moves < 6 || moves > 12) return std::to_string(moves) + " full moves";
-    LegalReplay replay;
+    LegalReplay replay(pos);
     for (int i = 0; i < moves; ++i) {
         const std::string &line = v.lines[i];
         const std::size_t space = line.find(' ');
@@ -177,7 +181,7 @@ TEST_F(BookSource, EveryVariationIsLegalChessForBothColours) {
     for (int colour : {1, 2}) {
         set_up_tables(colour);
         for (const Variation &v : variations) {
-            const std::string fault = first_fault(v, colour);
+            const std::string fault = first_fault(pos, v, colour);
             EXPECT_EQ(fault, "") << v.title << " (program playing colour " << colour << ")";
         }
     }
@@ -212,26 +216,26 @@ TEST_F(BookSource, CompiledBookAnswersAsWhiteAndAsBlack) {
         std::filesystem::remove("book.b");
         std::filesystem::copy_file(shipped_book, "book.txt",
                                    std::filesystem::copy_options::overwrite_existing);
-        compile_book();
-        set_up_initial_position();
-        castling_allowed = 1;
+        compile_book(pos);
+        set_up_initial_position(pos);
+        pos.castling_allowed = 1;
         for (std::size_t i = 0; i < c.moves.size(); ++i) {
-            const Move m = parse_move_text(c.moves[i]);
-            play_human_move(m.from, m.to);
+            const Move m = parse_move_text(pos, c.moves[i]);
+            play_human_move(pos, m.from, m.to);
         }
 
-        ASSERT_EQ(book_lookup(best_move), 1);
-        EXPECT_GE(book_candidate_count, 2);
+        ASSERT_EQ(book_lookup(pos, pos.best_move), 1);
+        EXPECT_GE(pos.book_candidate_count, 2);
         // Every candidate is a move of the program's side; none is a castling here.
-        rebuild_piece_lists();
-        ply = 1;
-        generate_white_moves();
-        for (int k = 0; k < book_candidate_count; ++k) {
+        rebuild_piece_lists(pos);
+        pos.ply = 1;
+        generate_white_moves(pos);
+        for (int k = 0; k < pos.book_candidate_count; ++k) {
             bool listed = false;
-            for (int i = ply * MOVE_ROW_SIZE; i <= white_move_end; ++i)
-                listed = listed || (move_from[i] == book_candidates[k].from &&
-                                    move_to[i] == book_candidates[k].to);
-            EXPECT_TRUE(listed) << book_candidates[k].from << "-" << book_candidates[k].to;
+            for (int i = pos.ply * MOVE_ROW_SIZE; i <= pos.white_move_end; ++i)
+                listed = listed || (pos.move_from[i] == pos.book_candidates[k].from &&
+                                    pos.move_to[i] == pos.book_candidates[k].to);
+            EXPECT_TRUE(listed) << pos.book_candidates[k].from << "-" << pos.book_candidates[k].to;
         }
     }
 }

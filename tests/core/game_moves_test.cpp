@@ -8,6 +8,7 @@
 #include "core/board.h"
 #include "core/board_sets.h"
 #include "core/game_moves.h"
+#include "tests/support/test_engine.h"
 #include "ui/program_state.h"
 
 namespace {
@@ -18,9 +19,9 @@ struct Square {
 
 using Board = std::array<int, BOARD_SIZE>;
 
-Board current_board() {
+Board current_board(Engine &pos) {
     Board b;
-    std::copy(board, board + BOARD_SIZE, b.begin());
+    std::copy(pos.board, pos.board + BOARD_SIZE, b.begin());
     return b;
 }
 
@@ -36,18 +37,22 @@ struct MoveCase {
 };
 
 class GameMovesTest : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
-    void SetUp() override { reset_program_state(); }
+    void SetUp() override { reset_program_state(pos); }
 
     // Sets up the case's position and returns the board expected after its move.
     Board prepare(const MoveCase &c) {
-        computer_colour = c.colour;
-        set_up_initial_position();
-        for (Square s : c.setup) board[s.square] = s.code;
-        rebuild_piece_lists();
-        promotion_piece = c.promotion;
-        castling_allowed = 1;
-        Board expected = current_board();
+        pos.computer_colour = c.colour;
+        set_up_initial_position(pos);
+        for (Square s : c.setup) pos.board[s.square] = s.code;
+        rebuild_piece_lists(pos);
+        pos.promotion_piece = c.promotion;
+        pos.castling_allowed = 1;
+        Board expected = current_board(pos);
         for (Square s : c.changes) expected[s.square] = s.code;
         return expected;
     }
@@ -89,10 +94,10 @@ TEST_F(GameMovesTest, ProgramMoves) {
     for (const MoveCase &c : program_moves) {
         SCOPED_TRACE(c.name);
         Board expected = prepare(c);
-        play_program_move(c.from, c.to);
-        EXPECT_EQ(current_board(), expected);
-        EXPECT_TRUE(board_sets_consistent());
-        EXPECT_EQ(castling_allowed, c.castling_after);
+        play_program_move(pos, c.from, c.to);
+        EXPECT_EQ(current_board(pos), expected);
+        EXPECT_TRUE(board_sets_consistent(pos));
+        EXPECT_EQ(pos.castling_allowed, c.castling_after);
     }
 }
 
@@ -149,17 +154,17 @@ TEST_F(GameMovesTest, HumanMoves) {
     for (const MoveCase &c : human_moves) {
         SCOPED_TRACE(c.name);
         Board expected = prepare(c);
-        int king_before = black_king_square;
-        play_human_move(c.from, c.to);
-        EXPECT_EQ(current_board(), expected);
-        EXPECT_TRUE(board_sets_consistent());
-        EXPECT_EQ(castling_allowed, c.castling_after);
-        EXPECT_EQ(black_king_square, king_before); // the human's castling leaves it alone
+        int king_before = pos.black_king_square;
+        play_human_move(pos, c.from, c.to);
+        EXPECT_EQ(current_board(pos), expected);
+        EXPECT_TRUE(board_sets_consistent(pos));
+        EXPECT_EQ(pos.castling_allowed, c.castling_after);
+        EXPECT_EQ(pos.black_king_square, king_before); // the human's castling leaves it alone
     }
 }
 
-std::vector<int> listed_white_squares() {
-    return std::vector<int>(white_pieces, white_pieces + white_pieces_end);
+std::vector<int> listed_white_squares(Engine &pos) {
+    return std::vector<int>(pos.white_pieces, pos.white_pieces + pos.white_pieces_end);
 }
 
 std::vector<int> sorted(std::vector<int> v) {
@@ -180,43 +185,43 @@ TEST_F(GameMovesTest, CastlingMakeAndUnmakeRestoreBoardListAndKing) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
-        reset_program_state();
-        computer_colour = c.colour;
-        set_up_initial_position();
-        for (int s : c.emptied) board[s] = 0;
-        rebuild_piece_lists();
-        Board before = current_board();
-        std::vector<int> list_before = sorted(listed_white_squares());
-        int king_before = white_king_square;
+        reset_program_state(pos);
+        pos.computer_colour = c.colour;
+        set_up_initial_position(pos);
+        for (int s : c.emptied) pos.board[s] = 0;
+        rebuild_piece_lists(pos);
+        Board before = current_board(pos);
+        std::vector<int> list_before = sorted(listed_white_squares(pos));
+        int king_before = pos.white_king_square;
 
-        make_castling(c.code);
-        EXPECT_EQ(white_king_square, c.king_to);
-        EXPECT_EQ(board[c.king_to], WHITE_KING);
-        EXPECT_EQ(board[c.rook_to], WHITE_ROOK);
-        std::vector<int> list = listed_white_squares();
+        make_castling(pos, c.code);
+        EXPECT_EQ(pos.white_king_square, c.king_to);
+        EXPECT_EQ(pos.board[c.king_to], WHITE_KING);
+        EXPECT_EQ(pos.board[c.rook_to], WHITE_ROOK);
+        std::vector<int> list = listed_white_squares(pos);
         EXPECT_NE(std::find(list.begin(), list.end(), c.king_to), list.end());
         EXPECT_NE(std::find(list.begin(), list.end(), c.rook_to), list.end());
-        EXPECT_EQ(castling_allowed, 1); // only the game-move routines clear it
-        EXPECT_TRUE(board_sets_consistent());
+        EXPECT_EQ(pos.castling_allowed, 1); // only the game-move routines clear it
+        EXPECT_TRUE(board_sets_consistent(pos));
 
-        unmake_castling(c.code);
-        EXPECT_EQ(current_board(), before);
-        EXPECT_TRUE(board_sets_consistent());
-        EXPECT_EQ(sorted(listed_white_squares()), list_before);
-        EXPECT_EQ(white_king_square, king_before);
+        unmake_castling(pos, c.code);
+        EXPECT_EQ(current_board(pos), before);
+        EXPECT_TRUE(board_sets_consistent(pos));
+        EXPECT_EQ(sorted(listed_white_squares(pos)), list_before);
+        EXPECT_EQ(pos.white_king_square, king_before);
     }
 }
 
 TEST_F(GameMovesTest, CastlingRoutinesIgnoreOtherCodes) {
-    set_up_initial_position();
-    rebuild_piece_lists();
-    Board before = current_board();
+    set_up_initial_position(pos);
+    rebuild_piece_lists(pos);
+    Board before = current_board(pos);
     for (int code : {0, 1, 4, 128, 133, -129}) {
-        make_castling(code);
-        unmake_castling(code);
+        make_castling(pos, code);
+        unmake_castling(pos, code);
     }
-    EXPECT_EQ(current_board(), before);
-    EXPECT_EQ(white_king_square, 25);
+    EXPECT_EQ(current_board(pos), before);
+    EXPECT_EQ(pos.white_king_square, 25);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/core/rules_fixture.h"
+#include "tests/support/test_engine.h"
 
 namespace rules_test {
 namespace {

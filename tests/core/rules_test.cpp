@@ -8,6 +8,7 @@
 
 #include "core/board.h"
 #include "tests/core/rules_fixture.h"
+#include "tests/support/test_engine.h"
 #include "ui/program_state.h"
 
 namespace rules_test {
@@ -60,7 +61,11 @@ const LegalityCase LEGALITY_CASES[] = {
 
 void PrintTo(const LegalityCase &c, std::ostream *os) { *os << c.move << " in " << c.fen; }
 
-class RulesLegality : public ::testing::TestWithParam<LegalityCase> {};
+class RulesLegality : public ::testing::TestWithParam<LegalityCase> {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+};
 
 TEST_P(RulesLegality, MoveIsLegalOrNot) {
     const LegalityCase &c = GetParam();
@@ -104,7 +109,11 @@ const PlayCase PLAY_CASES[] = {
 
 void PrintTo(const PlayCase &c, std::ostream *os) { *os << c.moves << " from " << c.fen; }
 
-class RulesPlay : public ::testing::TestWithParam<PlayCase> {};
+class RulesPlay : public ::testing::TestWithParam<PlayCase> {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+};
 
 TEST_P(RulesPlay, UpdatesTheWholePosition) {
     const PlayCase &c = GetParam();
@@ -228,25 +237,27 @@ TEST(RulesAttacks, SeeThroughEmptySquaresOnly) {
 // The rules' board is the engine's board: a copy for the program playing White, turned and
 // with the colours swapped for the program playing Black.
 TEST(RulesEngineBoard, MatchesTheEnginesInitialPosition) {
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
     ChessPosition start;
     set_start_position(start);
     for (int colour : {1, 2}) {
-        reset_program_state();
-        computer_colour = colour;
-        set_up_initial_position();
+        reset_program_state(pos);
+        pos.computer_colour = colour;
+        set_up_initial_position(pos);
         int copy[BOARD_SIZE];
-        std::copy(board, board + BOARD_SIZE, copy);
+        std::copy(pos.board, pos.board + BOARD_SIZE, copy);
         write_engine_board(start, colour, copy);
-        for (int s = 0; s < BOARD_SIZE; ++s) EXPECT_EQ(copy[s], board[s]) << "square " << s;
+        for (int s = 0; s < BOARD_SIZE; ++s) EXPECT_EQ(copy[s], pos.board[s]) << "square " << s;
         ChessPosition back;
         clear_position(back);
-        read_engine_board(back, board, colour);
+        read_engine_board(back, pos.board, colour);
         back.side_to_move = Side::White;
         back.castling = ALL_CASTLING_RIGHTS;
         EXPECT_EQ(settle_position(back), nullptr);
         EXPECT_EQ(fen_of(back), START_FEN) << "colour " << colour;
     }
-    reset_program_state();
+    reset_program_state(pos);
 }
 
 TEST(RulesEngineBoard, TurnsTheBoardForTheProgramPlayingBlack) {

@@ -9,6 +9,7 @@
 #include "eval_positions.h"
 #include "platform/doubles.h"
 #include "search/search_state.h"
+#include "tests/support/test_engine.h"
 
 namespace {
 
@@ -27,10 +28,10 @@ int other_colour(int code) {
     return code + (BLACK_ROOK - WHITE_ROOK);
 }
 
-void set_up(const std::vector<Placed> &pieces) {
-    place_pieces({});
-    for (const Placed &o : pieces) board[o.square] = o.code;
-    rebuild_piece_lists();
+void set_up(Engine &pos, const std::vector<Placed> &pieces) {
+    place_pieces(pos, {});
+    for (const Placed &o : pieces) pos.board[o.square] = o.code;
+    rebuild_piece_lists(pos);
 }
 
 TEST_F(EvalEndgame, ModeFromThePiecesLeft) {
@@ -58,14 +59,14 @@ TEST_F(EvalEndgame, ModeFromThePiecesLeft) {
     };
     PlatformDoubles doubles; // keeps the announcements off the test output
     for (const Case &c : cases) {
-        set_up(c.pieces);
-        endgame_mode = 1 - c.mode;
-        update_endgame_mode();
-        EXPECT_EQ(endgame_mode, c.mode) << c.what;
+        set_up(pos, c.pieces);
+        pos.endgame_mode = 1 - c.mode;
+        update_endgame_mode(pos);
+        EXPECT_EQ(pos.endgame_mode, c.mode) << c.what;
     }
-    set_up_initial_position();
-    update_endgame_mode();
-    EXPECT_EQ(endgame_mode, 0) << "initial position";
+    set_up_initial_position(pos);
+    update_endgame_mode(pos);
+    EXPECT_EQ(pos.endgame_mode, 0) << "initial position";
 }
 
 TEST_F(EvalEndgame, AnnouncedOnlyWhenOnAndNotQuiet) {
@@ -82,14 +83,14 @@ TEST_F(EvalEndgame, AnnouncedOnlyWhenOnAndNotQuiet) {
     for (const Case &c : cases) {
         PlatformDoubles doubles;
         if (c.endgame)
-            set_up({{sq("g1"), K}, {sq("g8"), k}});
+            set_up(pos, {{sq("g1"), K}, {sq("g8"), k}});
         else
-            set_up_initial_position();
-        quiet = c.quiet_flag;
-        update_endgame_mode();
-        EXPECT_EQ(endgame_mode, c.endgame ? 1 : 0);
+            set_up_initial_position(pos);
+        pos.quiet = c.quiet_flag;
+        update_endgame_mode(pos);
+        EXPECT_EQ(pos.endgame_mode, c.endgame ? 1 : 0);
         EXPECT_EQ(doubles.console_double.out, c.printed);
-        quiet = 0;
+        pos.quiet = 0;
     }
 }
 
@@ -113,47 +114,47 @@ TEST_F(EvalEndgame, NullMoveConditions) {
         std::vector<Placed> pieces = c.pieces;
         pieces.push_back({sq("g1"), K});
         pieces.push_back({sq("g8"), k});
-        set_up(pieces);
-        endgame_mode = 1;
-        ply = 5;
-        DMAX = 5 + c.remaining;
-        EXPECT_EQ(white_endgame_null_move_ok(), c.white_ok) << c.what;
+        set_up(pos, pieces);
+        pos.endgame_mode = 1;
+        pos.ply = 5;
+        pos.DMAX = 5 + c.remaining;
+        EXPECT_EQ(white_endgame_null_move_ok(pos), c.white_ok) << c.what;
         // The same pieces for Black, turned top to bottom.
-        place_pieces({});
-        for (const Placed &o : pieces) board[mirror_square(o.square)] = other_colour(o.code);
-        rebuild_piece_lists();
-        EXPECT_EQ(black_endgame_null_move_ok(), c.white_ok) << "Black: " << c.what;
+        place_pieces(pos, {});
+        for (const Placed &o : pieces) pos.board[mirror_square(o.square)] = other_colour(o.code);
+        rebuild_piece_lists(pos);
+        EXPECT_EQ(black_endgame_null_move_ok(pos), c.white_ok) << "Black: " << c.what;
     }
 }
 
 TEST_F(EvalEndgame, NullMoveWalkReadsTheListAsItIs) {
-    set_up({{sq("c1"), B}, {sq("g1"), K}, {sq("g8"), k}, {sq("c8"), b}});
-    endgame_mode = 1;
-    ply = 1;
-    DMAX = 20;
-    EXPECT_EQ(white_endgame_null_move_ok(), 0);
+    set_up(pos, {{sq("c1"), B}, {sq("g1"), K}, {sq("g8"), k}, {sq("c8"), b}});
+    pos.endgame_mode = 1;
+    pos.ply = 1;
+    pos.DMAX = 20;
+    EXPECT_EQ(white_endgame_null_move_ok(pos), 0);
     // A square listed twice counts twice: 660 is more than a rook.
-    white_pieces[white_pieces_end++] = sq("c1");
-    white_pieces[white_pieces_end] = -1;
-    EXPECT_EQ(white_endgame_null_move_ok(), 1);
+    pos.white_pieces[pos.white_pieces_end++] = sq("c1");
+    pos.white_pieces[pos.white_pieces_end] = -1;
+    EXPECT_EQ(white_endgame_null_move_ok(pos), 1);
     // A listed square holding an enemy piece is no piece of the side.
-    set_up({{sq("g1"), K}, {sq("g8"), k}, {sq("c8"), b}});
-    white_pieces[white_pieces_end++] = sq("c8");
-    white_pieces[white_pieces_end] = -1;
-    EXPECT_EQ(white_endgame_null_move_ok(), 0);
+    set_up(pos, {{sq("g1"), K}, {sq("g8"), k}, {sq("c8"), b}});
+    pos.white_pieces[pos.white_pieces_end++] = sq("c8");
+    pos.white_pieces[pos.white_pieces_end] = -1;
+    EXPECT_EQ(white_endgame_null_move_ok(pos), 0);
     // Black's values as the root search has changed them apply to the sum and the rook.
-    EXPECT_EQ(black_endgame_null_move_ok(), 0);
-    piece_value[BLACK_ROOK] = 300;
-    EXPECT_EQ(black_endgame_null_move_ok(), 1);
+    EXPECT_EQ(black_endgame_null_move_ok(pos), 0);
+    pos.piece_value[BLACK_ROOK] = 300;
+    EXPECT_EQ(black_endgame_null_move_ok(pos), 1);
 }
 
 TEST_F(EvalEndgame, NoConditionOutsideTheEndgame) {
-    set_up({{sq("g1"), K}, {sq("g8"), k}});
-    endgame_mode = 0;
-    ply = 1;
-    DMAX = 20;
-    EXPECT_EQ(white_endgame_null_move_ok(), 1);
-    EXPECT_EQ(black_endgame_null_move_ok(), 1);
+    set_up(pos, {{sq("g1"), K}, {sq("g8"), k}});
+    pos.endgame_mode = 0;
+    pos.ply = 1;
+    pos.DMAX = 20;
+    EXPECT_EQ(white_endgame_null_move_ok(pos), 1);
+    EXPECT_EQ(black_endgame_null_move_ok(pos), 1);
 }
 
 } // namespace

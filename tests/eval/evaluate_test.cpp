@@ -9,6 +9,7 @@
 #include "eval_positions.h"
 #include "movegen/movestack.h"
 #include "search/search_state.h"
+#include "tests/support/test_engine.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ const int r = BLACK_ROOK, n = BLACK_KNIGHT, b = BLACK_BISHOP, q = BLACK_QUEEN, k
 class EvalTerms : public EvalFixture {
   protected:
     // Everything but the pawn structure, in tenths.
-    static int piece_and_king_terms() { return evaluate_tenths(0) - evaluate_pawns(0); }
+    int piece_and_king_terms() { return evaluate_tenths(pos, 0) - evaluate_pawns(pos, 0); }
 };
 
 struct TermCase {
@@ -29,13 +30,13 @@ struct TermCase {
     int expected; // tenths, without the pawn structure
 };
 
-void expect_terms(const TermCase *cases, int count) {
+void expect_terms(Engine &pos, const TermCase *cases, int count) {
     for (int i = 0; i < count; ++i) {
         const TermCase &c = cases[i];
-        place_pieces({});
-        for (const Placed &o : c.pieces) board[o.square] = o.code;
-        rebuild_piece_lists();
-        EXPECT_EQ(evaluate_tenths(0) - evaluate_pawns(0), c.expected) << c.what;
+        place_pieces(pos, {});
+        for (const Placed &o : c.pieces) pos.board[o.square] = o.code;
+        rebuild_piece_lists(pos);
+        EXPECT_EQ(evaluate_tenths(pos, 0) - evaluate_pawns(pos, 0), c.expected) << c.what;
     }
 }
 
@@ -84,7 +85,7 @@ TEST_F(EvalTerms, RooksAndQueens) {
         {"White bishop on c1", {{sq("c1"), B}, {sq("e4"), K}, {sq("e5"), k}}, 20 - 110},
         {"Black bishop on f8", {{sq("f8"), b}, {sq("e4"), K}, {sq("e5"), k}}, -(20 - 110)},
     };
-    expect_terms(cases, sizeof cases / sizeof cases[0]);
+    expect_terms(pos, cases, sizeof cases / sizeof cases[0]);
 }
 
 // Knights and bishops on outposts; the kings on a1 and h8 centralise to -276 and +276.
@@ -116,7 +117,7 @@ TEST_F(EvalTerms, Outposts) {
          {{sq("e4"), n}, {sq("d2"), P}, {sq("a1"), K}, {sq("h8"), k}},
          -(96 - 24)},
     };
-    expect_terms(cases, sizeof cases / sizeof cases[0]);
+    expect_terms(pos, cases, sizeof cases / sizeof cases[0]);
 }
 
 TEST_F(EvalTerms, Kings) {
@@ -167,7 +168,7 @@ TEST_F(EvalTerms, Kings) {
         // No guard (-31) and no pawn on f, g or h (-41 - 36).
         {"corner, bare", {{sq("g1"), K}, {sq("c8"), q}, {sq("e5"), k}}, 2 * (-31 - 41 - 36) - 16},
     };
-    expect_terms(cases, sizeof cases / sizeof cases[0]);
+    expect_terms(pos, cases, sizeof cases / sizeof cases[0]);
 }
 
 TEST_F(EvalTerms, BishopPairs) {
@@ -178,7 +179,7 @@ TEST_F(EvalTerms, BishopPairs) {
          100 + 100 + 390},
         {"one bishop", {{sq("e4"), B}, {sq("a1"), K}, {sq("h8"), k}}, 100},
     };
-    expect_terms(cases, sizeof cases / sizeof cases[0]);
+    expect_terms(pos, cases, sizeof cases / sizeof cases[0]);
 }
 
 // The whole initial position is level: every term of one side has its mirror in the other.
@@ -198,37 +199,37 @@ TEST_F(EvalTerms, InitialPositionAndBishopPairInFull) {
         {"without Black's f8 bishop", 1, sq("f8"), -(410 - 320 - 31)},
     };
     for (const Case &c : cases) {
-        computer_colour = c.colour;
-        set_up_initial_position();
-        if (c.removed) board[c.removed] = 0;
-        rebuild_piece_lists();
-        EXPECT_EQ(evaluate_tenths(0), c.expected) << c.what;
+        pos.computer_colour = c.colour;
+        set_up_initial_position(pos);
+        if (c.removed) pos.board[c.removed] = 0;
+        rebuild_piece_lists(pos);
+        EXPECT_EQ(evaluate_tenths(pos, 0), c.expected) << c.what;
     }
 }
 
 TEST_F(EvalTerms, ListEntriesScoredOncePerSquare) {
-    place_pieces({{sq("a7"), R}, {sq("b7"), R}, {sq("d4"), K}, {sq("e5"), k}});
-    const int value = evaluate_tenths(0);
+    place_pieces(pos, {{sq("a7"), R}, {sq("b7"), R}, {sq("d4"), K}, {sq("e5"), k}});
+    const int value = evaluate_tenths(pos, 0);
     ASSERT_EQ(value, 1296);
     // b7 listed again, a square now holding the Black king, and an empty square.
     const int extra[] = {sq("b7"), sq("e5"), sq("d3")};
-    for (int s : extra) white_pieces[white_pieces_end++] = s;
-    white_pieces[white_pieces_end] = -1;
-    black_pieces[black_pieces_end++] = sq("e5");
-    black_pieces[black_pieces_end] = -1;
-    EXPECT_EQ(evaluate_tenths(0), value);
+    for (int s : extra) pos.white_pieces[pos.white_pieces_end++] = s;
+    pos.white_pieces[pos.white_pieces_end] = -1;
+    pos.black_pieces[pos.black_pieces_end++] = sq("e5");
+    pos.black_pieces[pos.black_pieces_end] = -1;
+    EXPECT_EQ(evaluate_tenths(pos, 0), value);
 }
 
 TEST_F(EvalTerms, AFullListScoresOnlyItsListedPieces) {
     // White pieces on all of ranks 1 to 4: the list keeps 31 of them, from h4 down, and leaves
     // a1 out, so the piece there scores nothing whatever it is; a listed one does.
-    auto value_with = [](int square, int code) {
-        place_pieces({});
+    auto value_with = [&](int square, int code) {
+        place_pieces(pos, {});
         for (int s = sq("a1"); s <= sq("h4"); ++s)
-            if (s % 10 >= 1 && s % 10 <= 8) board[s] = N;
-        board[square] = code;
-        rebuild_piece_lists();
-        EXPECT_EQ(white_pieces_end, PIECE_LIST_SIZE - 1);
+            if (s % 10 >= 1 && s % 10 <= 8) pos.board[s] = N;
+        pos.board[square] = code;
+        rebuild_piece_lists(pos);
+        EXPECT_EQ(pos.white_pieces_end, PIECE_LIST_SIZE - 1);
         return piece_and_king_terms();
     };
     EXPECT_EQ(value_with(sq("a1"), B), value_with(sq("a1"), N));
@@ -251,12 +252,12 @@ TEST_F(EvalTerms, KingSquareWithoutItsKingSkipsTheKingTerms) {
     };
     for (const Case &c : cases) {
         if (c.white_king_on_e4)
-            place_pieces({{sq("d1"), R}, {sq("e4"), K}});
+            place_pieces(pos, {{sq("d1"), R}, {sq("e4"), K}});
         else
-            place_pieces({{sq("d1"), R}});
-        white_king_square = c.white_king;
-        black_king_square = c.black_king;
-        EXPECT_EQ(evaluate_tenths(0), 40 + 160) << c.what;
+            place_pieces(pos, {{sq("d1"), R}});
+        pos.white_king_square = c.white_king;
+        pos.black_king_square = c.black_king;
+        EXPECT_EQ(evaluate_tenths(pos, 0), 40 + 160) << c.what;
     }
 }
 
@@ -265,8 +266,8 @@ class EvalCache : public EvalFixture {
     void SetUp() override {
         EvalFixture::SetUp();
         // Without White's f1 bishop: +59 tenths (see the bishop-pair test).
-        board[sq("f1")] = 0;
-        rebuild_piece_lists();
+        pos.board[sq("f1")] = 0;
+        rebuild_piece_lists(pos);
     }
     static bool cache_empty(const EvalCacheEntry *cache) {
         for (int i = 0; i < EVAL_CACHE_SIZE; ++i)
@@ -276,80 +277,80 @@ class EvalCache : public EvalFixture {
 };
 
 TEST_F(EvalCache, ResultIsTruncatedTowardZero) {
-    EXPECT_EQ(evaluate(0, 0), 5);
-    board[sq("f1")] = WHITE_BISHOP;
-    board[sq("f8")] = 0;
-    rebuild_piece_lists();
-    EXPECT_EQ(evaluate(0, 0), -5);
-    place_pieces({{sq("a1"), K}, {sq("e5"), k}, {sq("h5"), r}});
-    EXPECT_EQ(evaluate(0, 0), -41); // -412 tenths
+    EXPECT_EQ(evaluate(pos, 0, 0), 5);
+    pos.board[sq("f1")] = WHITE_BISHOP;
+    pos.board[sq("f8")] = 0;
+    rebuild_piece_lists(pos);
+    EXPECT_EQ(evaluate(pos, 0, 0), -5);
+    place_pieces(pos, {{sq("a1"), K}, {sq("e5"), k}, {sq("h5"), r}});
+    EXPECT_EQ(evaluate(pos, 0, 0), -41); // -412 tenths
 }
 
 TEST_F(EvalCache, ZeroKeysComputeAndWriteNothing) {
     // Zero keys must not be served from an empty-looking entry.
-    eval_cache[0] = EvalCacheEntry::of(0, 999);
-    pawn_cache[0] = EvalCacheEntry::of(0, 888);
-    EXPECT_EQ(evaluate(0, 0), 5);
-    EXPECT_EQ(eval_cache[0].score(), 999);
-    EXPECT_EQ(pawn_cache[0].score(), 888);
-    EXPECT_TRUE(cache_empty(eval_cache));
-    EXPECT_TRUE(cache_empty(pawn_cache));
+    pos.eval_cache[0] = EvalCacheEntry::of(0, 999);
+    pos.pawn_cache[0] = EvalCacheEntry::of(0, 888);
+    EXPECT_EQ(evaluate(pos, 0, 0), 5);
+    EXPECT_EQ(pos.eval_cache[0].score(), 999);
+    EXPECT_EQ(pos.pawn_cache[0].score(), 888);
+    EXPECT_TRUE(cache_empty(pos.eval_cache));
+    EXPECT_TRUE(cache_empty(pos.pawn_cache));
 }
 
 TEST_F(EvalCache, KeysAreTestedForZeroSeparately) {
     const uint64_t key = 0xDEADBEEF00012345ull, pawns = 0x0BADF00D00054321ull;
-    pawn_cache[0] = EvalCacheEntry::of(0, 888);
-    EXPECT_EQ(evaluate(key, 0), 5); // a position without pawns keeps off the pawn cache
-    EXPECT_TRUE(cache_empty(pawn_cache));
-    EXPECT_EQ(eval_cache[key & EVAL_CACHE_MASK].key(key), key);
+    pos.pawn_cache[0] = EvalCacheEntry::of(0, 888);
+    EXPECT_EQ(evaluate(pos, key, 0), 5); // a position without pawns keeps off the pawn cache
+    EXPECT_TRUE(cache_empty(pos.pawn_cache));
+    EXPECT_EQ(pos.eval_cache[key & EVAL_CACHE_MASK].key(key), key);
 
-    reset_eval_state();
-    EXPECT_EQ(evaluate(0, pawns), 5);
-    EXPECT_TRUE(cache_empty(eval_cache));
-    EXPECT_EQ(pawn_cache[pawns & EVAL_CACHE_MASK].key(pawns), pawns);
-    EXPECT_EQ(pawn_cache[pawns & EVAL_CACHE_MASK].score(), 0); // the pawns are level
+    clear_eval_caches(pos);
+    EXPECT_EQ(evaluate(pos, 0, pawns), 5);
+    EXPECT_TRUE(cache_empty(pos.eval_cache));
+    EXPECT_EQ(pos.pawn_cache[pawns & EVAL_CACHE_MASK].key(pawns), pawns);
+    EXPECT_EQ(pos.pawn_cache[pawns & EVAL_CACHE_MASK].score(), 0); // the pawns are level
 }
 
 TEST_F(EvalCache, HitReturnsStoredValueAndTouchesNothing) {
     const uint64_t key = 0x0123456789ABCDEFull, pawns = 0x1111222233334444ull;
-    EXPECT_EQ(evaluate(key, pawns), 5);
-    EXPECT_EQ(eval_cache[key & EVAL_CACHE_MASK].score(), 5);
+    EXPECT_EQ(evaluate(pos, key, pawns), 5);
+    EXPECT_EQ(pos.eval_cache[key & EVAL_CACHE_MASK].score(), 5);
     // Change the board, the ply and the flags: a hit must not see or touch them.
-    board[sq("f8")] = 0;
-    rebuild_piece_lists();
-    ply = 7;
-    white_captures_king = black_captures_king = 1;
-    EXPECT_EQ(evaluate(key, pawns), 5);
-    EXPECT_EQ(ply, 7);
-    EXPECT_EQ(white_captures_king, 1);
-    EXPECT_EQ(black_captures_king, 1);
+    pos.board[sq("f8")] = 0;
+    rebuild_piece_lists(pos);
+    pos.ply = 7;
+    pos.white_captures_king = pos.black_captures_king = 1;
+    EXPECT_EQ(evaluate(pos, key, pawns), 5);
+    EXPECT_EQ(pos.ply, 7);
+    EXPECT_EQ(pos.white_captures_king, 1);
+    EXPECT_EQ(pos.black_captures_king, 1);
     // A key on the same entry with other high bits is computed afresh.
-    EXPECT_EQ(evaluate(key ^ (1ull << 63), pawns), 0);
-    EXPECT_EQ(ply, 7);
-    EXPECT_EQ(white_captures_king, 0);
-    EXPECT_EQ(black_captures_king, 0);
+    EXPECT_EQ(evaluate(pos, key ^ (1ull << 63), pawns), 0);
+    EXPECT_EQ(pos.ply, 7);
+    EXPECT_EQ(pos.white_captures_king, 0);
+    EXPECT_EQ(pos.black_captures_king, 0);
 }
 
 TEST_F(EvalCache, StoredValuesAreUsed) {
     const uint64_t key = 0x00000000000ABCDEull, pawns = 0x00000000000FEDCBull;
-    eval_cache[key & EVAL_CACHE_MASK] = EvalCacheEntry::of(key, -1234);
-    EXPECT_EQ(evaluate(key, pawns), -1234);
+    pos.eval_cache[key & EVAL_CACHE_MASK] = EvalCacheEntry::of(key, -1234);
+    EXPECT_EQ(evaluate(pos, key, pawns), -1234);
     // The pawn term inside a computed evaluation comes from the pawn cache.
-    pawn_cache[pawns & EVAL_CACHE_MASK] = EvalCacheEntry::of(pawns, 500);
-    EXPECT_EQ(evaluate(key + 1, pawns), (59 + 500) / 10);
+    pos.pawn_cache[pawns & EVAL_CACHE_MASK] = EvalCacheEntry::of(pawns, 500);
+    EXPECT_EQ(evaluate(pos, key + 1, pawns), (59 + 500) / 10);
 }
 
 TEST_F(EvalCache, ComputingLeavesThePositionAsFound) {
     int saved_board[BOARD_SIZE], saved_white[PIECE_LIST_SIZE], saved_black[PIECE_LIST_SIZE];
-    std::memcpy(saved_board, board, sizeof board);
-    std::memcpy(saved_white, white_pieces, sizeof white_pieces);
-    std::memcpy(saved_black, black_pieces, sizeof black_pieces);
-    ply = 3;
-    evaluate(42, 43);
-    EXPECT_EQ(ply, 3);
-    EXPECT_EQ(std::memcmp(saved_board, board, sizeof board), 0);
-    EXPECT_EQ(std::memcmp(saved_white, white_pieces, sizeof white_pieces), 0);
-    EXPECT_EQ(std::memcmp(saved_black, black_pieces, sizeof black_pieces), 0);
+    std::memcpy(saved_board, pos.board, sizeof pos.board);
+    std::memcpy(saved_white, pos.white_pieces, sizeof pos.white_pieces);
+    std::memcpy(saved_black, pos.black_pieces, sizeof pos.black_pieces);
+    pos.ply = 3;
+    evaluate(pos, 42, 43);
+    EXPECT_EQ(pos.ply, 3);
+    EXPECT_EQ(std::memcmp(saved_board, pos.board, sizeof pos.board), 0);
+    EXPECT_EQ(std::memcmp(saved_white, pos.white_pieces, sizeof pos.white_pieces), 0);
+    EXPECT_EQ(std::memcmp(saved_black, pos.black_pieces, sizeof pos.black_pieces), 0);
 }
 
 } // namespace

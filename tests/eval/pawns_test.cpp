@@ -6,13 +6,14 @@
 
 #include "eval/evaluate.h"
 #include "eval_positions.h"
+#include "tests/support/test_engine.h"
 
 namespace {
 
 class EvalPawns : public EvalFixture {};
 
 TEST_F(EvalPawns, PawnTestsLookOnlyAtPawnsOnRanksTwoToSeven) {
-    using PawnTest = bool (*)(int);
+    using PawnTest = bool (*)(EvalState &, int);
     struct Case {
         const char *what;
         PawnTest test;
@@ -76,10 +77,10 @@ TEST_F(EvalPawns, PawnTestsLookOnlyAtPawnsOnRanksTwoToSeven) {
     for (const Case &c : cases) {
         const bool white = c.test == white_pawn_isolated || c.test == white_pawn_unsupported ||
                            c.test == white_pawn_passed;
-        place_pieces({{sq(c.pawn), white ? P : p}});
-        for (const Placed &o : c.others) board[o.square] = o.code;
-        rebuild_piece_lists();
-        EXPECT_EQ(c.test(sq(c.pawn)), c.expected) << c.what;
+        place_pieces(pos, {{sq(c.pawn), white ? P : p}});
+        for (const Placed &o : c.others) pos.board[o.square] = o.code;
+        rebuild_piece_lists(pos);
+        EXPECT_EQ(c.test(pos, sq(c.pawn)), c.expected) << c.what;
     }
 }
 
@@ -150,36 +151,36 @@ TEST_F(EvalPawns, StructureValues) {
         {"e3 for Black, blocked", 1, {{sq("e3"), p}, {sq("e2"), N}}, -(60 + 80 + 16 * 16)},
     };
     for (const Case &c : cases) {
-        computer_colour = c.colour;
-        place_pieces({});
-        for (const Placed &o : c.pieces) board[o.square] = o.code;
-        rebuild_piece_lists();
-        EXPECT_EQ(evaluate_pawns(0), c.expected) << c.what;
+        pos.computer_colour = c.colour;
+        place_pieces(pos, {});
+        for (const Placed &o : c.pieces) pos.board[o.square] = o.code;
+        rebuild_piece_lists(pos);
+        EXPECT_EQ(evaluate_pawns(pos, 0), c.expected) << c.what;
     }
 }
 
 TEST_F(EvalPawns, ZeroKeyNeitherReadsNorWritesTheCache) {
-    pawn_cache[0] = EvalCacheEntry::of(0, 1234); // a zero key must not match this entry
-    place_pieces({{sq("a2"), WHITE_PAWN}});
-    EXPECT_EQ(evaluate_pawns(0), -140);
-    EXPECT_EQ(pawn_cache[0].key(0), 0u);
-    EXPECT_EQ(pawn_cache[0].score(), 1234);
+    pos.pawn_cache[0] = EvalCacheEntry::of(0, 1234); // a zero key must not match this entry
+    place_pieces(pos, {{sq("a2"), WHITE_PAWN}});
+    EXPECT_EQ(evaluate_pawns(pos, 0), -140);
+    EXPECT_EQ(pos.pawn_cache[0].key(0), 0u);
+    EXPECT_EQ(pos.pawn_cache[0].score(), 1234);
 }
 
 TEST_F(EvalPawns, CacheKeepsTheValueOfTheFullKey) {
     const uint64_t key = 0x123456789ABCDEF1ull;
     const uint64_t same_entry = key ^ 0xFF00000000000000ull; // same low 19 bits
     const unsigned index = key & (EVAL_CACHE_SIZE - 1);
-    place_pieces({{sq("a2"), WHITE_PAWN}});
-    EXPECT_EQ(evaluate_pawns(key), -140);
-    EXPECT_EQ(pawn_cache[index].key(index), key);
-    EXPECT_EQ(pawn_cache[index].score(), -140);
+    place_pieces(pos, {{sq("a2"), WHITE_PAWN}});
+    EXPECT_EQ(evaluate_pawns(pos, key), -140);
+    EXPECT_EQ(pos.pawn_cache[index].key(index), key);
+    EXPECT_EQ(pos.pawn_cache[index].score(), -140);
     // The same key is served from the cache even though the pawns have gone.
-    place_pieces({});
-    EXPECT_EQ(evaluate_pawns(key), -140);
+    place_pieces(pos, {});
+    EXPECT_EQ(evaluate_pawns(pos, key), -140);
     // Another key on the same entry is computed afresh and replaces it.
-    EXPECT_EQ(evaluate_pawns(same_entry), 0);
-    EXPECT_EQ(pawn_cache[index].key(index), same_entry);
+    EXPECT_EQ(evaluate_pawns(pos, same_entry), 0);
+    EXPECT_EQ(pos.pawn_cache[index].key(index), same_entry);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "eval_positions.h"
+#include "tests/support/test_engine.h"
 
 namespace {
 
@@ -15,15 +16,15 @@ TEST_F(EvalTables, MaterialValuesByCode) {
         {0, 0},  {8, 0},  {9, 500},  {10, 325}, {11, 330}, {12, 950}, {13, 20000}, {14, 100},
         {15, 0}, {16, 0}, {17, 100}, {18, 500}, {19, 325}, {20, 330}, {21, 950},   {22, 10000},
     };
-    for (const Case &c : cases) EXPECT_EQ(piece_value[c.code], c.value) << "code " << c.code;
+    for (const Case &c : cases) EXPECT_EQ(pos.piece_value[c.code], c.value) << "code " << c.code;
 }
 
 TEST_F(EvalTables, MaterialValuesComeBackWithEverySetUp) {
-    piece_value[18] = 444; // the root search rescales Black's pieces between set-ups
-    piece_value[22] = 1;
-    set_up_initial_position();
-    EXPECT_EQ(piece_value[18], 500);
-    EXPECT_EQ(piece_value[22], 10000);
+    pos.piece_value[18] = 444; // the root search rescales Black's pieces between set-ups
+    pos.piece_value[22] = 1;
+    set_up_initial_position(pos);
+    EXPECT_EQ(pos.piece_value[18], 500);
+    EXPECT_EQ(pos.piece_value[22], 10000);
 }
 
 TEST_F(EvalTables, MobilityBonusesAtTheEnds) {
@@ -105,8 +106,8 @@ TEST_F(EvalTables, DistancesBetweenSquares) {
 
 TEST_F(EvalTables, ResetEmptiesTheComputedTables) {
     reset_table_state();
-    reset_material_state();
-    EXPECT_EQ(piece_value[9], 0);
+    // A fresh engine has no material values until a position is set up.
+    EXPECT_EQ(TestEngine().engine.piece_value[9], 0);
     EXPECT_EQ(knight_tropism[65][65], 0);
     EXPECT_EQ(file_distance[21][28], 0);
 }

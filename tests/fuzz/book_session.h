@@ -15,6 +15,7 @@
 #include "platform/program_end.h"
 #include "search/keys.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/test_engine.h"
 #include "ui/move_entry.h"
 #include "ui/record.h"
 
@@ -22,12 +23,9 @@ namespace fuzz {
 namespace book_run {
 
 // What a compilation or a lookup changes, put back before every run; the fixed tables stay.
-inline void reset_book_run() {
-    reset_board_state();
-    reset_material_state();
+inline void reset_book_run(Engine &pos) {
+    reset_engine_state(pos);
     reset_table_state();
-    reset_key_state();
-    reset_book_state();
     reset_record_state();
     reset_move_entry_state();
 }
@@ -42,56 +40,56 @@ template <typename Step> bool survives(Step step) {
 
 // True while every square outside the playing area holds what the initial position put
 // there: the frame, and the two spare entries 129 and 131 that stay 0.
-inline bool frame_intact() {
+inline bool frame_intact(Engine &pos) {
     for (int s = 0; s < BOARD_SIZE; ++s) {
         if (is_playing_square(s)) continue;
         const int expected = s == 129 || s == 131 ? 0 : OFF_BOARD;
-        if (board[s] != expected) return false;
+        if (pos.board[s] != expected) return false;
     }
     return true;
 }
 
 // Asks the book as the root search would, until it has left the book. A lookup only reads:
 // false when the board came out of one otherwise than it went in.
-inline bool look_up() {
+inline bool look_up(Engine &pos) {
     bool unchanged = true;
-    for (int i = 0; i < 3 && book_misses_left != 0; ++i) {
+    for (int i = 0; i < 3 && pos.book_misses_left != 0; ++i) {
         int before[BOARD_SIZE];
-        std::memcpy(before, board, sizeof board);
+        std::memcpy(before, pos.board, sizeof pos.board);
         Move chosen{0, 0};
-        book_lookup(chosen);
-        if (std::memcmp(before, board, sizeof board) != 0) unchanged = false;
+        book_lookup(pos, chosen);
+        if (std::memcmp(before, pos.board, sizeof pos.board) != 0) unchanged = false;
     }
     return unchanged;
 }
 
 // "book.txt" holds the bytes: compile, look up where compilation left the board, and look up
 // the initial position. False when the replayed lines wrote outside the playing squares.
-inline bool compile_and_look_up(int colour, const uint8_t *data, std::size_t size) {
+inline bool compile_and_look_up(Engine &pos, int colour, const uint8_t *data, std::size_t size) {
     remove_program_files();
     write_file("book.txt", data, size);
-    reset_book_run();
-    set_up_colour(colour);
-    const bool compiled = survives(compile_book);
-    if (!frame_intact()) return false;
+    reset_book_run(pos);
+    set_up_colour(pos, colour);
+    const bool compiled = survives([&] { compile_book(pos); });
+    if (!frame_intact(pos)) return false;
     if (!compiled) return true;
-    castling_allowed = 1;
+    pos.castling_allowed = 1;
     bool sound = true;
-    if (!survives([&] { sound = look_up(); })) return sound;
-    set_up_initial_position();
-    book_misses_left = 2;
-    survives([&] { sound = look_up() && sound; });
+    if (!survives([&] { sound = look_up(pos); })) return sound;
+    set_up_initial_position(pos);
+    pos.book_misses_left = 2;
+    survives([&] { sound = look_up(pos) && sound; });
     return sound;
 }
 
 // The compiled book of the colour holds the bytes.
-inline bool look_up_compiled(int colour, const uint8_t *data, std::size_t size) {
+inline bool look_up_compiled(Engine &pos, int colour, const uint8_t *data, std::size_t size) {
     remove_program_files();
     write_file(colour == 1 ? "book.w" : "book.b", data, size);
-    reset_book_run();
-    set_up_colour(colour);
+    reset_book_run(pos);
+    set_up_colour(pos, colour);
     bool sound = true;
-    survives([&] { sound = look_up(); });
+    survives([&] { sound = look_up(pos); });
     return sound;
 }
 
@@ -100,12 +98,12 @@ inline bool look_up_compiled(int colour, const uint8_t *data, std::size_t size) 
 // The four book runs of the bytes in the working directory, on tables that
 // build_fixed_tables has built. False when a run broke the board's frame or a lookup
 // changed the board.
-inline bool run_book_session(const uint8_t *data, std::size_t size) {
+inline bool run_book_session(Engine &pos, const uint8_t *data, std::size_t size) {
     PlatformDoubles doubles;
     bool sound = true;
     for (int colour = 1; colour <= 2; ++colour) {
-        sound = book_run::compile_and_look_up(colour, data, size) && sound;
-        sound = book_run::look_up_compiled(colour, data, size) && sound;
+        sound = book_run::compile_and_look_up(pos, colour, data, size) && sound;
+        sound = book_run::look_up_compiled(pos, colour, data, size) && sound;
     }
     return sound;
 }

@@ -6,12 +6,16 @@
 
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/keyboard_session.h"
+#include "tests/support/test_engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
+    // The process's one engine; each session makes it fresh.
+    static const std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    Engine &pos = *engine;
     static const fuzz::PrivateDirectory directory;
     directory.enter();
     fuzz::remove_program_files();
-    const fuzz::SessionEnd end = fuzz::run_keyboard_session(data, size);
+    const fuzz::SessionEnd end = fuzz::run_keyboard_session(pos, data, size);
     directory.leave();
     // Every end of the program has status 0, and nothing wrote over the board's frame or
     // left a value on it that is no piece.

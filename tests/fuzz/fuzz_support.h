@@ -15,6 +15,7 @@
 #include "movegen/movestack.h"
 #include "search/keys.h"
 #include "search/ordering.h"
+#include "tests/support/test_engine.h"
 #include "ui/program_state.h"
 
 namespace fuzz {
@@ -59,19 +60,19 @@ inline void write_file(const char *name, const uint8_t *data, std::size_t size) 
 
 // The tables that depend on nothing but the board's frame, built once per process: under
 // the fuzzer's instrumentation they cost more than a whole book run.
-inline void build_fixed_tables() {
-    reset_program_state();
+inline void build_fixed_tables(Engine &pos) {
+    reset_program_state(pos);
     build_distance_tables();
     fill_capture_scores();
     fill_history_increments();
-    set_up_initial_position();
-    build_attack_tables();
+    set_up_initial_position(pos);
+    build_attack_tables(pos);
 }
 
 // The rest of the start-up up to the book compilation, for the colour.
-inline void set_up_colour(int colour) {
-    computer_colour = colour;
-    set_up_initial_position();
+inline void set_up_colour(Engine &pos, int colour) {
+    pos.computer_colour = colour;
+    set_up_initial_position(pos);
     fill_key_table();
 }
 

@@ -5,8 +5,12 @@
 #include <cstdint>
 
 #include "tests/fuzz/uci_session.h"
+#include "tests/support/test_engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
-    if (!fuzz::run_uci_session(data, size).sound) __builtin_trap();
+    // The process's one engine; each session makes it fresh.
+    static const std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    Engine &pos = *engine;
+    if (!fuzz::run_uci_session(pos, data, size).sound) __builtin_trap();
     return 0;
 }

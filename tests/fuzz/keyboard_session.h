@@ -11,6 +11,7 @@
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "search/timecontrol.h"
+#include "tests/support/test_engine.h"
 #include "ui/game.h"
 #include "ui/program_state.h"
 
@@ -43,9 +44,9 @@ inline SessionOptions session_options(uint8_t selector) {
 
 // True when every square outside the playing area holds what the initial position put
 // there and every playing square holds nothing or a piece code.
-inline bool board_is_sound() {
+inline bool board_is_sound(Engine &pos) {
     for (int s = 0; s < BOARD_SIZE; ++s) {
-        const int e = board[s];
+        const int e = pos.board[s];
         if (!is_playing_square(s)) {
             if (e != (s == 129 || s == 131 ? 0 : OFF_BOARD)) return false;
         } else if (e != 0 && !(e >= WHITE_ROOK && e <= WHITE_PAWN) &&
@@ -66,13 +67,13 @@ struct SessionEnd {
 
 // Runs start-up and the game loop (as run_program does) from a reset program, with the
 // platform doubles, the manual clock and the thinking time bounded after the dialogue.
-inline SessionEnd run_keyboard_session(const uint8_t *data, std::size_t size) {
+inline SessionEnd run_keyboard_session(Engine &pos, const uint8_t *data, std::size_t size) {
     SessionEnd end;
     const SessionOptions o = session_options(size > 0 ? data[0] : 0);
     std::string typed;
     if (size > 1) typed.assign(reinterpret_cast<const char *>(data) + 1, size - 1);
 
-    reset_program_state();
+    reset_program_state(pos);
     PlatformDoubles doubles(typed);
     doubles.clock_double.step_per_reading = TICKS_PER_READING;
     doubles.console_double.interactive = o.interactive;
@@ -81,17 +82,17 @@ inline SessionEnd run_keyboard_session(const uint8_t *data, std::size_t size) {
     char *argv[] = {program, o.plays_black ? black : nullptr, nullptr};
     const int argc = o.plays_black ? 2 : 1;
     try {
-        start_up(argc, argv, o.control);
-        if (think_seconds > LONGEST_THINK_SECONDS) {
-            think_seconds = LONGEST_THINK_SECONDS;
-            max_time = think_seconds;
+        start_up(pos, argc, argv, o.control);
+        if (pos.think_seconds > LONGEST_THINK_SECONDS) {
+            pos.think_seconds = LONGEST_THINK_SECONDS;
+            pos.max_time = pos.think_seconds;
         }
-        game_loop(o.control);
+        game_loop(pos, o.control);
     } catch (const ProgramEnded &e) {
         end.ended = true;
         end.status = e.status;
     }
-    end.board_sound = board_is_sound();
+    end.board_sound = board_is_sound(pos);
     end.out = doubles.console_double.out;
     return end;
 }

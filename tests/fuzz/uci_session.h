@@ -28,6 +28,7 @@
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "search/tt.h"
+#include "tests/support/test_engine.h"
 #include "uci/debug_commands.h"
 #include "uci/game.h"
 #include "uci/input.h"
@@ -294,7 +295,7 @@ struct UciSessionEnd {
     std::string out;    // everything written
 };
 
-inline UciSessionEnd run_uci_session(const uint8_t *data, std::size_t size) {
+inline UciSessionEnd run_uci_session(Engine &pos, const uint8_t *data, std::size_t size) {
     using namespace uci_run;
     const UciSessionOptions o = uci_session_options(size > 0 ? data[0] : 0);
     Delivery d;
@@ -315,15 +316,15 @@ inline UciSessionEnd run_uci_session(const uint8_t *data, std::size_t size) {
         milliseconds_now = session_clock;
         bool ended = false;
         try {
-            start_front_end();
+            start_front_end(pos);
             if (o.book_off) {
                 deliver_line("setoption name OwnBook value false");
-                serve_next_line();
+                serve_next_line(pos);
             }
             for (;;) {
                 while (queued_line_count() < o.queued_ahead && deliver_next()) {}
                 if (queued_line_count() == 0) break;
-                if (!serve_next_line()) {
+                if (!serve_next_line(pos)) {
                     ended = true;
                     break;
                 }

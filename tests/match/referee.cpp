@@ -48,13 +48,13 @@ const char *const OPENINGS[] = {
 constexpr int PLY_LIMIT = 400; // a game this long is a draw
 constexpr int WAIT_SECONDS = 60;
 
-struct Engine {
+struct Contestant {
     std::string name;
     UciProcess *process;
     std::vector<std::string> options; // NAME=VALUE, set after the handshake
 };
 
-bool handshake(Engine &e, int skill) {
+bool handshake(Contestant &e, int skill) {
     e.process->send("uci");
     if (!e.process->wait_for("uciok", nullptr, WAIT_SECONDS)) return false;
     if (skill >= 0) e.process->send("setoption name Skill Level value " + std::to_string(skill));
@@ -77,7 +77,7 @@ struct Stats {
 };
 
 // Plays one game; returns 1, 0 or -1 for A, and fills A's statistics.
-int play_game(Engine &a, Engine &b, bool a_white, long long base, long long increment,
+int play_game(Contestant &a, Contestant &b, bool a_white, long long base, long long increment,
               const char *opening, Stats &stats, std::string &how) {
     ChessPosition position;
     set_start_position(position);
@@ -91,7 +91,7 @@ int play_game(Engine &a, Engine &b, bool a_white, long long base, long long incr
     }
     std::vector<PositionIdentity> seen{position_identity(position)};
     long long clock[2] = {base, base}; // White, Black
-    for (Engine *e : {&a, &b}) {
+    for (Contestant *e : {&a, &b}) {
         e->process->send("ucinewgame");
         e->process->send("isready");
         e->process->wait_for("readyok", nullptr, WAIT_SECONDS);
@@ -99,7 +99,7 @@ int play_game(Engine &a, Engine &b, bool a_white, long long base, long long incr
     for (int ply = 0; ply < PLY_LIMIT; ++ply) {
         const int side = position.side_to_move == Side::White ? 0 : 1;
         const bool a_moves = (side == 0) == a_white;
-        Engine &mover = a_moves ? a : b;
+        Contestant &mover = a_moves ? a : b;
         const int sign = a_moves ? 1 : -1;
         mover.process->send("position startpos" +
                             (moves.empty() ? std::string() : " moves" + moves));
@@ -171,7 +171,7 @@ int play_mating_starts(int argc, char **argv) {
         return 2;
     }
     UciProcess pa(argv[3]), pb(argv[4]);
-    Engine a{"A", &pa, {}}, b{"B", &pb, {}};
+    Contestant a{"A", &pa, {}}, b{"B", &pb, {}};
     if (!pa.running() || !pb.running() || !handshake(a, -1) || !handshake(b, -1)) {
         std::fprintf(stderr, "corv_referee: the engines do not start\n");
         return 2;
@@ -232,7 +232,7 @@ int main(int argc, char **argv) {
             skill = std::atoi(argv[i]);
     }
     UciProcess pa(argv[1]), pb(argv[2]);
-    Engine a{"A", &pa, a_options}, b{"B", &pb, b_options};
+    Contestant a{"A", &pa, a_options}, b{"B", &pb, b_options};
     if (!pa.running() || !pb.running() || !handshake(a, -1) || !handshake(b, skill)) {
         std::fprintf(stderr, "corv_referee: the engines do not start\n");
         return 2;

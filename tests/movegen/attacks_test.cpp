@@ -4,6 +4,7 @@
 #include "core/game_moves.h"
 #include "movegen_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/test_engine.h"
 
 namespace movegen_test {
 namespace {
@@ -74,8 +75,9 @@ class MovegenAttacks : public MovegenFixture, public ::testing::WithParamInterfa
 
 TEST_P(MovegenAttacks, AttackTest) {
     const AttackCase &c = GetParam();
-    set_up_diagram(c.diagram);
-    EXPECT_EQ(c.white ? white_attacks(c.target) : black_attacks(c.target), c.attacked ? 1 : 0);
+    set_up_diagram(pos, c.diagram);
+    EXPECT_EQ(c.white ? white_attacks(pos, c.target) : black_attacks(pos, c.target),
+              c.attacked ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Movegen, MovegenAttacks, ::testing::ValuesIn(attack_cases),
@@ -84,29 +86,29 @@ INSTANTIATE_TEST_SUITE_P(Movegen, MovegenAttacks, ::testing::ValuesIn(attack_cas
 using MovegenAttackCache = MovegenFixture;
 
 TEST_F(MovegenAttackCache, CachedSquareOfTheOtherColourIsIgnored) {
-    set_up_diagram("r6k/8/8/8/8/8/8/7K");
-    last_attacker[ply] = sq("a8"); // a Black rook that does attack a1
-    EXPECT_EQ(white_attacks(sq("a1")), 0);
-    EXPECT_EQ(black_attacks(sq("a1")), 1);
+    set_up_diagram(pos, "r6k/8/8/8/8/8/8/7K");
+    pos.last_attacker[pos.ply] = sq("a8"); // a Black rook that does attack a1
+    EXPECT_EQ(white_attacks(pos, sq("a1")), 0);
+    EXPECT_EQ(black_attacks(pos, sq("a1")), 1);
 }
 
 TEST_F(MovegenAttackCache, BlockedCachedSliderFallsBackToTheList) {
-    set_up_diagram("7k/8/1N6/8/P7/8/8/R6K");
-    last_attacker[ply] = sq("a1");
-    EXPECT_EQ(white_attacks(sq("a8")), 1);
-    EXPECT_EQ(last_attacker[ply], sq("b6"));
-    EXPECT_EQ(last_attacker[ply + 1], 0);
+    set_up_diagram(pos, "7k/8/1N6/8/P7/8/8/R6K");
+    pos.last_attacker[pos.ply] = sq("a1");
+    EXPECT_EQ(white_attacks(pos, sq("a8")), 1);
+    EXPECT_EQ(pos.last_attacker[pos.ply], sq("b6"));
+    EXPECT_EQ(pos.last_attacker[pos.ply + 1], 0);
 }
 
 TEST_F(MovegenAttackCache, SuccessfulCacheIsKept) {
     // Both knights attack d4; the list would find b3 first, the cache names f5.
-    set_up_diagram("7k/8/8/5N2/8/1N6/8/7K");
-    last_attacker[ply] = sq("f5");
-    EXPECT_EQ(white_attacks(sq("d4")), 1);
-    EXPECT_EQ(last_attacker[ply], sq("f5"));
-    last_attacker[ply] = sq("h1"); // the king does not reach d4
-    EXPECT_EQ(white_attacks(sq("d4")), 1);
-    EXPECT_EQ(last_attacker[ply], sq("f5"));
+    set_up_diagram(pos, "7k/8/8/5N2/8/1N6/8/7K");
+    pos.last_attacker[pos.ply] = sq("f5");
+    EXPECT_EQ(white_attacks(pos, sq("d4")), 1);
+    EXPECT_EQ(pos.last_attacker[pos.ply], sq("f5"));
+    pos.last_attacker[pos.ply] = sq("h1"); // the king does not reach d4
+    EXPECT_EQ(white_attacks(pos, sq("d4")), 1);
+    EXPECT_EQ(pos.last_attacker[pos.ply], sq("f5"));
 }
 
 struct CastlingCase {
@@ -164,14 +166,14 @@ class MovegenCastling : public MovegenFixture,
 
 TEST_P(MovegenCastling, LegalityLeavesThePositionAsItWas) {
     const CastlingCase &c = GetParam();
-    set_up_diagram(c.diagram);
+    set_up_diagram(pos, c.diagram);
     int saved_board[BOARD_SIZE];
-    std::memcpy(saved_board, board, sizeof board);
-    const int saved_king = white_king_square, saved_ply = ply;
-    EXPECT_EQ(castling_is_legal(c.code), c.legal);
-    EXPECT_EQ(std::memcmp(saved_board, board, sizeof board), 0);
-    EXPECT_EQ(white_king_square, saved_king);
-    EXPECT_EQ(ply, saved_ply);
+    std::memcpy(saved_board, pos.board, sizeof pos.board);
+    const int saved_king = pos.white_king_square, saved_ply = pos.ply;
+    EXPECT_EQ(castling_is_legal(pos, c.code), c.legal);
+    EXPECT_EQ(std::memcmp(saved_board, pos.board, sizeof pos.board), 0);
+    EXPECT_EQ(pos.white_king_square, saved_king);
+    EXPECT_EQ(pos.ply, saved_ply);
 }
 
 INSTANTIATE_TEST_SUITE_P(Movegen, MovegenCastling, ::testing::ValuesIn(castling_cases),
@@ -180,13 +182,14 @@ INSTANTIATE_TEST_SUITE_P(Movegen, MovegenCastling, ::testing::ValuesIn(castling_
 using MovegenCastlingState = MovegenFixture;
 
 TEST_F(MovegenCastlingState, GeneratesOneRowUpAndRestoresAStaleKingSquare) {
-    set_up_diagram("4r1k1/8/8/8/8/8/8/4K2R"); // the king on e1 is in check
-    white_king_square = sq("h1");             // stale: the rook's square
-    for (int i = 0; i < MOVE_ROW_SIZE; ++i) move_from[ply * MOVE_ROW_SIZE + i] = -5;
-    EXPECT_EQ(castling_is_legal(CASTLE_E1_G1), 0);
-    EXPECT_EQ(white_king_square, sq("h1"));
-    EXPECT_EQ(black_captures_king, 1);
-    for (int i = 0; i < MOVE_ROW_SIZE; ++i) EXPECT_EQ(move_from[ply * MOVE_ROW_SIZE + i], -5);
+    set_up_diagram(pos, "4r1k1/8/8/8/8/8/8/4K2R"); // the king on e1 is in check
+    pos.white_king_square = sq("h1");              // stale: the rook's square
+    for (int i = 0; i < MOVE_ROW_SIZE; ++i) pos.move_from[pos.ply * MOVE_ROW_SIZE + i] = -5;
+    EXPECT_EQ(castling_is_legal(pos, CASTLE_E1_G1), 0);
+    EXPECT_EQ(pos.white_king_square, sq("h1"));
+    EXPECT_EQ(pos.black_captures_king, 1);
+    for (int i = 0; i < MOVE_ROW_SIZE; ++i)
+        EXPECT_EQ(pos.move_from[pos.ply * MOVE_ROW_SIZE + i], -5);
 }
 
 // Each code needs its own wing's right; short is the king's rook on either board.
@@ -211,19 +214,19 @@ TEST_F(MovegenCastlingState, EachCodeNeedsItsWingsRight) {
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.diagram << " code " << c.code << " wings " << c.wings);
-        set_up_diagram(c.diagram);
-        castling_wings = c.wings;
-        EXPECT_EQ(castling_is_legal(c.code), c.legal);
+        set_up_diagram(pos, c.diagram);
+        pos.castling_wings = c.wings;
+        EXPECT_EQ(castling_is_legal(pos, c.code), c.legal);
     }
-    castling_wings = BOTH_CASTLING_WINGS;
+    pos.castling_wings = BOTH_CASTLING_WINGS;
 }
 
 TEST_F(MovegenCastlingState, TopPlyHasNoRowAbove) {
-    set_up_diagram("4k3/8/8/8/8/8/8/4K2R");
-    ply = MOVE_STACK_ROWS - 1;
-    EXPECT_EQ(castling_is_legal(CASTLE_E1_G1), 0);
-    ply = MOVE_STACK_ROWS - 2;
-    EXPECT_EQ(castling_is_legal(CASTLE_E1_G1), 1);
+    set_up_diagram(pos, "4k3/8/8/8/8/8/8/4K2R");
+    pos.ply = MOVE_STACK_ROWS - 1;
+    EXPECT_EQ(castling_is_legal(pos, CASTLE_E1_G1), 0);
+    pos.ply = MOVE_STACK_ROWS - 2;
+    EXPECT_EQ(castling_is_legal(pos, CASTLE_E1_G1), 1);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "search/ordering.h"
 #include "search/search_state.h"
 #include "tests/support/diagram.h"
+#include "tests/support/test_engine.h"
 #include "ui/program_state.h"
 
 namespace movegen_test {
@@ -28,9 +29,9 @@ using test_support::square_name;
 
 // Puts a diagram of the internal board on an empty board (rank 8 first, ranks split by '/',
 // digits for runs of empty squares) and rebuilds the piece lists.
-inline void set_up_diagram(const char *diagram) {
-    test_support::place_diagram_pieces(diagram);
-    rebuild_piece_lists();
+inline void set_up_diagram(Engine &pos, const char *diagram) {
+    test_support::place_diagram_pieces(pos, diagram);
+    rebuild_piece_lists(pos);
 }
 
 // Whether a piece of this code on a would reach t on an empty board, by file and rank.
@@ -69,9 +70,10 @@ inline std::string entry_text(const Entry &e) {
 }
 
 // The entries first .. last inclusive of the move stack.
-inline std::vector<Entry> entries(int first, int last) {
+inline std::vector<Entry> entries(Engine &pos, int first, int last) {
     std::vector<Entry> out;
-    for (int i = first; i <= last; ++i) out.push_back({move_from[i], move_to[i], move_score[i]});
+    for (int i = first; i <= last; ++i)
+        out.push_back({pos.move_from[i], pos.move_to[i], pos.move_score[i]});
     return out;
 }
 
@@ -92,16 +94,17 @@ inline const char *gen_name(Gen g) {
 }
 
 // Runs a whole-side generator and returns its list (row ply up to the side's cursor).
-inline std::vector<Entry> generate(Gen g) {
+inline std::vector<Entry> generate(Engine &pos, Gen g) {
     switch (g) {
-    case Gen::WhiteFull: generate_white_moves(); break;
-    case Gen::WhiteCaptures: generate_white_captures(); break;
-    case Gen::WhiteQuiet: generate_white_quiet(); break;
-    case Gen::BlackFull: generate_black_moves(); break;
-    case Gen::BlackCaptures: generate_black_captures(); break;
-    case Gen::BlackQuiet: generate_black_quiet(); break;
+    case Gen::WhiteFull: generate_white_moves(pos); break;
+    case Gen::WhiteCaptures: generate_white_captures(pos); break;
+    case Gen::WhiteQuiet: generate_white_quiet(pos); break;
+    case Gen::BlackFull: generate_black_moves(pos); break;
+    case Gen::BlackCaptures: generate_black_captures(pos); break;
+    case Gen::BlackQuiet: generate_black_quiet(pos); break;
     }
-    return entries(ply * MOVE_ROW_SIZE, is_white(g) ? white_move_end : black_move_end);
+    return entries(pos, pos.ply * MOVE_ROW_SIZE,
+                   is_white(g) ? pos.white_move_end : pos.black_move_end);
 }
 
 // Quiet moves score their history entry; this pattern tells every (from, to) apart and
@@ -109,17 +112,21 @@ inline std::vector<Entry> generate(Gen g) {
 constexpr int history_pattern(int from, int to) { return from * 100 + to; }
 
 class MovegenFixture : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     void SetUp() override {
-        reset_program_state();
-        set_up_initial_position();
+        reset_program_state(pos);
+        set_up_initial_position(pos);
         fill_capture_scores();
-        build_attack_tables();
-        rebuild_piece_lists();
+        build_attack_tables(pos);
+        rebuild_piece_lists(pos);
         for (int f = 0; f < 128; ++f)
-            for (int t = 0; t < 128; ++t) history_table[f][t] = history_pattern(f, t);
-        ply = 3;
-        DMAX = 8;
+            for (int t = 0; t < 128; ++t) pos.history_table[f][t] = history_pattern(f, t);
+        pos.ply = 3;
+        pos.DMAX = 8;
     }
 };
 
@@ -129,27 +136,27 @@ struct Played {
     int from, to, moving, captured;
 };
 
-inline Played play(bool white, int from, int to) {
-    Played p{from, to, board[from], board[to]};
+inline Played play(Engine &pos, bool white, int from, int to) {
+    Played p{from, to, pos.board[from], pos.board[to]};
     if (white)
-        move_white_piece(from, to);
+        move_white_piece(pos, from, to);
     else
-        move_black_piece(from, to);
+        move_black_piece(pos, from, to);
     int placed = p.moving;
     if (p.moving == WHITE_PAWN && to > 90) placed = WHITE_QUEEN;
     if (p.moving == BLACK_PAWN && to < 31) placed = BLACK_QUEEN;
-    put_on_square(from, 0);
-    put_on_square(to, placed);
+    put_on_square(pos, from, 0);
+    put_on_square(pos, to, placed);
     return p;
 }
 
-inline void take_back(bool white, const Played &p) {
+inline void take_back(Engine &pos, bool white, const Played &p) {
     if (white)
-        move_white_piece(p.to, p.from);
+        move_white_piece(pos, p.to, p.from);
     else
-        move_black_piece(p.to, p.from);
-    put_on_square(p.to, p.captured);
-    put_on_square(p.from, p.moving);
+        move_black_piece(pos, p.to, p.from);
+    put_on_square(pos, p.to, p.captured);
+    put_on_square(pos, p.from, p.moving);
 }
 
 } // namespace movegen_test

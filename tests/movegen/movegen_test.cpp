@@ -4,6 +4,7 @@
 
 #include "movegen_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/test_engine.h"
 
 namespace movegen_test {
 namespace {
@@ -90,9 +91,9 @@ class MovegenLists : public MovegenFixture, public ::testing::WithParamInterface
 
 TEST_P(MovegenLists, EntryAndScore) {
     const ListCase &c = GetParam();
-    set_up_diagram(c.diagram);
+    set_up_diagram(pos, c.diagram);
     const int from = sq(c.move), to = sq(c.move + 2);
-    const std::vector<Entry> list = generate(c.gen);
+    const std::vector<Entry> list = generate(pos, c.gen);
     const auto it = std::find_if(list.begin(), list.end(),
                                  [&](const Entry &e) { return e.from == from && e.to == to; });
     if (c.score == ABSENT) {
@@ -101,8 +102,8 @@ TEST_P(MovegenLists, EntryAndScore) {
         ASSERT_NE(it, list.end());
         EXPECT_EQ(it->score, c.score == HISTORY ? history_pattern(from, to) : c.score);
     }
-    EXPECT_EQ(white_captures_king, 0);
-    EXPECT_EQ(black_captures_king, 0);
+    EXPECT_EQ(pos.white_captures_king, 0);
+    EXPECT_EQ(pos.black_captures_king, 0);
 }
 
 // One position gives several rows: the name adds the generator and the move looked for.
@@ -130,12 +131,12 @@ std::vector<std::string> texts(const std::vector<Entry> &list) {
 using MovegenOrder = MovegenFixture;
 
 TEST_F(MovegenOrder, InitialPositionListsPiecesInListOrder) {
-    EXPECT_EQ(texts(generate(Gen::WhiteFull)),
+    EXPECT_EQ(texts(generate(pos, Gen::WhiteFull)),
               (std::vector<std::string>{"h2h3", "h2h4", "g2g3", "g2g4", "f2f3", "f2f4", "e2e3",
                                         "e2e4", "d2d3", "d2d4", "c2c3", "c2c4", "b2b3", "b2b4",
                                         "a2a3", "a2a4", "g1f3", "g1h3", "b1a3", "b1c3"}));
-    EXPECT_EQ(white_move_end, ply * MOVE_ROW_SIZE + 19);
-    EXPECT_EQ(texts(generate(Gen::BlackFull)),
+    EXPECT_EQ(pos.white_move_end, pos.ply * MOVE_ROW_SIZE + 19);
+    EXPECT_EQ(texts(generate(pos, Gen::BlackFull)),
               (std::vector<std::string>{"a7a6", "a7a5", "b7b6", "b7b5", "c7c6", "c7c5", "d7d6",
                                         "d7d5", "e7e6", "e7e5", "f7f6", "f7f5", "g7g6", "g7g5",
                                         "h7h6", "h7h5", "b8c6", "b8a6", "g8h6", "g8f6"}));
@@ -204,8 +205,8 @@ class MovegenPieceOrder : public MovegenFixture, public ::testing::WithParamInte
 
 TEST_P(MovegenPieceOrder, TargetsInStepOrder) {
     const OrderCase &c = GetParam();
-    set_up_diagram(c.diagram);
-    EXPECT_EQ(targets_from(generate(c.gen), sq(c.from)), c.targets);
+    set_up_diagram(pos, c.diagram);
+    EXPECT_EQ(targets_from(generate(pos, c.gen), sq(c.from)), c.targets);
 }
 
 INSTANTIATE_TEST_SUITE_P(Movegen, MovegenPieceOrder, ::testing::ValuesIn(order_cases),
@@ -251,9 +252,9 @@ class MovegenKingCapture : public MovegenFixture,
 
 TEST_P(MovegenKingCapture, FlagAndEarlyStop) {
     const KingCaptureCase &c = GetParam();
-    set_up_diagram(c.diagram);
-    const std::vector<Entry> list = generate(c.gen);
-    EXPECT_EQ(is_white(c.gen) ? white_captures_king : black_captures_king, c.flag);
+    set_up_diagram(pos, c.diagram);
+    const std::vector<Entry> list = generate(pos, c.gen);
+    EXPECT_EQ(is_white(c.gen) ? pos.white_captures_king : pos.black_captures_king, c.flag);
     EXPECT_EQ(texts(list), c.list);
 }
 
@@ -263,10 +264,10 @@ INSTANTIATE_TEST_SUITE_P(Movegen, MovegenKingCapture, ::testing::ValuesIn(king_c
 using MovegenFlags = MovegenFixture;
 
 TEST_F(MovegenFlags, QuietListNeverRaisesTheFlagAndExpandsEveryPiece) {
-    set_up_diagram("4k3/8/8/8/8/8/8/K3R3");
-    white_captures_king = 1;
-    const std::vector<Entry> list = generate(Gen::WhiteQuiet);
-    EXPECT_EQ(white_captures_king, 0);
+    set_up_diagram(pos, "4k3/8/8/8/8/8/8/K3R3");
+    pos.white_captures_king = 1;
+    const std::vector<Entry> list = generate(pos, Gen::WhiteQuiet);
+    EXPECT_EQ(pos.white_captures_king, 0);
     EXPECT_EQ(targets_from(list, sq("a1")), (std::vector<std::string>{"a2", "b2", "b1"}));
     EXPECT_EQ(targets_from(list, sq("e1")).size(), 12u);
 }
@@ -274,20 +275,20 @@ TEST_F(MovegenFlags, QuietListNeverRaisesTheFlagAndExpandsEveryPiece) {
 TEST_F(MovegenFlags, KingIsKnownByItsRecordedSquare) {
     // The knight on the recorded square counts as the king; the real king elsewhere is
     // listed as a capture scoring 29000.
-    set_up_diagram("4n3/8/8/8/8/8/8/K3R2k");
-    black_king_square = sq("e8");
-    EXPECT_EQ(texts(generate(Gen::WhiteCaptures)), (std::vector<std::string>{"e1h1"}));
-    EXPECT_EQ(move_score[ply * MOVE_ROW_SIZE], 29000);
-    EXPECT_EQ(white_captures_king, 1);
+    set_up_diagram(pos, "4n3/8/8/8/8/8/8/K3R2k");
+    pos.black_king_square = sq("e8");
+    EXPECT_EQ(texts(generate(pos, Gen::WhiteCaptures)), (std::vector<std::string>{"e1h1"}));
+    EXPECT_EQ(pos.move_score[pos.ply * MOVE_ROW_SIZE], 29000);
+    EXPECT_EQ(pos.white_captures_king, 1);
 }
 
 TEST_F(MovegenFlags, EachGeneratorClearsOnlyItsOwnFlag) {
-    white_captures_king = black_captures_king = 1;
-    generate_white_captures();
-    EXPECT_EQ(white_captures_king, 0);
-    EXPECT_EQ(black_captures_king, 1);
-    generate_black_moves();
-    EXPECT_EQ(black_captures_king, 0);
+    pos.white_captures_king = pos.black_captures_king = 1;
+    generate_white_captures(pos);
+    EXPECT_EQ(pos.white_captures_king, 0);
+    EXPECT_EQ(pos.black_captures_king, 1);
+    generate_black_moves(pos);
+    EXPECT_EQ(pos.black_captures_king, 0);
 }
 
 using MovegenListShape = MovegenFixture;
@@ -295,35 +296,36 @@ using MovegenListShape = MovegenFixture;
 TEST_F(MovegenListShape, EmptyListLeavesTheCursorBeforeTheRow) {
     const Gen gens[] = {Gen::WhiteCaptures, Gen::BlackCaptures};
     for (Gen g : gens) {
-        EXPECT_TRUE(generate(g).empty());
-        EXPECT_EQ(is_white(g) ? white_move_end : black_move_end, ply * MOVE_ROW_SIZE - 1);
+        EXPECT_TRUE(generate(pos, g).empty());
+        EXPECT_EQ(is_white(g) ? pos.white_move_end : pos.black_move_end,
+                  pos.ply * MOVE_ROW_SIZE - 1);
     }
-    set_up_diagram("8/8/8/8/8/8/8/4K3"); // Black has no piece at all
-    EXPECT_TRUE(generate(Gen::BlackFull).empty());
-    EXPECT_EQ(black_move_end, ply * MOVE_ROW_SIZE - 1);
+    set_up_diagram(pos, "8/8/8/8/8/8/8/4K3"); // Black has no piece at all
+    EXPECT_TRUE(generate(pos, Gen::BlackFull).empty());
+    EXPECT_EQ(pos.black_move_end, pos.ply * MOVE_ROW_SIZE - 1);
 }
 
 TEST_F(MovegenListShape, SquareListedTwiceIsExpandedOnce) {
-    set_up_diagram("4k3/8/8/8/3R4/8/8/K7");
-    white_pieces[0] = sq("d4");
-    white_pieces[1] = sq("d4");
-    white_pieces[2] = sq("a1");
-    white_pieces[3] = -1;
-    white_pieces_end = 3;
-    const std::vector<Entry> list = generate(Gen::WhiteFull);
+    set_up_diagram(pos, "4k3/8/8/8/3R4/8/8/K7");
+    pos.white_pieces[0] = sq("d4");
+    pos.white_pieces[1] = sq("d4");
+    pos.white_pieces[2] = sq("a1");
+    pos.white_pieces[3] = -1;
+    pos.white_pieces_end = 3;
+    const std::vector<Entry> list = generate(pos, Gen::WhiteFull);
     EXPECT_EQ(targets_from(list, sq("d4")).size(), 14u);
     EXPECT_EQ(targets_from(list, sq("a1")).size(), 3u);
 }
 
 TEST_F(MovegenListShape, StaleEntriesProduceNothing) {
     // d5 holds a Black knight and c3 is empty, both still listed for White.
-    set_up_diagram("4k3/8/8/3n4/8/8/8/K7");
-    white_pieces[0] = sq("d5");
-    white_pieces[1] = sq("c3");
-    white_pieces[2] = sq("a1");
-    white_pieces[3] = -1;
-    white_pieces_end = 3;
-    const std::vector<Entry> list = generate(Gen::WhiteFull);
+    set_up_diagram(pos, "4k3/8/8/3n4/8/8/8/K7");
+    pos.white_pieces[0] = sq("d5");
+    pos.white_pieces[1] = sq("c3");
+    pos.white_pieces[2] = sq("a1");
+    pos.white_pieces[3] = -1;
+    pos.white_pieces_end = 3;
+    const std::vector<Entry> list = generate(pos, Gen::WhiteFull);
     EXPECT_EQ(texts(list), (std::vector<std::string>{"a1a2", "a1b2", "a1b1"}));
 }
 
@@ -331,18 +333,18 @@ TEST_F(MovegenListShape, RowTakesAtMost128Entries) {
     // Nine queens give far more than 128 moves; the next row must stay untouched.
     const std::string many_moves = "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1";
     for (bool white : {true, false}) {
-        set_up_diagram(white ? many_moves.c_str() : mirrored(many_moves).c_str());
-        ply = 5;
+        set_up_diagram(pos, white ? many_moves.c_str() : mirrored(many_moves).c_str());
+        pos.ply = 5;
         for (int i = 6 * MOVE_ROW_SIZE; i < 7 * MOVE_ROW_SIZE; ++i)
-            move_from[i] = move_to[i] = move_score[i] = -7;
+            pos.move_from[i] = pos.move_to[i] = pos.move_score[i] = -7;
         const Gen gens[] = {white ? Gen::WhiteFull : Gen::BlackFull,
                             white ? Gen::WhiteQuiet : Gen::BlackQuiet};
         for (Gen g : gens) {
-            const std::vector<Entry> list = generate(g);
+            const std::vector<Entry> list = generate(pos, g);
             EXPECT_EQ(list.size(), 128u);
-            EXPECT_EQ(white ? white_move_end : black_move_end, 5 * MOVE_ROW_SIZE + 127);
+            EXPECT_EQ(white ? pos.white_move_end : pos.black_move_end, 5 * MOVE_ROW_SIZE + 127);
             for (int i = 6 * MOVE_ROW_SIZE; i < 7 * MOVE_ROW_SIZE; ++i)
-                ASSERT_EQ(move_from[i] + move_to[i] + move_score[i], -21) << i;
+                ASSERT_EQ(pos.move_from[i] + pos.move_to[i] + pos.move_score[i], -21) << i;
         }
     }
 }

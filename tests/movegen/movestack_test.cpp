@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "movegen_fixture.h"
+#include "tests/support/test_engine.h"
 
 namespace movegen_test {
 namespace {
@@ -36,67 +37,68 @@ class MovegenPieceList : public MovegenFixture {
 };
 
 TEST_F(MovegenPieceList, RecaptureListsTheSquareTwiceAndTakeBacksKeepEveryPiece) {
-    set_up_diagram("3q3k/8/8/3p4/4P3/8/7K/8");
-    ASSERT_EQ(listed(black_pieces, black_pieces_end),
+    set_up_diagram(pos, "3q3k/8/8/3p4/4P3/8/7K/8");
+    ASSERT_EQ(listed(pos.black_pieces, pos.black_pieces_end),
               (std::vector<int>{sq("d5"), sq("d8"), sq("h8")}));
-    const Played exd5 = play(true, sq("e4"), sq("d5"));
-    const Played qxd5 = play(false, sq("d8"), sq("d5"));
-    EXPECT_EQ(listed(black_pieces, black_pieces_end),
+    const Played exd5 = play(pos, true, sq("e4"), sq("d5"));
+    const Played qxd5 = play(pos, false, sq("d8"), sq("d5"));
+    EXPECT_EQ(listed(pos.black_pieces, pos.black_pieces_end),
               (std::vector<int>{sq("d5"), sq("d5"), sq("h8")}));
 
     // The queen on d5 is expanded once although the square is listed twice.
-    const std::vector<Entry> list = generate(Gen::BlackFull);
+    const std::vector<Entry> list = generate(pos, Gen::BlackFull);
     const auto from_d5 =
         std::count_if(list.begin(), list.end(), [](const Entry &e) { return e.from == sq("d5"); });
     std::vector<Entry> sorted = list;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
-    EXPECT_EQ(black_captures_king, 0);
+    EXPECT_EQ(pos.black_captures_king, 0);
     EXPECT_EQ(from_d5, 27);
 
     // Taking back the recapture gives the first d5 entry the origin back.
-    take_back(false, qxd5);
-    EXPECT_EQ(listed(black_pieces, black_pieces_end),
+    take_back(pos, false, qxd5);
+    EXPECT_EQ(listed(pos.black_pieces, pos.black_pieces_end),
               (std::vector<int>{sq("d8"), sq("d5"), sq("h8")}));
-    take_back(true, exd5);
-    EXPECT_EQ(board[sq("d5")], BLACK_PAWN);
-    EXPECT_EQ(board[sq("d8")], BLACK_QUEEN);
-    EXPECT_EQ(listed(white_pieces, white_pieces_end), (std::vector<int>{sq("e4"), sq("h2")}));
+    take_back(pos, true, exd5);
+    EXPECT_EQ(pos.board[sq("d5")], BLACK_PAWN);
+    EXPECT_EQ(pos.board[sq("d8")], BLACK_QUEEN);
+    EXPECT_EQ(listed(pos.white_pieces, pos.white_pieces_end),
+              (std::vector<int>{sq("e4"), sq("h2")}));
 }
 
 TEST_F(MovegenPieceList, KingMoveCarriesTheKingSquareBothWays) {
-    set_up_diagram("4k3/8/8/8/8/8/8/4K3");
-    const Played white_king = play(true, sq("e1"), sq("f2"));
-    EXPECT_EQ(white_king_square, sq("f2"));
-    const Played black_king = play(false, sq("e8"), sq("d7"));
-    EXPECT_EQ(black_king_square, sq("d7"));
-    take_back(false, black_king);
-    take_back(true, white_king);
-    EXPECT_EQ(white_king_square, sq("e1"));
-    EXPECT_EQ(black_king_square, sq("e8"));
-    EXPECT_EQ(white_pieces[0], sq("e1"));
-    EXPECT_EQ(black_pieces[0], sq("e8"));
+    set_up_diagram(pos, "4k3/8/8/8/8/8/8/4K3");
+    const Played white_king = play(pos, true, sq("e1"), sq("f2"));
+    EXPECT_EQ(pos.white_king_square, sq("f2"));
+    const Played black_king = play(pos, false, sq("e8"), sq("d7"));
+    EXPECT_EQ(pos.black_king_square, sq("d7"));
+    take_back(pos, false, black_king);
+    take_back(pos, true, white_king);
+    EXPECT_EQ(pos.white_king_square, sq("e1"));
+    EXPECT_EQ(pos.black_king_square, sq("e8"));
+    EXPECT_EQ(pos.white_pieces[0], sq("e1"));
+    EXPECT_EQ(pos.black_pieces[0], sq("e8"));
 }
 
 TEST_F(MovegenPieceList, UnlistedOriginChangesNothingPastTheEnd) {
-    set_up_diagram("4k3/8/8/8/8/8/8/R3K3");
+    set_up_diagram(pos, "4k3/8/8/8/8/8/8/R3K3");
     // Entries behind the -1 must stay as they are.
-    for (int i = white_pieces_end + 1; i < PIECE_LIST_SIZE; ++i) white_pieces[i] = sq("c3");
-    for (int i = black_pieces_end + 1; i < PIECE_LIST_SIZE; ++i) black_pieces[i] = sq("c3");
-    move_white_piece(sq("c3"), sq("c4"));
-    move_black_piece(sq("c3"), sq("c4"));
-    EXPECT_EQ(listed(white_pieces, white_pieces_end + 1),
+    for (int i = pos.white_pieces_end + 1; i < PIECE_LIST_SIZE; ++i) pos.white_pieces[i] = sq("c3");
+    for (int i = pos.black_pieces_end + 1; i < PIECE_LIST_SIZE; ++i) pos.black_pieces[i] = sq("c3");
+    move_white_piece(pos, sq("c3"), sq("c4"));
+    move_black_piece(pos, sq("c3"), sq("c4"));
+    EXPECT_EQ(listed(pos.white_pieces, pos.white_pieces_end + 1),
               (std::vector<int>{sq("e1"), sq("a1"), -1}));
-    EXPECT_EQ(listed(black_pieces, black_pieces_end + 1), (std::vector<int>{sq("e8"), -1}));
-    for (int i = white_pieces_end + 1; i < PIECE_LIST_SIZE; ++i)
-        EXPECT_EQ(white_pieces[i], sq("c3"));
-    for (int i = black_pieces_end + 1; i < PIECE_LIST_SIZE; ++i)
-        EXPECT_EQ(black_pieces[i], sq("c3"));
-    EXPECT_EQ(white_king_square, sq("e1"));
+    EXPECT_EQ(listed(pos.black_pieces, pos.black_pieces_end + 1), (std::vector<int>{sq("e8"), -1}));
+    for (int i = pos.white_pieces_end + 1; i < PIECE_LIST_SIZE; ++i)
+        EXPECT_EQ(pos.white_pieces[i], sq("c3"));
+    for (int i = pos.black_pieces_end + 1; i < PIECE_LIST_SIZE; ++i)
+        EXPECT_EQ(pos.black_pieces[i], sq("c3"));
+    EXPECT_EQ(pos.white_king_square, sq("e1"));
 }
 
 TEST_F(MovegenPieceList, FirstEqualEntryIsReplacedWhereverTheListPutsIt) {
-    set_up_diagram("4k3/8/8/8/8/8/8/4K3");
+    set_up_diagram(pos, "4k3/8/8/8/8/8/8/4K3");
     // List length, the entries holding the moved square (the rest distinct), and the index
     // expected to change, -1 for none: at group edges, past the end and at the last entry.
     struct Case {
@@ -111,14 +113,14 @@ TEST_F(MovegenPieceList, FirstEqualEntryIsReplacedWhereverTheListPutsIt) {
     };
     constexpr int MOVED = 99, TARGET = 77;
     for (const Case &c : cases) {
-        for (int i = 0; i < PIECE_LIST_SIZE - 1; ++i) black_pieces[i] = 21 + i;
-        for (int i : c.equal_at) black_pieces[i] = MOVED;
-        black_pieces[PIECE_LIST_SIZE - 1] = -1;
-        black_pieces_end = c.end;
-        std::vector<int> expected(black_pieces, black_pieces + PIECE_LIST_SIZE);
+        for (int i = 0; i < PIECE_LIST_SIZE - 1; ++i) pos.black_pieces[i] = 21 + i;
+        for (int i : c.equal_at) pos.black_pieces[i] = MOVED;
+        pos.black_pieces[PIECE_LIST_SIZE - 1] = -1;
+        pos.black_pieces_end = c.end;
+        std::vector<int> expected(pos.black_pieces, pos.black_pieces + PIECE_LIST_SIZE);
         if (c.replaced >= 0) expected[c.replaced] = TARGET;
-        move_black_piece(MOVED, TARGET);
-        EXPECT_EQ(listed(black_pieces, PIECE_LIST_SIZE), expected) << "end " << c.end;
+        move_black_piece(pos, MOVED, TARGET);
+        EXPECT_EQ(listed(pos.black_pieces, PIECE_LIST_SIZE), expected) << "end " << c.end;
     }
 }
 

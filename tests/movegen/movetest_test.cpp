@@ -1,6 +1,7 @@
 // Single-move tests for table, killer and expected moves.
 #include "movegen_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/test_engine.h"
 
 namespace movegen_test {
 namespace {
@@ -94,24 +95,24 @@ class MovegenMoveTests : public MovegenFixture,
 
 TEST_P(MovegenMoveTests, ResultCursorAndFlag) {
     const MoveTestCase &c = GetParam();
-    set_up_diagram(c.diagram);
-    if (c.horizon) ply = DMAX;
-    int &cursor = c.white ? white_move_end : black_move_end;
+    set_up_diagram(pos, c.diagram);
+    if (c.horizon) pos.ply = pos.DMAX;
+    int &cursor = c.white ? pos.white_move_end : pos.black_move_end;
     cursor = UNTOUCHED;
     int valid;
     if (c.white)
-        valid = c.quiet_test ? white_quiet_move_is_valid(c.from, c.to)
-                             : white_move_is_valid(c.from, c.to);
+        valid = c.quiet_test ? white_quiet_move_is_valid(pos, c.from, c.to)
+                             : white_move_is_valid(pos, c.from, c.to);
     else
-        valid = c.quiet_test ? black_quiet_move_is_valid(c.from, c.to)
-                             : black_move_is_valid(c.from, c.to);
+        valid = c.quiet_test ? black_quiet_move_is_valid(pos, c.from, c.to)
+                             : black_move_is_valid(pos, c.from, c.to);
     EXPECT_EQ(valid, c.valid);
     if (c.generates) {
-        EXPECT_GE(cursor, ply * MOVE_ROW_SIZE);
+        EXPECT_GE(cursor, pos.ply * MOVE_ROW_SIZE);
     } else {
         EXPECT_EQ(cursor, UNTOUCHED);
     }
-    EXPECT_EQ(c.white ? white_captures_king : black_captures_king, c.flag);
+    EXPECT_EQ(c.white ? pos.white_captures_king : pos.black_captures_king, c.flag);
 }
 
 INSTANTIATE_TEST_SUITE_P(Movegen, MovegenMoveTests, ::testing::ValuesIn(move_test_cases),
@@ -120,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Movegen, MovegenMoveTests, ::testing::ValuesIn(move_tes
 using MovegenMoveTestRow = MovegenFixture;
 
 TEST_F(MovegenMoveTestRow, ExpandedMovesStayInTheRowWithTheCursorPastThem) {
-    ASSERT_EQ(white_move_is_valid(sq("g1"), sq("h3")), 1);
-    EXPECT_EQ(white_move_end, ply * MOVE_ROW_SIZE + 2);
-    EXPECT_EQ(entries(ply * MOVE_ROW_SIZE, white_move_end - 1),
+    ASSERT_EQ(white_move_is_valid(pos, sq("g1"), sq("h3")), 1);
+    EXPECT_EQ(pos.white_move_end, pos.ply * MOVE_ROW_SIZE + 2);
+    EXPECT_EQ(entries(pos, pos.ply * MOVE_ROW_SIZE, pos.white_move_end - 1),
               (std::vector<Entry>{{sq("g1"), sq("f3"), history_pattern(sq("g1"), sq("f3"))},
                                   {sq("g1"), sq("h3"), history_pattern(sq("g1"), sq("h3"))}}));
 }

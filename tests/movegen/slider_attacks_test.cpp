@@ -9,6 +9,7 @@
 #include "movegen/square_sets.h"
 #include "movegen_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/test_engine.h"
 
 namespace {
 
@@ -110,9 +111,9 @@ class MovegenMobility : public MovegenFixture,
 // not hold one of its own pieces, on the board's sets.
 TEST_P(MovegenMobility, SquaresReachedOnTheBoardSets) {
     const MobilityCase &c = GetParam();
-    set_up_diagram(c.diagram);
-    const uint64_t occupied = white_squares | black_squares;
-    const uint64_t own = c.white ? white_squares : black_squares;
+    set_up_diagram(pos, c.diagram);
+    const uint64_t occupied = pos.white_squares | pos.black_squares;
+    const uint64_t own = c.white ? pos.white_squares : pos.black_squares;
     const int sb = bit_index(c.from);
     const uint64_t reached = c.rook ? rook_attacks(sb, occupied) : bishop_attacks(sb, occupied);
     EXPECT_EQ(count_set_squares(reached & ~own), c.count);

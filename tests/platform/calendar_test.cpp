@@ -8,13 +8,18 @@
 
 #include "platform/calendar.h"
 #include "platform/clock.h"
+#include "tests/support/test_engine.h"
 #include "ui/program_state.h"
 
 namespace {
 
 class PlatformCalendar : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
-    void SetUp() override { reset_program_state(); }
+    void SetUp() override { reset_program_state(pos); }
     void TearDown() override { set_fixed_calendar(-1); }
 };
 

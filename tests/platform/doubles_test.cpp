@@ -7,6 +7,7 @@
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "tests/support/case_name.h"
+#include "tests/support/test_engine.h"
 #include "ui/program_state.h"
 
 namespace {
@@ -34,8 +35,12 @@ struct ReadLineCase {
 void PrintTo(const ReadLineCase &c, std::ostream *os) { *os << c.name; }
 
 class PlatformScriptedReadLine : public ::testing::TestWithParam<ReadLineCase> {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
-    void SetUp() override { reset_program_state(); }
+    void SetUp() override { reset_program_state(pos); }
 };
 
 TEST_P(PlatformScriptedReadLine, SplitsTheInputIntoLines) {
@@ -60,8 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::CaseName());
 
 class PlatformScriptedConsole : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
-    void SetUp() override { reset_program_state(); }
+    void SetUp() override { reset_program_state(pos); }
 };
 
 TEST_F(PlatformScriptedConsole, KeysArePeekedAndReadInOrderThenTheEndIsReported) {

@@ -15,14 +15,19 @@
 #include <string>
 
 #include "../ui/pty_program.h"
+#include "tests/support/test_engine.h"
 #include "ui/program_state.h"
 
 namespace {
 
 class PlatformTerminal : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     void SetUp() override {
-        reset_program_state();
+        reset_program_state(pos);
         if (!binary_exists("corvsec")) GTEST_SKIP() << "corvsec is not built";
         leave_without_book(dir.path); // the first move is searched
         if (!pty.start(dir.path)) GTEST_SKIP() << "no pseudo-terminal on this machine";

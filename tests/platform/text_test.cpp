@@ -7,6 +7,7 @@
 
 #include "platform/text.h"
 #include "tests/support/case_name.h"
+#include "tests/support/test_engine.h"
 #include "ui/program_state.h"
 
 namespace {
@@ -20,8 +21,12 @@ struct LeadingIntegerCase {
 void PrintTo(const LeadingIntegerCase &c, std::ostream *os) { *os << c.name; }
 
 class PlatformLeadingInteger : public ::testing::TestWithParam<LeadingIntegerCase> {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
-    void SetUp() override { reset_program_state(); }
+    void SetUp() override { reset_program_state(pos); }
 };
 
 TEST_P(PlatformLeadingInteger, ReadsTheNumberAtTheStart) {
@@ -49,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
     test_support::CaseName());
 
 TEST(PlatformLeadingIntegerNull, NoTextIsZero) {
-    reset_program_state();
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+    reset_program_state(pos);
     EXPECT_EQ(leading_integer(nullptr), 0);
 }
 

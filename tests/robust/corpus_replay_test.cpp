@@ -11,6 +11,7 @@
 #include "tests/fuzz/keyboard_session.h"
 #include "tests/fuzz/uci_session.h"
 #include "tests/robust/robust_fixture.h"
+#include "tests/support/test_engine.h"
 
 namespace robust_test {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(RobustCorpus, KeyboardInputsEndCleanly) {
     for (const auto &[name, bytes] : files) {
         SCOPED_TRACE(name);
         std::filesystem::remove("chess.txt");
-        const fuzz::SessionEnd end = fuzz::run_keyboard_session(bytes.data(), bytes.size());
+        const fuzz::SessionEnd end = fuzz::run_keyboard_session(pos, bytes.data(), bytes.size());
         EXPECT_EQ(end.status, 0);
         EXPECT_TRUE(end.board_sound);
     }
@@ -47,10 +48,10 @@ TEST_F(RobustCorpus, KeyboardInputsEndCleanly) {
 TEST_F(RobustCorpus, BookInputsKeepTheBoardSound) {
     const auto files = corpus("book_corpus");
     ASSERT_FALSE(files.empty());
-    fuzz::build_fixed_tables();
+    fuzz::build_fixed_tables(pos);
     for (const auto &[name, bytes] : files) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(fuzz::run_book_session(bytes.data(), bytes.size()));
+        EXPECT_TRUE(fuzz::run_book_session(pos, bytes.data(), bytes.size()));
     }
 }
 
@@ -59,7 +60,7 @@ TEST_F(RobustCorpus, UciInputsAnswerEveryGo) {
     ASSERT_FALSE(files.empty());
     for (const auto &[name, bytes] : files) {
         SCOPED_TRACE(name);
-        const fuzz::UciSessionEnd end = fuzz::run_uci_session(bytes.data(), bytes.size());
+        const fuzz::UciSessionEnd end = fuzz::run_uci_session(pos, bytes.data(), bytes.size());
         EXPECT_TRUE(end.sound) << end.out;
     }
 }

@@ -15,6 +15,7 @@
 #include "core/board.h"
 #include "tests/robust/robust_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/test_engine.h"
 #include "tests/ui/binary_runner.h"
 
 namespace robust_test {
@@ -85,17 +86,18 @@ TEST_P(RobustBookFiles, MeanNoBook) {
     const ProgramRun run = start("n\n5\n", c.argument);
     ASSERT_FALSE(run.ended) << out();
 
-    std::vector<int> initial(board, board + BOARD_SIZE);
-    set_up_initial_position();
-    EXPECT_EQ(std::vector<int>(board, board + BOARD_SIZE), initial) << "a line was replayed";
+    std::vector<int> initial(pos.board, pos.board + BOARD_SIZE);
+    set_up_initial_position(pos);
+    EXPECT_EQ(std::vector<int>(pos.board, pos.board + BOARD_SIZE), initial)
+        << "a line was replayed";
     EXPECT_EQ(kind_at(c.faulty), kind_of(c.fault));
     if (std::string(c.faulty) != c.compiled) { EXPECT_EQ(kind_at(c.compiled), 0u); }
 
     doubles->console_double.out.clear();
     Move chosen{0, 0};
-    EXPECT_EQ(book_lookup(chosen), 0);
+    EXPECT_EQ(book_lookup(pos, chosen), 0);
     EXPECT_EQ(out(), "\n NO BOOK!\n");
-    EXPECT_EQ(book_misses_left, 0);
+    EXPECT_EQ(pos.book_misses_left, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(RobustDirectories, RobustBookFiles,
@@ -155,14 +157,14 @@ TEST_F(RobustBookFiles, UnreadableSourceLeavesNothingThatBlocksTheNextRun) {
     ASSERT_EQ(rmdir("book.txt"), 0);
     scratch.write("book.txt", BOOK_SOURCE);
 
-    reset_program_state();
+    reset_program_state(pos);
     ASSERT_FALSE(start("n\n5\n").ended);
-    set_up_initial_position();
-    castling_allowed = 1;
+    set_up_initial_position(pos);
+    pos.castling_allowed = 1;
     EXPECT_NE(scratch.read("book.w"), "");
     Move chosen{0, 0};
-    EXPECT_EQ(book_lookup(chosen), 1);
-    EXPECT_EQ(book_candidate_count, 3); // the three variations all start here
+    EXPECT_EQ(book_lookup(pos, chosen), 1);
+    EXPECT_EQ(pos.book_candidate_count, 3); // the three variations all start here
 }
 
 // The whole program with "chess.txt" no regular file: the one message on standard error,
@@ -179,8 +181,12 @@ struct RecordFault {
 void PrintTo(const RecordFault &c, std::ostream *os) { *os << c.name; }
 
 class RobustRecordFile : public ::testing::TestWithParam<RecordFault> {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
-    void SetUp() override { reset_program_state(); }
+    void SetUp() override { reset_program_state(pos); }
 };
 
 TEST_P(RobustRecordFile, UnwritableRecordEndsWithStatusZero) {

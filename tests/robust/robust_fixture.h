@@ -12,6 +12,7 @@
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/test_engine.h"
 #include "ui/game.h"
 #include "ui/program_state.h"
 
@@ -24,8 +25,12 @@ struct ProgramRun {
 };
 
 class RobustFixture : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
-    void SetUp() override { reset_program_state(); }
+    void SetUp() override { reset_program_state(pos); }
 
     // Runs the program's start-up and game loop on the input, with the manual clock moving
     // step ticks on every reading so that each search ends after a few readings.
@@ -39,7 +44,7 @@ class RobustFixture : public ::testing::Test {
         char *argv[] = {name, argument ? word : nullptr, nullptr};
         ProgramRun result;
         try {
-            run_program(argument ? 2 : 1, argv, control);
+            run_program(pos, argument ? 2 : 1, argv, control);
         } catch (const ProgramEnded &end) {
             result.ended = true;
             result.status = end.status;
@@ -56,7 +61,7 @@ class RobustFixture : public ::testing::Test {
         char *argv[] = {name, argument ? word : nullptr, nullptr};
         ProgramRun result;
         try {
-            start_up(argument ? 2 : 1, argv, TimeControl::SecondsPerMove);
+            start_up(pos, argument ? 2 : 1, argv, TimeControl::SecondsPerMove);
             result.status = 0;
         } catch (const ProgramEnded &end) {
             result.ended = true;

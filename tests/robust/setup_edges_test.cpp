@@ -14,6 +14,7 @@
 #include "tests/robust/robust_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/pgn_reader.h"
+#include "tests/support/test_engine.h"
 #include "ui/referee.h"
 
 namespace robust_test {
@@ -100,8 +101,8 @@ TEST_P(RobustSetupEdges, PlaysAFewMovesAndEndsCleanly) {
     const EdgeSession &c = GetParam();
     std::string bytes(1, static_cast<char>(c.selector));
     bytes += c.typed;
-    const fuzz::SessionEnd end =
-        fuzz::run_keyboard_session(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    const fuzz::SessionEnd end = fuzz::run_keyboard_session(
+        pos, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
     EXPECT_TRUE(end.ended);
     EXPECT_EQ(end.status, 0);
     EXPECT_TRUE(end.board_sound);

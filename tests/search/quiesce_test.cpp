@@ -3,6 +3,8 @@
 
 #include "eval/evaluate.h"
 #include "search_fixture.h"
+#include "tests/support/test_engine.h"
+#include "tests/support/test_front_end.h"
 
 namespace {
 
@@ -36,12 +38,12 @@ TEST_F(Quiesce, SelDepthAndNodeCountFollowTheEarlyReturns) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         set_up(c.diagram, CALLER_PLY, DMAX_BEHIND);
-        in_check[CALLER_PLY] = c.parent_in_check;
-        sel_depth = c.sel_depth_before;
-        EXPECT_EQ(quiesce(c.side, -32000 * sign_of(c.side), c.other, c.material), c.result);
-        EXPECT_EQ(node_count, c.nodes);
-        EXPECT_EQ(sel_depth, c.sel_depth_after);
-        EXPECT_EQ(ply, CALLER_PLY);
+        pos.in_check[CALLER_PLY] = c.parent_in_check;
+        pos.sel_depth = c.sel_depth_before;
+        EXPECT_EQ(quiesce(pos, c.side, -32000 * sign_of(c.side), c.other, c.material), c.result);
+        EXPECT_EQ(pos.node_count, c.nodes);
+        EXPECT_EQ(pos.sel_depth, c.sel_depth_after);
+        EXPECT_EQ(pos.ply, CALLER_PLY);
     }
 }
 
@@ -60,8 +62,8 @@ TEST_F(Quiesce, MaterialExactly150BeyondTheWindowReturnsBeforeTheProbe) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.material);
         set_up(for_side(c.side, KNIGHT), CALLER_PLY, DMAX_BEHIND);
-        store(c.side, position_key, EXACT, 1234, 0);
-        EXPECT_EQ(quiesce(c.side, -32000 * sign_of(c.side), 0, c.material),
+        store(c.side, pos.position_key, EXACT, 1234, 0);
+        EXPECT_EQ(quiesce(pos, c.side, -32000 * sign_of(c.side), 0, c.material),
                   c.before_probe ? c.material : 1234);
     }
 }
@@ -83,9 +85,9 @@ TEST_F(Quiesce, WithoutCapturesTheNodeStandsPatOrKeepsItsBound) {
             SCOPED_TRACE(std::to_string(side) + " own " + std::to_string(c.own));
             const int s = sign_of(side);
             set_up(for_side(side, KNIGHT), CALLER_PLY, DMAX_BEHIND);
-            fix_evaluation(c.evaluation * s);
-            EXPECT_EQ(quiesce(side, c.own * s, c.other * s, c.material * s), c.result * s);
-            EXPECT_EQ(node_count, 1);
+            fix_evaluation(pos, c.evaluation * s);
+            EXPECT_EQ(quiesce(pos, side, c.own * s, c.other * s, c.material * s), c.result * s);
+            EXPECT_EQ(pos.node_count, 1);
         }
     }
 }
@@ -114,16 +116,16 @@ TEST_F(Quiesce, CaptureLoopStopsAtTheFirstCaptureThatCannotReachAlpha) {
             int r;
             if (kind == CAPTURE_NODE) {
                 set_up(for_side(c.side, FUTILE), CALLER_PLY, DMAX_BEHIND);
-                r = quiesce(c.side, c.own, 32000 * sign_of(c.side), 0);
+                r = quiesce(pos, c.side, c.own, 32000 * sign_of(c.side), 0);
             } else {
                 set_up(for_side(c.side, FUTILE), 1, 2); // a full-width node at the horizon
-                r = node(c.side, c.own, 32000 * sign_of(c.side), 0);
+                r = node(pos, c.side, c.own, 32000 * sign_of(c.side), 0);
             }
             if (c.stops) {
                 EXPECT_EQ(r, c.own);
-                EXPECT_EQ(node_count, 1); // neither capture was searched
+                EXPECT_EQ(pos.node_count, 1); // neither capture was searched
             } else {
-                EXPECT_GT(node_count, 1);
+                EXPECT_GT(pos.node_count, 1);
             }
         }
     }
@@ -133,10 +135,10 @@ TEST_F(Quiesce, CaptureLoopStopsAtTheFirstCaptureThatCannotReachAlpha) {
 // window takes about 14,000 nodes.
 constexpr const char *PAWN_MASSES = "4k3/8/8/pppppppp/PPPPPPPP/8/8/4K3";
 int polls_seen = 0;
-void count_poll() { ++polls_seen; }
-void stop_at_first_poll() {
+void count_poll(Engine &) { ++polls_seen; }
+void stop_at_first_poll(Engine &pos) {
     ++polls_seen;
-    search_stop = STOP_AND_PLAY;
+    pos.search_stop = STOP_AND_PLAY;
 }
 
 TEST_F(Quiesce, ALongCaptureSearchPollsAndKeepsTheResultOfOneWithoutPolls) {
@@ -145,37 +147,37 @@ TEST_F(Quiesce, ALongCaptureSearchPollsAndKeepsTheResultOfOneWithoutPolls) {
         const int s = sign_of(side);
         // Without a poll.
         set_up(for_side(side, PAWN_MASSES), CALLER_PLY, DMAX_BEHIND);
-        capture_poll_interval = 1 << 30;
-        const int plain = quiesce(side, -50 * s, 50 * s, 0);
-        const int plain_nodes = node_count;
+        pos.capture_poll_interval = 1 << 30;
+        const int plain = quiesce(pos, side, -50 * s, 50 * s, 0);
+        const int plain_nodes = pos.node_count;
         ASSERT_GT(plain_nodes, 2 * CAPTURE_POLL_EVERY);
         // With the poll every 5000 nodes: the same search, polled, not stopped.
         set_up(for_side(side, PAWN_MASSES), CALLER_PLY, DMAX_BEHIND);
-        capture_search_poll_hook = count_poll;
+        test_hooks(pos).on_capture_search_poll = count_poll;
         polls_seen = 0;
-        EXPECT_EQ(quiesce(side, -50 * s, 50 * s, 0), plain);
-        EXPECT_EQ(node_count, plain_nodes);
+        EXPECT_EQ(quiesce(pos, side, -50 * s, 50 * s, 0), plain);
+        EXPECT_EQ(pos.node_count, plain_nodes);
         EXPECT_EQ(polls_seen, plain_nodes / CAPTURE_POLL_EVERY);
-        EXPECT_EQ(search_stop, SEARCH_GOES_ON);
-        EXPECT_EQ(ply, CALLER_PLY);
+        EXPECT_EQ(pos.search_stop, SEARCH_GOES_ON);
+        EXPECT_EQ(pos.ply, CALLER_PLY);
     }
 }
 
 TEST_F(Quiesce, AStopSeenAtAPollEndsTheCaptureSearch) {
     set_up(PAWN_MASSES, CALLER_PLY, DMAX_BEHIND);
-    capture_search_poll_hook = stop_at_first_poll;
+    test_hooks(pos).on_capture_search_poll = stop_at_first_poll;
     polls_seen = 0;
-    quiesce(WHITE_TO_MOVE, -50, 50, 0);
+    quiesce(pos, WHITE_TO_MOVE, -50, 50, 0);
     EXPECT_EQ(polls_seen, 1);
-    EXPECT_EQ(search_stop, STOP_AND_PLAY);
+    EXPECT_EQ(pos.search_stop, STOP_AND_PLAY);
     // The nodes already entered finish their loops, each further child returning at once.
-    EXPECT_GE(node_count, CAPTURE_POLL_EVERY);
-    EXPECT_LT(node_count, CAPTURE_POLL_EVERY + 100);
-    EXPECT_EQ(ply, CALLER_PLY);
+    EXPECT_GE(pos.node_count, CAPTURE_POLL_EVERY);
+    EXPECT_LT(pos.node_count, CAPTURE_POLL_EVERY + 100);
+    EXPECT_EQ(pos.ply, CALLER_PLY);
     // A capture search entered while the search is stopped counts nothing.
-    node_count = 0;
-    EXPECT_EQ(quiesce(WHITE_TO_MOVE, -50, 50, 0), 50);
-    EXPECT_EQ(node_count, 0);
+    pos.node_count = 0;
+    EXPECT_EQ(quiesce(pos, WHITE_TO_MOVE, -50, 50, 0), 50);
+    EXPECT_EQ(pos.node_count, 0);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "search/search_state.h"
 #include "search/timecontrol.h"
 #include "tests/support/diagram.h"
+#include "tests/support/test_engine.h"
 #include "ui/game.h"
 #include "ui/program_state.h"
 
@@ -30,26 +31,30 @@ using test_support::put_diagram;
 using test_support::sq;
 
 // The tables that start-up builds, and the initial position for computer_colour.
-inline void set_up_tables() { build_start_up_tables(); }
+inline void set_up_tables(Engine &pos) { build_start_up_tables(pos); }
 
 // The engine's root preparation, then the root list as compute_move builds it.
-inline void prepare_root_list() {
-    prepare_root();
-    root_last = build_root_moves();
+inline void prepare_root_list(Engine &pos) {
+    prepare_root(pos);
+    pos.root_last = build_root_moves(pos);
 }
 
 // Number of root moves.
-inline int root_count() { return root_last - ROOT_FIRST + 1; }
+inline int root_count(Engine &pos) { return pos.root_last - ROOT_FIRST + 1; }
 
 // True when the root list holds the move.
-inline bool root_has(int from, int to) {
-    for (int i = ROOT_FIRST; i <= root_last; ++i)
-        if (move_from[i] == from && move_to[i] == to) return true;
+inline bool root_has(Engine &pos, int from, int to) {
+    for (int i = ROOT_FIRST; i <= pos.root_last; ++i)
+        if (pos.move_from[i] == from && pos.move_to[i] == to) return true;
     return false;
 }
 
 // A fresh program with the platform doubles, no time limit and no book.
 class RootFixture : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     void SetUp() override {
         fresh_program();
@@ -57,11 +62,11 @@ class RootFixture : public ::testing::Test {
     }
     // Start-of-program state, the start-up tables, no book and no time limit to speak of.
     void fresh_program() {
-        reset_program_state();
-        set_up_tables();
-        book_misses_left = 0;
-        think_seconds = 1000000;
-        max_time = 1000000;
+        reset_program_state(pos);
+        set_up_tables(pos);
+        pos.book_misses_left = 0;
+        pos.think_seconds = 1000000;
+        pos.max_time = 1000000;
     }
     // Everything written to standard output so far.
     const std::string &out() const { return platform.console_double.out; }

@@ -13,6 +13,8 @@
 #include "search/search.h"
 #include "tests/search/root_fixture.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/test_engine.h"
+#include "tests/support/test_front_end.h"
 #include "ui/move_entry.h"
 
 using namespace root_test;
@@ -23,7 +25,7 @@ using RootTest = RootFixture;
 
 // Counts the completed iterations that the deepening reports.
 int iterations_seen = 0;
-void count_iteration() { ++iterations_seen; }
+void count_iteration(Engine &) { ++iterations_seen; }
 
 // ---- prepare_material -------------------------------------------------------------
 
@@ -42,45 +44,46 @@ TEST_F(RootTest, PrepareMaterialRescalesBlackPiecesByTheMaterialRatio) {
     };
     for (const MaterialCase &c : cases) {
         SCOPED_TRACE(c.what);
-        set_up_initial_position();
-        if (c.removed) board[c.removed] = 0;
+        set_up_initial_position(pos);
+        if (c.removed) pos.board[c.removed] = 0;
         // Values left from an earlier search are reset before they are rescaled.
-        piece_value[BLACK_ROOK] = 1;
-        piece_value[BLACK_KING] = 1;
-        EXPECT_EQ(prepare_material(), c.balance);
-        EXPECT_EQ(piece_value[BLACK_PAWN], 100);
-        EXPECT_EQ(piece_value[BLACK_ROOK], c.rook);
-        EXPECT_EQ(piece_value[BLACK_KNIGHT], c.knight);
-        EXPECT_EQ(piece_value[BLACK_BISHOP], c.bishop);
-        EXPECT_EQ(piece_value[BLACK_QUEEN], c.queen);
-        EXPECT_EQ(piece_value[BLACK_KING], c.king);
-        EXPECT_EQ(piece_value[WHITE_ROOK], 500);
+        pos.piece_value[BLACK_ROOK] = 1;
+        pos.piece_value[BLACK_KING] = 1;
+        EXPECT_EQ(prepare_material(pos), c.balance);
+        EXPECT_EQ(pos.piece_value[BLACK_PAWN], 100);
+        EXPECT_EQ(pos.piece_value[BLACK_ROOK], c.rook);
+        EXPECT_EQ(pos.piece_value[BLACK_KNIGHT], c.knight);
+        EXPECT_EQ(pos.piece_value[BLACK_BISHOP], c.bishop);
+        EXPECT_EQ(pos.piece_value[BLACK_QUEEN], c.queen);
+        EXPECT_EQ(pos.piece_value[BLACK_KING], c.king);
+        EXPECT_EQ(pos.piece_value[WHITE_ROOK], 500);
     }
 }
 
 TEST_F(RootTest, PrepareMaterialWithABareWhiteKingShrinksBlackPieces) {
-    put_diagram("7k/8/8/8/8/8/8/r3K3");
-    EXPECT_EQ(prepare_material(), -500);
-    EXPECT_EQ(piece_value[BLACK_ROOK], 375);
-    EXPECT_EQ(piece_value[BLACK_KING], 7504);
+    put_diagram(pos, "7k/8/8/8/8/8/8/r3K3");
+    EXPECT_EQ(prepare_material(pos), -500);
+    EXPECT_EQ(pos.piece_value[BLACK_ROOK], 375);
+    EXPECT_EQ(pos.piece_value[BLACK_KING], 7504);
 }
 
 // ---- sort_root_moves and bring_best_to_front --------------------------------------
 
 // Fills the root row with the scores, tagging entry n with from-square n + 1.
-void fill_root_row(const std::vector<int> &scores) {
+void fill_root_row(Engine &pos, const std::vector<int> &scores) {
     for (std::size_t n = 0; n < scores.size(); ++n) {
-        move_from[ROOT_FIRST + n] = static_cast<int>(n) + 1;
-        move_to[ROOT_FIRST + n] = 50 + static_cast<int>(n);
-        move_score[ROOT_FIRST + n] = scores[n];
+        pos.move_from[ROOT_FIRST + n] = static_cast<int>(n) + 1;
+        pos.move_to[ROOT_FIRST + n] = 50 + static_cast<int>(n);
+        pos.move_score[ROOT_FIRST + n] = scores[n];
     }
 }
 
-std::vector<int> root_tags(int count) {
+std::vector<int> root_tags(Engine &pos, int count) {
     std::vector<int> tags;
     for (int i = 0; i < count; ++i) {
-        tags.push_back(move_from[ROOT_FIRST + i]);
-        EXPECT_EQ(move_to[ROOT_FIRST + i], 49 + move_from[ROOT_FIRST + i]) << "halves apart";
+        tags.push_back(pos.move_from[ROOT_FIRST + i]);
+        EXPECT_EQ(pos.move_to[ROOT_FIRST + i], 49 + pos.move_from[ROOT_FIRST + i])
+            << "halves apart";
     }
     return tags;
 }
@@ -98,47 +101,47 @@ TEST_F(RootTest, SortRootMovesOrdersEqualScoresAsTheQuicksortDoes) {
         {{-32000, 40, -32000, 40}, {2, 4, 3, 1}},
     };
     for (const Case &c : cases) {
-        fill_root_row(c.scores);
+        fill_root_row(pos, c.scores);
         int last = ROOT_FIRST + static_cast<int>(c.scores.size()) - 1;
-        sort_root_moves(ROOT_FIRST, last);
-        EXPECT_EQ(root_tags(static_cast<int>(c.scores.size())), c.order);
+        sort_root_moves(pos, ROOT_FIRST, last);
+        EXPECT_EQ(root_tags(pos, static_cast<int>(c.scores.size())), c.order);
     }
 }
 
 TEST_F(RootTest, BringBestToFrontSwapsTheKillerMoveToTheFront) {
-    fill_root_row({30, 20, 10, 0});
-    killer_from[1] = 3;
-    killer_to[1] = 52;
-    bring_best_to_front(ROOT_FIRST + 3);
-    EXPECT_EQ(root_tags(4), (std::vector<int>{3, 2, 1, 4}));
-    EXPECT_EQ(move_score[ROOT_FIRST], 1000);
-    EXPECT_EQ(move_score[ROOT_FIRST + 2], 30);
+    fill_root_row(pos, {30, 20, 10, 0});
+    pos.killer_from[1] = 3;
+    pos.killer_to[1] = 52;
+    bring_best_to_front(pos, ROOT_FIRST + 3);
+    EXPECT_EQ(root_tags(pos, 4), (std::vector<int>{3, 2, 1, 4}));
+    EXPECT_EQ(pos.move_score[ROOT_FIRST], 1000);
+    EXPECT_EQ(pos.move_score[ROOT_FIRST + 2], 30);
 }
 
 // ---- the root list ----------------------------------------------------------------
 
 TEST_F(RootTest, RootListKeepsOnlyLegalMoves) {
     // The rook on e2 is pinned against the king; the king may not step next to the other.
-    castling_allowed = 0;
-    put_diagram("4r3/8/8/8/8/8/4R3/2k1K3");
-    prepare_root_list();
+    pos.castling_allowed = 0;
+    put_diagram(pos, "4r3/8/8/8/8/8/4R3/2k1K3");
+    prepare_root_list(pos);
     // Rook along the e-file (e3..e7, takes e8), king to f1 and f2 (d1 and d2 touch c1).
-    EXPECT_EQ(root_count(), 8);
+    EXPECT_EQ(root_count(pos), 8);
     for (int to : {sq("e3"), sq("e4"), sq("e5"), sq("e6"), sq("e7"), sq("e8")})
-        EXPECT_TRUE(root_has(sq("e2"), to));
-    EXPECT_TRUE(root_has(sq("e1"), sq("f1")));
-    EXPECT_TRUE(root_has(sq("e1"), sq("f2")));
-    EXPECT_FALSE(root_has(sq("e1"), sq("d2")));
-    EXPECT_FALSE(root_has(sq("e1"), sq("d1")));
-    EXPECT_FALSE(root_has(sq("e2"), sq("d2")));
-    for (int i = ROOT_FIRST; i <= root_last; ++i) EXPECT_NE(move_score[i], -32000);
+        EXPECT_TRUE(root_has(pos, sq("e2"), to));
+    EXPECT_TRUE(root_has(pos, sq("e1"), sq("f1")));
+    EXPECT_TRUE(root_has(pos, sq("e1"), sq("f2")));
+    EXPECT_FALSE(root_has(pos, sq("e1"), sq("d2")));
+    EXPECT_FALSE(root_has(pos, sq("e1"), sq("d1")));
+    EXPECT_FALSE(root_has(pos, sq("e2"), sq("d2")));
+    for (int i = ROOT_FIRST; i <= pos.root_last; ++i) EXPECT_NE(pos.move_score[i], -32000);
     EXPECT_NE(out().find("** (can't castle) **\n"), std::string::npos);
     // The board and the keys are as before.
-    EXPECT_EQ(board[sq("e2")], WHITE_ROOK);
-    EXPECT_EQ(white_king_square, sq("e1"));
-    uint64_t key = position_key;
-    compute_keys();
-    EXPECT_EQ(position_key, key);
+    EXPECT_EQ(pos.board[sq("e2")], WHITE_ROOK);
+    EXPECT_EQ(pos.white_king_square, sq("e1"));
+    uint64_t key = pos.position_key;
+    compute_keys(pos);
+    EXPECT_EQ(pos.position_key, key);
 }
 
 TEST_F(RootTest, RootListGainsTheCastlingCodesOfTheProgramsColour) {
@@ -151,17 +154,19 @@ TEST_F(RootTest, RootListGainsTheCastlingCodesOfTheProgramsColour) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.colour);
         platform.console_double.out.clear();
-        computer_colour = c.colour;
-        set_up_initial_position();
+        pos.computer_colour = c.colour;
+        set_up_initial_position(pos);
         for (int s : {22, 23, 24, 25, 26, 27})
-            if (board[s] != WHITE_KING) board[s] = 0;
-        castling_allowed = 1;
-        prepare_root_list();
-        for (int code : c.codes) EXPECT_TRUE(root_has(code, code));
-        for (int code : c.absent) EXPECT_FALSE(root_has(code, code));
-        std::string line = "Can castle. Castling score is " + std::to_string(root_material) + "\n";
+            if (pos.board[s] != WHITE_KING) pos.board[s] = 0;
+        pos.castling_allowed = 1;
+        prepare_root_list(pos);
+        for (int code : c.codes) EXPECT_TRUE(root_has(pos, code, code));
+        for (int code : c.absent) EXPECT_FALSE(root_has(pos, code, code));
+        std::string line =
+            "Can castle. Castling score is " + std::to_string(pos.root_material) + "\n";
         EXPECT_NE(out().find(line), std::string::npos);
-        EXPECT_EQ(move_score[ROOT_FIRST + root_count() - 1], root_material); // the lowest
+        EXPECT_EQ(pos.move_score[ROOT_FIRST + root_count(pos) - 1],
+                  pos.root_material); // the lowest
     }
 }
 
@@ -179,15 +184,15 @@ TEST_F(RootTest, RootListHoldsOnlyTheCastlingOfAWingWithItsRight) {
                           {2, CASTLE_LONG_WING, CASTLE_D1_F1, CASTLE_D1_B1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "colour " << c.colour << " wings " << c.wings);
-        computer_colour = c.colour;
-        set_up_initial_position();
+        pos.computer_colour = c.colour;
+        set_up_initial_position(pos);
         for (int s : {22, 23, 24, 25, 26, 27})
-            if (board[s] != WHITE_KING) board[s] = 0;
-        castling_allowed = 1;
-        castling_wings = c.wings;
-        prepare_root_list();
-        EXPECT_TRUE(root_has(c.present, c.present));
-        EXPECT_FALSE(root_has(c.absent, c.absent));
+            if (pos.board[s] != WHITE_KING) pos.board[s] = 0;
+        pos.castling_allowed = 1;
+        pos.castling_wings = c.wings;
+        prepare_root_list(pos);
+        EXPECT_TRUE(root_has(pos, c.present, c.present));
+        EXPECT_FALSE(root_has(pos, c.absent, c.absent));
     }
 }
 
@@ -195,50 +200,50 @@ TEST_F(RootTest, RootListHoldsOnlyTheCastlingOfAWingWithItsRight) {
 
 TEST_F(RootTest, StaticIterationKeepsCapturesOutOfTheHistory) {
     // Taking the undefended queen is the best static move.
-    castling_allowed = 0;
-    put_diagram("7k/8/8/3q4/8/8/8/3RK3");
-    prepare_root_list();
-    DMAX = 2;
-    pv_limit = 3;
-    int score = search_root_static(-32000);
-    EXPECT_EQ(killer_from[1], sq("d1"));
-    EXPECT_EQ(killer_to[1], sq("d5"));
-    EXPECT_EQ(history_table[sq("d1")][sq("d5")], 0);
-    EXPECT_GT(score, piece_value[BLACK_QUEEN] - 200);
+    pos.castling_allowed = 0;
+    put_diagram(pos, "7k/8/8/3q4/8/8/8/3RK3");
+    prepare_root_list(pos);
+    pos.DMAX = 2;
+    pos.pv_limit = 3;
+    int score = search_root_static(pos, -32000);
+    EXPECT_EQ(pos.killer_from[1], sq("d1"));
+    EXPECT_EQ(pos.killer_to[1], sq("d5"));
+    EXPECT_EQ(pos.history_table[sq("d1")][sq("d5")], 0);
+    EXPECT_GT(score, pos.piece_value[BLACK_QUEEN] - 200);
     // The best move leads the list with its score raised by 1000.
-    EXPECT_EQ(move_from[ROOT_FIRST], sq("d1"));
-    EXPECT_EQ(move_to[ROOT_FIRST], sq("d5"));
-    EXPECT_EQ(move_score[ROOT_FIRST], score + 1000);
-    EXPECT_EQ(pv_from[1][0], sq("d1"));
-    EXPECT_EQ(pv_from[1][1], 0);
+    EXPECT_EQ(pos.move_from[ROOT_FIRST], sq("d1"));
+    EXPECT_EQ(pos.move_to[ROOT_FIRST], sq("d5"));
+    EXPECT_EQ(pos.move_score[ROOT_FIRST], score + 1000);
+    EXPECT_EQ(pos.pv_from[1][0], sq("d1"));
+    EXPECT_EQ(pos.pv_from[1][1], 0);
 }
 
 TEST_F(RootTest, StaticIterationRaisesTheHistoryOfAQuietBestMove) {
-    castling_allowed = 0;
-    put_diagram("7k/8/8/8/8/8/8/R3K3");
-    prepare_root_list();
-    DMAX = 2;
-    pv_limit = 3;
-    search_root_static(-32000);
-    ASSERT_NE(killer_from[1], 0);
-    EXPECT_EQ(history_table[killer_from[1]][killer_to[1]], 1);
+    pos.castling_allowed = 0;
+    put_diagram(pos, "7k/8/8/8/8/8/8/R3K3");
+    prepare_root_list(pos);
+    pos.DMAX = 2;
+    pos.pv_limit = 3;
+    search_root_static(pos, -32000);
+    ASSERT_NE(pos.killer_from[1], 0);
+    EXPECT_EQ(pos.history_table[pos.killer_from[1]][pos.killer_to[1]], 1);
 }
 
 TEST_F(RootTest, CastlingAsTheBestRootMoveLeavesTheHistoryAlone) {
     // Only castling is in the list, so it becomes the best move.
-    put_diagram("7k/8/8/8/8/8/8/4K2R");
-    prepare_root_list();
-    move_from[ROOT_FIRST] = move_to[ROOT_FIRST] = CASTLE_E1_G1;
-    root_last = ROOT_FIRST;
-    DMAX = 2;
-    pv_limit = 3;
-    search_root_static(-32000);
-    EXPECT_EQ(killer_from[1], CASTLE_E1_G1);
-    EXPECT_EQ(killer_to[1], CASTLE_E1_G1);
-    for (const auto &row : history_table)
+    put_diagram(pos, "7k/8/8/8/8/8/8/4K2R");
+    prepare_root_list(pos);
+    pos.move_from[ROOT_FIRST] = pos.move_to[ROOT_FIRST] = CASTLE_E1_G1;
+    pos.root_last = ROOT_FIRST;
+    pos.DMAX = 2;
+    pos.pv_limit = 3;
+    search_root_static(pos, -32000);
+    EXPECT_EQ(pos.killer_from[1], CASTLE_E1_G1);
+    EXPECT_EQ(pos.killer_to[1], CASTLE_E1_G1);
+    for (const auto &row : pos.history_table)
         for (int counter : row) ASSERT_EQ(counter, 0);
-    EXPECT_EQ(board[sq("e1")], WHITE_KING);
-    EXPECT_EQ(board[sq("h1")], WHITE_ROOK);
+    EXPECT_EQ(pos.board[sq("e1")], WHITE_KING);
+    EXPECT_EQ(pos.board[sq("h1")], WHITE_ROOK);
 }
 
 // ---- shortcuts --------------------------------------------------------------------
@@ -247,60 +252,60 @@ TEST_F(RootTest, CastlingAsTheBestRootMoveLeavesTheHistoryAlone) {
 constexpr const char *ONE_MOVE = "8/7q/8/8/8/8/2k5/K7";
 
 TEST_F(RootTest, SingleLegalMoveIsPlayedWithoutSearchAndCredited) {
-    castling_allowed = 0;
-    put_diagram(ONE_MOVE);
-    think_seconds = 150;
-    time_pot = 10;
-    compute_move();
-    EXPECT_EQ(best_move, (Move{sq("a1"), sq("a2")}));
-    EXPECT_EQ(node_count, 0);
-    EXPECT_DOUBLE_EQ(time_pot, 155);
+    pos.castling_allowed = 0;
+    put_diagram(pos, ONE_MOVE);
+    pos.think_seconds = 150;
+    pos.time_pot = 10;
+    compute_move(pos);
+    EXPECT_EQ(pos.best_move, (Move{sq("a1"), sq("a2")}));
+    EXPECT_EQ(pos.node_count, 0);
+    EXPECT_DOUBLE_EQ(pos.time_pot, 155);
     EXPECT_NE(out().find("Only one move..making it straight away..\n"), std::string::npos);
 }
 
 TEST_F(RootTest, SingleLegalMoveIsSearchedWhileQuiet) {
-    castling_allowed = 0;
-    put_diagram(ONE_MOVE);
-    quiet = 1;
-    max_search_depth = 3;
-    think_seconds = 150;
-    compute_move();
-    EXPECT_EQ(best_move, (Move{sq("a1"), sq("a2")}));
-    EXPECT_GT(node_count, 0);
-    EXPECT_DOUBLE_EQ(time_pot, 0);
-    EXPECT_EQ(DMAX, 4);
+    pos.castling_allowed = 0;
+    put_diagram(pos, ONE_MOVE);
+    pos.quiet = 1;
+    pos.max_search_depth = 3;
+    pos.think_seconds = 150;
+    compute_move(pos);
+    EXPECT_EQ(pos.best_move, (Move{sq("a1"), sq("a2")}));
+    EXPECT_GT(pos.node_count, 0);
+    EXPECT_DOUBLE_EQ(pos.time_pot, 0);
+    EXPECT_EQ(pos.DMAX, 4);
 }
 
 TEST_F(RootTest, RootMoveThatRepeatsAGamePositionScoresZeroUnsearched) {
-    castling_allowed = 0;
-    put_diagram(ONE_MOVE);
+    pos.castling_allowed = 0;
+    put_diagram(pos, ONE_MOVE);
     // The game was in the position after a1-a2, then came back to this one.
-    board[sq("a1")] = 0;
-    board[sq("a2")] = WHITE_KING;
-    record_position();
-    board[sq("a2")] = 0;
-    board[sq("a1")] = WHITE_KING;
-    record_position();
-    prepare_root_list();
-    ASSERT_EQ(root_count(), 1);
-    DMAX = 3;
-    pv_limit = 4;
-    node_count = 0;
-    EXPECT_EQ(search_root(-32000, 32000), 0);
-    EXPECT_EQ(node_count, 0);
+    pos.board[sq("a1")] = 0;
+    pos.board[sq("a2")] = WHITE_KING;
+    record_position(pos);
+    pos.board[sq("a2")] = 0;
+    pos.board[sq("a1")] = WHITE_KING;
+    record_position(pos);
+    prepare_root_list(pos);
+    ASSERT_EQ(root_count(pos), 1);
+    pos.DMAX = 3;
+    pos.pv_limit = 4;
+    pos.node_count = 0;
+    EXPECT_EQ(search_root(pos, -32000, 32000), 0);
+    EXPECT_EQ(pos.node_count, 0);
     // Without the history the move is searched and Black's queen counts.
-    position_history_count = 0;
-    EXPECT_LT(search_root(-32000, 32000), -500);
-    EXPECT_GT(node_count, 0);
+    pos.position_history_count = 0;
+    EXPECT_LT(search_root(pos, -32000, 32000), -500);
+    EXPECT_GT(pos.node_count, 0);
 }
 
 // ---- the end of the deepening -----------------------------------------------------
 
 // Makes the first iteration report the score, to see whether the deepening goes on.
 int forced_score = 0;
-void force_score() {
+void force_score(Engine &pos) {
     ++iterations_seen;
-    if (DMAX == 2) root_score = forced_score;
+    if (pos.DMAX == 2) pos.root_score = forced_score;
 }
 
 TEST_F(RootTest, MateScoreAbove8000EndsTheDeepening) {
@@ -312,21 +317,21 @@ TEST_F(RootTest, MateScoreAbove8000EndsTheDeepening) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.score);
         fresh_program();
-        castling_allowed = 0;
-        put_diagram("7k/8/8/8/8/8/P7/K7");
+        pos.castling_allowed = 0;
+        put_diagram(pos, "7k/8/8/8/8/8/P7/K7");
         forced_score = c.score;
         iterations_seen = 0;
-        iteration_done = force_score;
-        max_search_depth = 3;
-        compute_move();
+        test_hooks(pos).on_iteration_done = force_score;
+        pos.max_search_depth = 3;
+        compute_move(pos);
         EXPECT_EQ(iterations_seen, c.iterations);
     }
 }
 
 // Makes every iteration report the score.
-void force_score_always() {
+void force_score_always(Engine &pos) {
     ++iterations_seen;
-    root_score = forced_score;
+    pos.root_score = forced_score;
 }
 
 // A GUI's search ends its deepening at a mate only when the iteration searched to the ply of
@@ -346,14 +351,14 @@ TEST_F(RootTest, GuiSearchDeepensUntilItsMateIsSearchedInFull) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.score);
         fresh_program();
-        castling_allowed = 0;
-        put_diagram("7k/8/8/8/8/8/P7/K7");
+        pos.castling_allowed = 0;
+        put_diagram(pos, "7k/8/8/8/8/8/P7/K7");
         forced_score = c.score;
         iterations_seen = 0;
-        iteration_done = force_score_always;
-        max_search_depth = 8;
-        deepen_until_mate_proven = true;
-        compute_move();
+        test_hooks(pos).on_iteration_done = force_score_always;
+        pos.max_search_depth = 8;
+        pos.deepen_until_mate_proven = true;
+        compute_move(pos);
         EXPECT_EQ(iterations_seen, c.iterations);
     }
 }
@@ -372,28 +377,28 @@ TEST_F(RootTest, PositionWithoutLegalMoveLeavesNoMove) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         fresh_program();
-        castling_allowed = 0;
-        put_diagram(c.diagram);
+        pos.castling_allowed = 0;
+        put_diagram(pos, c.diagram);
         iterations_seen = 0;
-        iteration_done = count_iteration;
-        max_search_depth = 3;
-        compute_move();
-        EXPECT_EQ(root_score, c.score);
-        EXPECT_EQ(best_move, (Move{0, 0}));
+        test_hooks(pos).on_iteration_done = count_iteration;
+        pos.max_search_depth = 3;
+        compute_move(pos);
+        EXPECT_EQ(pos.root_score, c.score);
+        EXPECT_EQ(pos.best_move, (Move{0, 0}));
         EXPECT_EQ(iterations_seen, c.iterations);
     }
 }
 
 TEST_F(RootTest, DeepeningStopsAfterTheRequestedDepth) {
-    castling_allowed = 0;
-    put_diagram("7k/8/8/8/8/8/P7/K7");
+    pos.castling_allowed = 0;
+    put_diagram(pos, "7k/8/8/8/8/8/P7/K7");
     iterations_seen = 0;
-    iteration_done = count_iteration;
-    max_search_depth = 4;
-    compute_move();
+    test_hooks(pos).on_iteration_done = count_iteration;
+    pos.max_search_depth = 4;
+    compute_move(pos);
     EXPECT_EQ(iterations_seen, 4);
-    EXPECT_EQ(DMAX, 5);
-    EXPECT_NE(best_move.from, 0);
+    EXPECT_EQ(pos.DMAX, 5);
+    EXPECT_NE(pos.best_move.from, 0);
 }
 
 // ---- windows and progress lines -----------------------------------------------
@@ -402,14 +407,14 @@ TEST_F(RootTest, DeepeningStopsAfterTheRequestedDepth) {
 constexpr const char *ROOKS = "r3k2r/ppp2ppp/8/8/8/8/PPP2PPP/R3K2R";
 
 // Root list and static scores for an iteration at the depth, as compute_move has them.
-void prepare_iteration(int dmax) {
-    castling_allowed = 0;
-    prepare_root_list();
-    DMAX = 2;
-    pv_limit = 3;
-    search_root_static(-32000);
-    DMAX = dmax;
-    pv_limit = dmax + 1;
+void prepare_iteration(Engine &pos, int dmax) {
+    pos.castling_allowed = 0;
+    prepare_root_list(pos);
+    pos.DMAX = 2;
+    pos.pv_limit = 3;
+    search_root_static(pos, -32000);
+    pos.DMAX = dmax;
+    pos.pv_limit = dmax + 1;
 }
 
 // The windows of the progress lines of root move 1, with the mark before each.
@@ -437,10 +442,10 @@ std::vector<int> bound_scores(const std::string &text, const char *relation) {
 }
 
 TEST_F(RootTest, FirstMoveFailingLowIsSearchedAgainWithWiderWindows) {
-    put_diagram(ROOKS);
-    prepare_iteration(8);
-    const int count = root_count();
-    search_root(2000, 2030); // far above the real score
+    put_diagram(pos, ROOKS);
+    prepare_iteration(pos, 8);
+    const int count = root_count(pos);
+    search_root(pos, 2000, 2030); // far above the real score
     std::vector<Window> w = first_move_windows(out(), count);
     std::vector<int> r = bound_scores(out(), "<=");
     ASSERT_GE(r.size(), 3u);
@@ -458,10 +463,10 @@ TEST_F(RootTest, FirstMoveFailingLowIsSearchedAgainWithWiderWindows) {
 }
 
 TEST_F(RootTest, FailHighIsSearchedAgainWithWiderWindows) {
-    put_diagram(ROOKS);
-    prepare_iteration(8);
-    const int count = root_count();
-    search_root(-2000, -1970); // far below the real score
+    put_diagram(pos, ROOKS);
+    prepare_iteration(pos, 8);
+    const int count = root_count(pos);
+    search_root(pos, -2000, -1970); // far below the real score
     std::vector<Window> w = first_move_windows(out(), count);
     std::vector<int> r = bound_scores(out(), ">=");
     ASSERT_GE(r.size(), 3u);
@@ -476,10 +481,11 @@ TEST_F(RootTest, FailHighIsSearchedAgainWithWiderWindows) {
 }
 
 TEST_F(RootTest, ProgressLineShowsThePlaceOfTheMoveAndItsWindow) {
-    prepare_iteration(8); // the initial position: 20 moves
-    ASSERT_EQ(root_count(), 20);
-    std::string third = move_to_text(move_from[ROOT_FIRST + 2], move_to[ROOT_FIRST + 2]);
-    int score = search_root(-10, 20);
+    prepare_iteration(pos, 8); // the initial position: 20 moves
+    ASSERT_EQ(root_count(pos), 20);
+    std::string third =
+        move_to_text(pos, pos.move_from[ROOT_FIRST + 2], pos.move_to[ROOT_FIRST + 2]);
+    int score = search_root(pos, -10, 20);
     (void)score;
     const std::string erase = std::string(32, '\b') + std::string(16, ' ') + std::string(32, '\b');
     std::size_t at = out().find(erase + "(3/20) " + third + " [");
@@ -497,9 +503,9 @@ TEST_F(RootTest, ProgressLineShowsThePlaceOfTheMoveAndItsWindow) {
 }
 
 TEST_F(RootTest, ShallowIterationsPrintNoProgressLines) {
-    put_diagram(ROOKS);
-    prepare_iteration(7);
-    search_root(-10, 20);
+    put_diagram(pos, ROOKS);
+    prepare_iteration(pos, 7);
+    search_root(pos, -10, 20);
     EXPECT_EQ(out().find("(1/"), std::string::npos);
     EXPECT_EQ(out().find("Best move after search"), std::string::npos);
 }
@@ -509,20 +515,23 @@ TEST_F(RootTest, ShallowIterationsPrintNoProgressLines) {
 // After the first iteration the deepening jumps to a chosen depth, optionally stopped.
 int jump_to_dmax = 0;
 SearchStop stop_after_jump = SEARCH_GOES_ON;
-void jump_depth() {
-    if (DMAX != 2) return;
-    DMAX = jump_to_dmax - 1;
-    search_stop = stop_after_jump;
+void jump_depth(Engine &pos) {
+    if (pos.DMAX != 2) return;
+    pos.DMAX = jump_to_dmax - 1;
+    pos.search_stop = stop_after_jump;
 }
 
 int prompts_asked = 0;
-void count_prompt() { ++prompts_asked; }
+void count_prompt(Engine &) { ++prompts_asked; }
 
 // The root calls its prompt hook after a quiet search stopped in iteration 25 and in no
 // other. The console installs no such hook: its quiet searches stop for the line the poll
 // has just read, which a prompt there would read the next line over.
 TEST_F(RootTest, QuietSearchStoppedAtDepth25CallsThePromptHook) {
-    EXPECT_EQ(quiet_search_prompt, nullptr);
+    // The console leaves the prompt alone.
+    prompts_asked = 0;
+    pos.front_end->quiet_search_prompt();
+    EXPECT_EQ(prompts_asked, 0);
     struct Case {
         int stopped_dmax;
         bool asks;
@@ -530,31 +539,31 @@ TEST_F(RootTest, QuietSearchStoppedAtDepth25CallsThePromptHook) {
     for (Case c : {Case{25, true}, Case{24, false}, Case{26, false}}) {
         SCOPED_TRACE(c.stopped_dmax);
         fresh_program();
-        castling_allowed = 0;
-        put_diagram("7k/8/8/8/8/8/P7/K7");
-        quiet = 1;
+        pos.castling_allowed = 0;
+        put_diagram(pos, "7k/8/8/8/8/8/P7/K7");
+        pos.quiet = 1;
         jump_to_dmax = c.stopped_dmax;
         stop_after_jump = STOP_AND_PLAY;
-        iteration_done = jump_depth;
-        quiet_search_prompt = count_prompt;
+        test_hooks(pos).on_iteration_done = jump_depth;
+        test_hooks(pos).on_quiet_search_prompt = count_prompt;
         prompts_asked = 0;
-        compute_move();
-        quiet_search_prompt = nullptr;
-        EXPECT_EQ(DMAX, c.stopped_dmax);
+        compute_move(pos);
+        test_hooks(pos).on_quiet_search_prompt = nullptr;
+        EXPECT_EQ(pos.DMAX, c.stopped_dmax);
         EXPECT_EQ(prompts_asked, c.asks ? 1 : 0);
         EXPECT_EQ(out(), "");
     }
 }
 
 TEST_F(RootTest, QuietSearchEndsBeforeDepth50) {
-    castling_allowed = 0;
-    put_diagram("7k/8/8/8/8/8/P7/K7");
-    quiet = 1;
+    pos.castling_allowed = 0;
+    put_diagram(pos, "7k/8/8/8/8/8/P7/K7");
+    pos.quiet = 1;
     jump_to_dmax = 50;
     stop_after_jump = SEARCH_GOES_ON;
-    iteration_done = jump_depth;
+    test_hooks(pos).on_iteration_done = jump_depth;
     human_move = {sq("e2"), sq("e4")};
-    compute_move();
+    compute_move(pos);
     EXPECT_EQ(out(), "Erk! Max search depth reached...\n");
     EXPECT_EQ(human_move, (Move{0, 0}));
 }
@@ -567,32 +576,32 @@ class RootBookTest : public RootFixture {
     void write_book(const char *move) {
         std::FILE *book = std::fopen("book.w", "w");
         ASSERT_NE(book, nullptr);
-        compute_keys(); // the initial position
+        compute_keys(pos); // the initial position
         for (int line = 0; line < 2; ++line)
-            std::fprintf(book, "%d\n%s\n", static_cast<int>(key_low(position_key)), move);
+            std::fprintf(book, "%d\n%s\n", static_cast<int>(key_low(pos.position_key)), move);
         std::fclose(book);
-        book_misses_left = 2;
-        think_seconds = 150;
-        max_search_depth = 2;
+        pos.book_misses_left = 2;
+        pos.think_seconds = 150;
+        pos.max_search_depth = 2;
     }
     ScratchDirectory scratch;
 };
 
 TEST_F(RootBookTest, BookMoveIsPlayedAndCredited) {
     write_book("e2e4");
-    compute_move();
-    EXPECT_EQ(best_move, (Move{sq("e2"), sq("e4")}));
-    EXPECT_EQ(node_count, 0);
-    EXPECT_DOUBLE_EQ(time_pot, 147);
+    compute_move(pos);
+    EXPECT_EQ(pos.best_move, (Move{sq("e2"), sq("e4")}));
+    EXPECT_EQ(pos.node_count, 0);
+    EXPECT_DOUBLE_EQ(pos.time_pot, 147);
     EXPECT_EQ(out().find("Illegal move found in book"), std::string::npos);
 }
 
 TEST_F(RootBookTest, IllegalBookMoveIsReportedAndSearchedInstead) {
     write_book("e2e5");
-    compute_move();
-    EXPECT_DOUBLE_EQ(time_pot, 147); // credited all the same
-    EXPECT_NE(best_move, (Move{sq("e2"), sq("e5")}));
-    EXPECT_GT(node_count, 0);
+    compute_move(pos);
+    EXPECT_DOUBLE_EQ(pos.time_pot, 147); // credited all the same
+    EXPECT_NE(pos.best_move, (Move{sq("e2"), sq("e5")}));
+    EXPECT_GT(pos.node_count, 0);
     std::string first_entry = "e2e5 (35, 65) ";
     EXPECT_NE(out().find(first_entry), std::string::npos);
     EXPECT_NE(out().find("Illegal move found in book: e2e5\nComputing move instead...\n"),

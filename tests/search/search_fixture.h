@@ -23,6 +23,7 @@
 #include "search/search_state.h"
 #include "search/tt.h"
 #include "tests/support/diagram.h"
+#include "tests/support/test_engine.h"
 #include "ui/game.h"
 #include "ui/program_state.h"
 
@@ -38,10 +39,10 @@ using test_support::sq;
 
 // Places a diagram (rank 8 first, '/' between ranks, digits for empty runs) on the frame of
 // the initial position and rebuilds the piece lists and keys.
-inline void place_diagram(const std::string &diagram) {
-    test_support::place_diagram_pieces(diagram);
-    rebuild_piece_lists();
-    compute_keys();
+inline void place_diagram(Engine &pos, const std::string &diagram) {
+    test_support::place_diagram_pieces(pos, diagram);
+    rebuild_piece_lists(pos);
+    compute_keys(pos);
 }
 
 // White king e1 and knight g1 against the Black king: quiet moves only, no capture for either
@@ -57,15 +58,15 @@ inline std::string for_side(int side, const std::string &diagram) {
 }
 
 // A full-width node of the side to move, called with its own bound first.
-inline int node(int side, int own, int other, int material) {
-    return side == WHITE_TO_MOVE ? search_white(own, other, material)
-                                 : search_black(own, other, material);
+inline int node(Engine &pos, int side, int own, int other, int material) {
+    return side == WHITE_TO_MOVE ? search_white(pos, own, other, material)
+                                 : search_black(pos, own, other, material);
 }
 
 // A capture-search node of the side to move, called with its own bound first.
-inline int quiesce(int side, int own, int other, int material) {
-    return side == WHITE_TO_MOVE ? quiesce_white(own, other, material)
-                                 : quiesce_black(own, other, material);
+inline int quiesce(Engine &pos, int side, int own, int other, int material) {
+    return side == WHITE_TO_MOVE ? quiesce_white(pos, own, other, material)
+                                 : quiesce_black(pos, own, other, material);
 }
 
 struct Probe {
@@ -73,11 +74,11 @@ struct Probe {
 };
 
 // Probes the table at remaining depth 0, so any stored draft that is not negative answers.
-inline Probe probe(int side, uint64_t key) {
+inline Probe probe(Engine &pos, int side, uint64_t key) {
     Probe p{0, UNSET, UNSET, UNSET};
-    p.bound =
-        static_cast<int>(side == WHITE_TO_MOVE ? tt_probe_white(key, 0, 0, p.score, p.from, p.to)
-                                               : tt_probe_black(key, 0, 0, p.score, p.from, p.to));
+    p.bound = static_cast<int>(
+        side == WHITE_TO_MOVE ? tt_probe_white(key, 0, 0, pos.quiet != 0, p.score, p.from, p.to)
+                              : tt_probe_black(key, 0, 0, pos.quiet != 0, p.score, p.from, p.to));
     return p;
 }
 
@@ -96,57 +97,62 @@ inline void store(int side, uint64_t key, int bound, int score, int draft, int f
 }
 
 // Position key after the side's move (from, to), the board left as it was.
-inline uint64_t key_after(int side, int from, int to) {
+inline uint64_t key_after(Engine &pos, int side, int from, int to) {
     MoveUndo undo;
     if (side == WHITE_TO_MOVE)
-        make_search_move_white(from, to, 0, undo);
+        make_search_move_white(pos, from, to, 0, undo);
     else
-        make_search_move_black(from, to, 0, undo);
-    const uint64_t key = position_key;
+        make_search_move_black(pos, from, to, 0, undo);
+    const uint64_t key = pos.position_key;
     if (side == WHITE_TO_MOVE)
-        unmake_search_move_white(undo);
+        unmake_search_move_white(pos, undo);
     else
-        unmake_search_move_black(undo);
+        unmake_search_move_black(pos, undo);
     return key;
 }
 
 // Every move of the side (full list, and White's legal castlings), generated at ply.
-inline std::vector<Move> all_moves(int side) {
+inline std::vector<Move> all_moves(Engine &pos, int side) {
     std::vector<Move> moves;
     if (side == WHITE_TO_MOVE)
-        generate_white_moves();
+        generate_white_moves(pos);
     else
-        generate_black_moves();
-    const int last = side == WHITE_TO_MOVE ? white_move_end : black_move_end;
-    for (int i = ply * MOVE_ROW_SIZE; i <= last; ++i) moves.push_back({move_from[i], move_to[i]});
-    if (side == WHITE_TO_MOVE && castling_allowed) {
-        const int first = computer_colour == 2 ? 131 : 129;
+        generate_black_moves(pos);
+    const int last = side == WHITE_TO_MOVE ? pos.white_move_end : pos.black_move_end;
+    for (int i = pos.ply * MOVE_ROW_SIZE; i <= last; ++i)
+        moves.push_back({pos.move_from[i], pos.move_to[i]});
+    if (side == WHITE_TO_MOVE && pos.castling_allowed) {
+        const int first = pos.computer_colour == 2 ? 131 : 129;
         for (int code = first; code <= first + 1; ++code)
-            if (castling_is_legal(code)) moves.push_back({code, code});
+            if (castling_is_legal(pos, code)) moves.push_back({code, code});
     }
     return moves;
 }
 
 // Gives every child of the side's node an exact deep entry: score, or the score listed for
 // that move. The children are then settled by their first probe.
-inline void score_children(int side, int score,
+inline void score_children(Engine &pos, int side, int score,
                            const std::vector<std::pair<Move, int>> &special = {}) {
     const int other_side = side == WHITE_TO_MOVE ? BLACK_TO_MOVE : WHITE_TO_MOVE;
-    for (Move m : all_moves(side)) {
+    for (Move m : all_moves(pos, side)) {
         int s = score;
         for (const auto &[move, value] : special)
             if (move == m) s = value;
-        store(other_side, key_after(side, m.from, m.to), EXACT, s, 40);
+        store(other_side, key_after(pos, side, m.from, m.to), EXACT, s, 40);
     }
 }
 
 // Makes the evaluation of the board's position answer score, through its cache.
-inline void fix_evaluation(int score) {
-    eval_cache[position_key & EVAL_CACHE_MASK] =
-        EvalCacheEntry::of(position_key, static_cast<int16_t>(score));
+inline void fix_evaluation(Engine &pos, int score) {
+    pos.eval_cache[pos.position_key & EVAL_CACHE_MASK] =
+        EvalCacheEntry::of(pos.position_key, static_cast<int16_t>(score));
 }
 
 class SearchFixture : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     PlatformDoubles platform;
 
@@ -156,9 +162,9 @@ class SearchFixture : public ::testing::Test {
     }
 
     // The program as at start-up: every global reset, the start-up tables built.
-    static void start_afresh() {
-        reset_program_state();
-        build_start_up_tables();
+    void start_afresh() {
+        reset_program_state(pos);
+        build_start_up_tables(pos);
     }
 
     // Starts afresh, then sets up the diagram and the globals as the root does before
@@ -166,13 +172,13 @@ class SearchFixture : public ::testing::Test {
     // entries, pv_limit.
     void set_up(const std::string &diagram, int caller_ply, int dmax) {
         start_afresh();
-        place_diagram(diagram);
-        ply = caller_ply;
-        DMAX = dmax;
-        in_check[caller_ply] = 0;
-        key_history[caller_ply] = position_key;
-        pv_limit = dmax + 1;
-        node_count = 0;
+        place_diagram(pos, diagram);
+        pos.ply = caller_ply;
+        pos.DMAX = dmax;
+        pos.in_check[caller_ply] = 0;
+        pos.key_history[caller_ply] = pos.position_key;
+        pos.pv_limit = dmax + 1;
+        pos.node_count = 0;
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/game_moves.h"
 #include "search_fixture.h"
+#include "tests/support/test_engine.h"
 
 namespace {
 
@@ -26,25 +27,25 @@ std::vector<int> sorted_list(const int *list, int end) {
     return v;
 }
 
-Snapshot snapshot() {
+Snapshot snapshot(Engine &pos) {
     Snapshot s;
-    std::copy(board, board + BOARD_SIZE, s.squares.begin());
-    s.white_list = sorted_list(white_pieces, white_pieces_end);
-    s.black_list = sorted_list(black_pieces, black_pieces_end);
-    s.white_king = white_king_square;
-    s.black_king = black_king_square;
-    s.key = position_key;
-    s.pawns = pawn_key;
+    std::copy(pos.board, pos.board + BOARD_SIZE, s.squares.begin());
+    s.white_list = sorted_list(pos.white_pieces, pos.white_pieces_end);
+    s.black_list = sorted_list(pos.black_pieces, pos.black_pieces_end);
+    s.white_king = pos.white_king_square;
+    s.black_king = pos.black_king_square;
+    s.key = pos.position_key;
+    s.pawns = pos.pawn_key;
     return s;
 }
 
 // The keys compute_keys gives for the board, leaving the incremental ones in place.
-std::pair<uint64_t, uint64_t> keys_from_board() {
-    const uint64_t key = position_key, pawns = pawn_key;
-    compute_keys();
-    std::pair<uint64_t, uint64_t> fresh{position_key, pawn_key};
-    position_key = key;
-    pawn_key = pawns;
+std::pair<uint64_t, uint64_t> keys_from_board(Engine &pos) {
+    const uint64_t key = pos.position_key, pawns = pos.pawn_key;
+    compute_keys(pos);
+    std::pair<uint64_t, uint64_t> fresh{pos.position_key, pos.pawn_key};
+    pos.position_key = key;
+    pos.pawn_key = pawns;
     return fresh;
 }
 
@@ -78,29 +79,30 @@ TEST_F(SearchMove, MaterialBoardAndKeysFollowEachKindOfMove) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.side == WHITE_TO_MOVE ? "White " : "Black ") + c.what);
-        place_diagram(MOVES_DIAGRAM);
-        ply = 2;
-        const Snapshot before = snapshot();
+        place_diagram(pos, MOVES_DIAGRAM);
+        pos.ply = 2;
+        const Snapshot before = snapshot(pos);
         const int from = sq(c.from), to = sq(c.to);
-        const int mover = board[from], victim = board[to];
+        const int mover = pos.board[from], victim = pos.board[to];
         MoveUndo undo;
-        const int material = c.side == WHITE_TO_MOVE ? make_search_move_white(from, to, 40, undo)
-                                                     : make_search_move_black(from, to, 40, undo);
+        const int material = c.side == WHITE_TO_MOVE
+                                 ? make_search_move_white(pos, from, to, 40, undo)
+                                 : make_search_move_black(pos, from, to, 40, undo);
         EXPECT_EQ(material, 40 + c.material_change);
-        EXPECT_EQ(board[from], 0);
-        EXPECT_EQ(board[to], c.piece_on_to);
+        EXPECT_EQ(pos.board[from], 0);
+        EXPECT_EQ(pos.board[to], c.piece_on_to);
         EXPECT_EQ(undo.moving, mover);
         EXPECT_EQ(undo.captured, victim);
-        const auto [key, pawns] = keys_from_board();
-        EXPECT_EQ(position_key, key);
-        EXPECT_EQ(pawn_key, pawns);
-        if (mover == WHITE_KING) { EXPECT_EQ(white_king_square, to); }
-        if (mover == BLACK_KING) { EXPECT_EQ(black_king_square, to); }
+        const auto [key, pawns] = keys_from_board(pos);
+        EXPECT_EQ(pos.position_key, key);
+        EXPECT_EQ(pos.pawn_key, pawns);
+        if (mover == WHITE_KING) { EXPECT_EQ(pos.white_king_square, to); }
+        if (mover == BLACK_KING) { EXPECT_EQ(pos.black_king_square, to); }
         if (c.side == WHITE_TO_MOVE)
-            unmake_search_move_white(undo);
+            unmake_search_move_white(pos, undo);
         else
-            unmake_search_move_black(undo);
-        EXPECT_TRUE(snapshot() == before);
+            unmake_search_move_black(pos, undo);
+        EXPECT_TRUE(snapshot(pos) == before);
     }
 }
 
@@ -118,38 +120,38 @@ TEST_F(SearchMove, CastlingMovesKingAndRookAndRecomputesTheKeys) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
-        computer_colour = c.colour;
-        place_diagram(c.diagram);
-        ply = 2;
-        const Snapshot before = snapshot();
+        pos.computer_colour = c.colour;
+        place_diagram(pos, c.diagram);
+        pos.ply = 2;
+        const Snapshot before = snapshot(pos);
         MoveUndo undo;
-        EXPECT_EQ(make_search_move_white(c.code, c.code, -70, undo), -70);
-        EXPECT_EQ(board[sq(c.king_to)], WHITE_KING);
-        EXPECT_EQ(board[sq(c.rook_to)], WHITE_ROOK);
-        EXPECT_EQ(white_king_square, sq(c.king_to));
+        EXPECT_EQ(make_search_move_white(pos, c.code, c.code, -70, undo), -70);
+        EXPECT_EQ(pos.board[sq(c.king_to)], WHITE_KING);
+        EXPECT_EQ(pos.board[sq(c.rook_to)], WHITE_ROOK);
+        EXPECT_EQ(pos.white_king_square, sq(c.king_to));
         EXPECT_EQ(undo.captured, 0);
-        const auto [key, pawns] = keys_from_board();
-        EXPECT_EQ(position_key, key);
-        EXPECT_EQ(pawn_key, pawns);
-        unmake_search_move_white(undo);
-        EXPECT_TRUE(snapshot() == before);
+        const auto [key, pawns] = keys_from_board(pos);
+        EXPECT_EQ(pos.position_key, key);
+        EXPECT_EQ(pos.pawn_key, pawns);
+        unmake_search_move_white(pos, undo);
+        EXPECT_TRUE(snapshot(pos) == before);
     }
 }
 
 TEST_F(SearchMove, TakingBackARecaptureKeepsEveryPieceListed) {
     // White takes on d5, Black recaptures: d5 is listed twice in Black's list meanwhile.
-    place_diagram("4k3/8/2n5/3p4/4P3/8/8/4K3");
-    ply = 2;
-    const Snapshot before = snapshot();
+    place_diagram(pos, "4k3/8/2n5/3p4/4P3/8/8/4K3");
+    pos.ply = 2;
+    const Snapshot before = snapshot(pos);
     MoveUndo first, second;
-    const int m1 = make_search_move_white(sq("e4"), sq("d5"), 0, first);
-    const int m2 = make_search_move_black(sq("c6"), sq("d5"), m1, second);
+    const int m1 = make_search_move_white(pos, sq("e4"), sq("d5"), 0, first);
+    const int m2 = make_search_move_black(pos, sq("c6"), sq("d5"), m1, second);
     EXPECT_EQ(m1, 100);
     EXPECT_EQ(m2, 0);
-    EXPECT_EQ(std::count(black_pieces, black_pieces + black_pieces_end, sq("d5")), 2);
-    unmake_search_move_black(second);
-    unmake_search_move_white(first);
-    EXPECT_TRUE(snapshot() == before);
+    EXPECT_EQ(std::count(pos.black_pieces, pos.black_pieces + pos.black_pieces_end, sq("d5")), 2);
+    unmake_search_move_black(pos, second);
+    unmake_search_move_white(pos, first);
+    EXPECT_TRUE(snapshot(pos) == before);
 }
 
 #ifndef NDEBUG
@@ -157,43 +159,46 @@ TEST_F(SearchMove, ConsistencyCheckAbortsOnEachKindOfDifference) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
         const char *what;
-        void (*spoil)();
+        void (*spoil)(Engine &);
         int offset; // the material offset expected; the material passed is the board's
         const char *message;
     };
     const Case cases[] = {
-        {"position key", [] { position_key ^= 1; }, 0, "position key"},
-        {"pawn key", [] { pawn_key ^= 1; }, 0, "pawn key"},
-        {"unlisted piece", [] { board[sq("d4")] = WHITE_KNIGHT; }, 0, "not listed"},
-        {"listed square off the board", [] { white_pieces[0] = 19; }, 0, "holds square 19"},
-        {"king square", [] { black_king_square = sq("d8"); }, 0, "king square"},
-        {"material", [] {}, 5, "material"},
+        {"position key", [](Engine &spoilt) { spoilt.position_key ^= 1; }, 0, "position key"},
+        {"pawn key", [](Engine &spoilt) { spoilt.pawn_key ^= 1; }, 0, "pawn key"},
+        {"unlisted piece", [](Engine &spoilt) { spoilt.board[sq("d4")] = WHITE_KNIGHT; }, 0,
+         "not listed"},
+        {"listed square off the board", [](Engine &spoilt) { spoilt.white_pieces[0] = 19; }, 0,
+         "holds square 19"},
+        {"king square", [](Engine &spoilt) { spoilt.black_king_square = sq("d8"); }, 0,
+         "king square"},
+        {"material", [](Engine &) {}, 5, "material"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        place_diagram("4k3/8/8/8/8/8/8/4K3");
-        const int board_material = piece_value[WHITE_KING] - piece_value[BLACK_KING];
-        c.spoil();
-        EXPECT_DEATH(check_search_consistency(board_material, c.offset), c.message);
+        place_diagram(pos, "4k3/8/8/8/8/8/8/4K3");
+        const int board_material = pos.piece_value[WHITE_KING] - pos.piece_value[BLACK_KING];
+        c.spoil(pos);
+        EXPECT_DEATH(check_search_consistency(pos, board_material, c.offset), c.message);
     }
 }
 
 TEST_F(SearchMove, ConsistencyCheckAcceptsSetUpsWithoutAKing) {
-    place_diagram("8/8/8/3p4/8/8/8/4K3");
-    black_king_square = 0; // never set: board[0] is off the board
-    check_search_consistency(0);
+    place_diagram(pos, "8/8/8/3p4/8/8/8/4K3");
+    pos.black_king_square = 0; // never set: board[0] is off the board
+    check_search_consistency(pos, 0);
     MoveUndo undo;
-    make_search_move_black(sq("d5"), sq("d4"), 0, undo);
-    unmake_search_move_black(undo);
+    make_search_move_black(pos, sq("d5"), sq("d4"), 0, undo);
+    unmake_search_move_black(pos, undo);
     SUCCEED();
 }
 
 TEST_F(SearchMove, MakeAbortsWhenTheKeysWereAlreadyWrong) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    place_diagram("4k3/8/8/8/8/8/8/4K3");
-    position_key ^= 2;
+    place_diagram(pos, "4k3/8/8/8/8/8/8/4K3");
+    pos.position_key ^= 2;
     MoveUndo undo;
-    EXPECT_DEATH(make_search_move_white(sq("e1"), sq("e2"), 0, undo), "position key");
+    EXPECT_DEATH(make_search_move_white(pos, sq("e1"), sq("e2"), 0, undo), "position key");
 }
 #endif
 

@@ -4,6 +4,7 @@
 #include "core/game_moves.h"
 #include "eval/endgame.h"
 #include "search_fixture.h"
+#include "tests/support/test_engine.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class Search : public SearchFixture {
     // A node at ply caller_ply + 1 whose null move is ruled out by a null move just before.
     void set_up_without_null(const std::string &diagram, int caller_ply, int dmax) {
         set_up(diagram, caller_ply, dmax);
-        null_move_made[caller_ply] = 1;
+        pos.null_move_made[caller_ply] = 1;
     }
 };
 
@@ -45,9 +46,10 @@ TEST_F(Search, MateAndStalemateScoreByTheMatedPly) {
             const int expected = p.kind == WHITE_MATED   ? 7 * (node_ply + 1) - 20000
                                  : p.kind == BLACK_MATED ? 10000 - 7 * (node_ply + 1)
                                                          : 0;
-            EXPECT_EQ(node(p.side, -32000 * sign_of(p.side), 32000 * sign_of(p.side), 0), expected);
-            EXPECT_EQ(ply, caller_ply);
-            EXPECT_EQ(DMAX, node_ply + 1);
+            EXPECT_EQ(node(pos, p.side, -32000 * sign_of(p.side), 32000 * sign_of(p.side), 0),
+                      expected);
+            EXPECT_EQ(pos.ply, caller_ply);
+            EXPECT_EQ(pos.DMAX, node_ply + 1);
         }
     }
 }
@@ -66,36 +68,36 @@ TEST_F(Search, RepetitionErasesTheRightEntriesAndTheLookAheadNone) {
         SCOPED_TRACE(std::to_string(c.routine) + " back " + std::to_string(c.plies_back));
         const int caller_ply = c.plies_back; // the node's ply minus plies_back is 1
         set_up(KNIGHT, caller_ply, 20);
-        const uint64_t here = position_key;
+        const uint64_t here = pos.position_key;
         const uint64_t parent = here ^ 0x00000000ABCD0000ull;
-        key_history[1] = here;
-        key_history[caller_ply] = parent;
+        pos.key_history[1] = here;
+        pos.key_history[caller_ply] = parent;
         store(WHITE_TO_MOVE, here, EXACT, 11, 30);
         store(BLACK_TO_MOVE, here, EXACT, 22, 30);
         store(WHITE_TO_MOVE, parent, EXACT, 33, 30);
         store(BLACK_TO_MOVE, parent, EXACT, 44, 30);
         int r = 0;
         switch (c.routine) {
-        case WHITE_NODE: r = search_white(-100, 100, 0); break;
-        case BLACK_NODE: r = search_black(100, -100, 0); break;
-        case WHITE_LOOKAHEAD: r = lookahead_white(-100, 100); break;
-        case BLACK_LOOKAHEAD: r = lookahead_black(100, -100); break;
+        case WHITE_NODE: r = search_white(pos, -100, 100, 0); break;
+        case BLACK_NODE: r = search_black(pos, 100, -100, 0); break;
+        case WHITE_LOOKAHEAD: r = lookahead_white(pos, -100, 100); break;
+        case BLACK_LOOKAHEAD: r = lookahead_black(pos, 100, -100); break;
         }
         EXPECT_EQ(r, 0);
-        EXPECT_EQ(ply, caller_ply);
+        EXPECT_EQ(pos.ply, caller_ply);
         const bool white_here_gone = c.routine == WHITE_NODE;
         const bool black_here_gone = c.routine == BLACK_NODE;
-        EXPECT_EQ(probe(WHITE_TO_MOVE, here).bound == 0, white_here_gone);
-        EXPECT_EQ(probe(BLACK_TO_MOVE, parent).bound == 0, white_here_gone);
-        EXPECT_EQ(probe(BLACK_TO_MOVE, here).bound == 0, black_here_gone);
-        EXPECT_EQ(probe(WHITE_TO_MOVE, parent).bound == 0, black_here_gone);
+        EXPECT_EQ(probe(pos, WHITE_TO_MOVE, here).bound == 0, white_here_gone);
+        EXPECT_EQ(probe(pos, BLACK_TO_MOVE, parent).bound == 0, white_here_gone);
+        EXPECT_EQ(probe(pos, BLACK_TO_MOVE, here).bound == 0, black_here_gone);
+        EXPECT_EQ(probe(pos, WHITE_TO_MOVE, parent).bound == 0, black_here_gone);
     }
 }
 
 TEST_F(Search, PastPlySixtyEveryRoutineReturnsItsSecondArgumentUncounted) {
     struct Case {
         const char *name;
-        int (*routine)(int, int, int);
+        int (*routine)(SearchThread &, int, int, int);
     };
     const Case cases[] = {{"search_white", search_white},
                           {"search_black", search_black},
@@ -104,18 +106,18 @@ TEST_F(Search, PastPlySixtyEveryRoutineReturnsItsSecondArgumentUncounted) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         set_up(KNIGHT, 61, 70);
-        EXPECT_EQ(c.routine(-7, 9, 0), 9);
-        EXPECT_EQ(node_count, 0);
-        EXPECT_EQ(ply, 61);
-        EXPECT_EQ(DMAX, 70);
+        EXPECT_EQ(c.routine(pos, -7, 9, 0), 9);
+        EXPECT_EQ(pos.node_count, 0);
+        EXPECT_EQ(pos.ply, 61);
+        EXPECT_EQ(pos.DMAX, 70);
     }
 }
 
 TEST_F(Search, NodeAtPlySixtyOneSeesItsAlphaFromEveryChild) {
     set_up("4k3/8/8/8/8/8/8/4K2R", 60, 64); // castling included
-    EXPECT_EQ(search_white(-5, 5, 0), -5);
-    EXPECT_EQ(node_count, 1);
-    EXPECT_EQ(ply, 60);
+    EXPECT_EQ(search_white(pos, -5, 5, 0), -5);
+    EXPECT_EQ(pos.node_count, 1);
+    EXPECT_EQ(pos.ply, 60);
 }
 
 TEST_F(Search, NullMoveIsTriedOnlyWhenEveryConditionHolds) {
@@ -160,25 +162,25 @@ TEST_F(Search, NullMoveIsTriedOnlyWhenEveryConditionHolds) {
         // Near ply 61 the tree below the node stays a few plies deep whatever DMAX says.
         const int caller_ply = 57;
         set_up(for_side(c.side, c.diagram), caller_ply, caller_ply + 1 + c.remaining);
-        endgame_mode = c.endgame;
-        null_move_made[caller_ply] = c.null_before;
+        pos.endgame_mode = c.endgame;
+        pos.null_move_made[caller_ply] = c.null_before;
         // The null move hands the same position to the other side, whose entry settles it.
         const int settled = 5000 * sign_of(c.side);
-        store(other_side(c.side), position_key, EXACT, settled, 40);
-        const int r = node(c.side, c.own, c.own + 200 * sign_of(c.side), 0);
+        store(other_side(c.side), pos.position_key, EXACT, settled, 40);
+        const int r = node(pos, c.side, c.own, c.own + 200 * sign_of(c.side), 0);
         EXPECT_EQ(r == settled, c.tried) << r;
-        EXPECT_EQ(null_move_made[caller_ply + 1], 0);
-        EXPECT_EQ(DMAX, caller_ply + 1 + c.remaining);
+        EXPECT_EQ(pos.null_move_made[caller_ply + 1], 0);
+        EXPECT_EQ(pos.DMAX, caller_ply + 1 + c.remaining);
     }
 }
 
 TEST_F(Search, NullMoveScoreInsideTheWindowRaisesAlphaWithoutAMove) {
     set_up("4k3/8/8/8/8/8/8/3QK3", 1, 5);
-    store(BLACK_TO_MOVE, position_key, EXACT, 30, 40);
-    const uint64_t here = position_key;
-    score_children(WHITE_TO_MOVE, -50);
-    EXPECT_EQ(search_white(-100, 100, 0), 30);
-    const Probe p = probe(WHITE_TO_MOVE, here);
+    store(BLACK_TO_MOVE, pos.position_key, EXACT, 30, 40);
+    const uint64_t here = pos.position_key;
+    score_children(pos, WHITE_TO_MOVE, -50);
+    EXPECT_EQ(search_white(pos, -100, 100, 0), 30);
+    const Probe p = probe(pos, WHITE_TO_MOVE, here);
     EXPECT_EQ(p.bound, EXACT);
     EXPECT_EQ(p.score, 30);
     EXPECT_EQ(p.from, 0);
@@ -215,12 +217,12 @@ TEST_F(Search, NearHorizonCutOffsUseTheirMarginsAndFlags) {
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.remaining) + " left, material " + std::to_string(c.material));
         set_up(for_side(c.side, c.diagram), 1, 2 + c.remaining);
-        null_move_made[1] = c.null_before;
+        pos.null_move_made[1] = c.null_before;
         // A node that gets past the cut-offs is settled by its own table entry.
-        store(c.side, position_key, EXACT, 1234, 40);
-        const int r = node(c.side, -32000 * sign_of(c.side), c.other, c.material);
+        store(c.side, pos.position_key, EXACT, 1234, 40);
+        const int r = node(pos, c.side, -32000 * sign_of(c.side), c.other, c.material);
         EXPECT_EQ(r, c.cut ? c.material : 1234);
-        EXPECT_EQ(node_count, 1);
+        EXPECT_EQ(pos.node_count, 1);
     }
 }
 
@@ -243,19 +245,19 @@ TEST_F(Search, KillerSharingASquareWithTheHashMoveWaitsForTheQuietStage) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         set_up_without_null(KNIGHT, 1, 6);
-        castling_allowed = 0;
-        const uint64_t here = position_key;
+        pos.castling_allowed = 0;
+        const uint64_t here = pos.position_key;
         if (c.hash.from != 0) store(WHITE_TO_MOVE, here, EXACT, 0, 0, c.hash.from, c.hash.to);
-        killer_from[2] = knight_f3.from;
-        killer_to[2] = knight_f3.to;
-        history_table[knight_h3.from][knight_h3.to] = 100; // first among the quiet moves
-        score_children(WHITE_TO_MOVE, c.other_children, {{knight_f3, c.killer_child}});
-        EXPECT_EQ(search_white(-100, 100, 0), c.result);
-        const Probe p = probe(WHITE_TO_MOVE, here);
+        pos.killer_from[2] = knight_f3.from;
+        pos.killer_to[2] = knight_f3.to;
+        pos.history_table[knight_h3.from][knight_h3.to] = 100; // first among the quiet moves
+        score_children(pos, WHITE_TO_MOVE, c.other_children, {{knight_f3, c.killer_child}});
+        EXPECT_EQ(search_white(pos, -100, 100, 0), c.result);
+        const Probe p = probe(pos, WHITE_TO_MOVE, here);
         EXPECT_EQ(p.from, c.first_cut.from);
         EXPECT_EQ(p.to, c.first_cut.to);
-        EXPECT_EQ(killer_from[2], c.first_cut.from);
-        EXPECT_EQ(killer_to[2], c.first_cut.to);
+        EXPECT_EQ(pos.killer_from[2], c.first_cut.from);
+        EXPECT_EQ(pos.killer_to[2], c.first_cut.to);
     }
 }
 
@@ -279,30 +281,30 @@ TEST_F(Search, CastlingThatRaisesAlphaGoesToKillerAndPvButNotHistory) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         set_up_without_null(c.diagram, 1, 6);
-        computer_colour = c.colour;
-        const uint64_t here = position_key;
-        castling_allowed = 1; // to give the castling child its entry
+        pos.computer_colour = c.colour;
+        const uint64_t here = pos.position_key;
+        pos.castling_allowed = 1; // to give the castling child its entry
         const int code = c.colour == 1 ? CASTLE_E1_G1 : CASTLE_D1_B1;
-        score_children(WHITE_TO_MOVE, -100, {{Move{code, code}, c.castle_child}});
-        castling_allowed = c.allowed;
-        EXPECT_EQ(search_white(-200, 200, 0), c.result);
-        const Probe p = probe(WHITE_TO_MOVE, here);
+        score_children(pos, WHITE_TO_MOVE, -100, {{Move{code, code}, c.castle_child}});
+        pos.castling_allowed = c.allowed;
+        EXPECT_EQ(search_white(pos, -200, 200, 0), c.result);
+        const Probe p = probe(pos, WHITE_TO_MOVE, here);
         EXPECT_EQ(p.bound, c.bound);
         if (c.code != 0) {
-            EXPECT_EQ(killer_from[2], c.code);
-            EXPECT_EQ(killer_to[2], c.code);
+            EXPECT_EQ(pos.killer_from[2], c.code);
+            EXPECT_EQ(pos.killer_to[2], c.code);
             // The table's signed bytes give the code back as a negative number.
             EXPECT_EQ(p.from, c.code - 256);
             EXPECT_EQ(p.to, c.code - 256);
             if (c.bound == EXACT) {
-                EXPECT_EQ(pv_from[2][0], c.code);
-                EXPECT_EQ(pv_to[2][0], c.code);
+                EXPECT_EQ(pos.pv_from[2][0], c.code);
+                EXPECT_EQ(pos.pv_to[2][0], c.code);
             }
         } else {
-            EXPECT_LT(killer_from[2], 129);
+            EXPECT_LT(pos.killer_from[2], 129);
         }
         long history_sum = 0;
-        for (const auto &row : history_table)
+        for (const auto &row : pos.history_table)
             for (int v : row) history_sum += v;
         EXPECT_EQ(history_sum, c.code != 0 ? 0 : history_increment[4]);
     }
@@ -325,13 +327,13 @@ TEST_F(Search, CheckExtensionNeedsMaterialOfAtLeastMinus500AndDeepensTheProbe) {
         const int s = sign_of(c.side);
         set_up(for_side(c.side, CHECKED), 1, 6);
         // An entry exactly as deep as the node without extension: usable only unextended.
-        store(c.side, position_key, EXACT, 777 * s, 4);
-        score_children(c.side, -20 * s);
-        const int r = node(c.side, -100 * s, 100 * s, c.material);
+        store(c.side, pos.position_key, EXACT, 777 * s, 4);
+        score_children(pos, c.side, -20 * s);
+        const int r = node(pos, c.side, -100 * s, 100 * s, c.material);
         EXPECT_EQ(r, c.extended ? -20 * s : 777 * s);
-        EXPECT_EQ(in_check[2], 1);
-        EXPECT_EQ(DMAX, 6);
-        EXPECT_EQ(ply, 1);
+        EXPECT_EQ(pos.in_check[2], 1);
+        EXPECT_EQ(pos.DMAX, 6);
+        EXPECT_EQ(pos.ply, 1);
     }
 }
 
@@ -359,14 +361,14 @@ TEST_F(Search, LookAheadExtendsChecksRefutesOnlyWhiteIllegalMovesAndCountsItself
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         set_up(c.diagram, caller_ply, dmax);
-        in_check[caller_ply] = c.parent_in_check;
-        if (c.stored != 0) store(c.side, position_key, EXACT, c.stored, dmax - caller_ply - 1);
-        const int r =
-            c.side == WHITE_TO_MOVE ? lookahead_white(-100, 100) : lookahead_black(100, -100);
+        pos.in_check[caller_ply] = c.parent_in_check;
+        if (c.stored != 0) store(c.side, pos.position_key, EXACT, c.stored, dmax - caller_ply - 1);
+        const int r = c.side == WHITE_TO_MOVE ? lookahead_white(pos, -100, 100)
+                                              : lookahead_black(pos, 100, -100);
         EXPECT_EQ(r, c.result);
-        EXPECT_EQ(node_count, 1);
-        EXPECT_EQ(ply, caller_ply);
-        EXPECT_EQ(DMAX, dmax);
+        EXPECT_EQ(pos.node_count, 1);
+        EXPECT_EQ(pos.ply, caller_ply);
+        EXPECT_EQ(pos.DMAX, dmax);
     }
 }
 
@@ -376,14 +378,14 @@ TEST_F(Search, StopEndsTheQuietLoopAfterOneMoveAndNothingIsStored) {
             SCOPED_TRACE(std::to_string(side) + " stop " + std::to_string(stop));
             const int s = sign_of(side);
             set_up_without_null(for_side(side, KNIGHT), 1, 6);
-            castling_allowed = 0;
-            const uint64_t here = position_key;
-            const int moves = static_cast<int>(all_moves(side).size());
-            score_children(side, -50 * s);
-            search_stop = stop;
-            EXPECT_EQ(node(side, -100 * s, 100 * s, 0), -50 * s);
-            EXPECT_EQ(node_count, stop ? 2 : 1 + moves); // the node and its searched children
-            EXPECT_EQ(probe(side, here).bound, stop ? 0 : EXACT);
+            pos.castling_allowed = 0;
+            const uint64_t here = pos.position_key;
+            const int moves = static_cast<int>(all_moves(pos, side).size());
+            score_children(pos, side, -50 * s);
+            pos.search_stop = stop;
+            EXPECT_EQ(node(pos, side, -100 * s, 100 * s, 0), -50 * s);
+            EXPECT_EQ(pos.node_count, stop ? 2 : 1 + moves); // the node and its searched children
+            EXPECT_EQ(probe(pos, side, here).bound, stop ? 0 : EXACT);
         }
     }
 }
@@ -407,12 +409,12 @@ TEST_F(Search, StoresPassTheEntryBoundFirstAndTheProbedBoundSecond) {
         SCOPED_TRACE(c.what);
         const int s = sign_of(c.side);
         set_up_without_null(for_side(c.side, KNIGHT), 1, 6);
-        castling_allowed = 0;
-        const uint64_t here = position_key;
+        pos.castling_allowed = 0;
+        const uint64_t here = pos.position_key;
         store(c.side, here, c.entry_bound, c.entry_score, 4); // the node's own draft
-        score_children(c.side, c.children);
-        EXPECT_EQ(node(c.side, -100 * s, 100 * s, 0), c.result);
-        const Probe p = probe(c.side, here);
+        score_children(pos, c.side, c.children);
+        EXPECT_EQ(node(pos, c.side, -100 * s, 100 * s, 0), c.result);
+        const Probe p = probe(pos, c.side, here);
         EXPECT_EQ(p.bound, c.stored_bound);
         EXPECT_EQ(p.score, c.stored_score);
     }
@@ -421,31 +423,31 @@ TEST_F(Search, StoresPassTheEntryBoundFirstAndTheProbedBoundSecond) {
 TEST_F(Search, HorizonHashMoveMayBeAPromotionPushAndTakesTheKillerSlot) {
     set_up("k7/6P1/8/8/8/8/8/K7", 1, 2); // a horizon node
     const Move push{sq("g7"), sq("g8")};
-    const uint64_t here = position_key;
+    const uint64_t here = pos.position_key;
     store(WHITE_TO_MOVE, here, EXACT, 0, -1, push.from, push.to); // hands back only its move
-    store(BLACK_TO_MOVE, key_after(WHITE_TO_MOVE, push.from, push.to), EXACT, 300, 40);
-    history_table[push.from][push.to] = 7;
-    EXPECT_EQ(search_white(-32000, 32000, 0), 300);
-    EXPECT_EQ(killer_from[2], push.from);
-    EXPECT_EQ(killer_to[2], push.to);
-    EXPECT_EQ(history_table[push.from][push.to], 7); // raised by the increment of depth 0
-    EXPECT_EQ(pv_from[2][0], push.from);
-    EXPECT_EQ(node_count, 2); // the capture stage skips the push it already searched
+    store(BLACK_TO_MOVE, key_after(pos, WHITE_TO_MOVE, push.from, push.to), EXACT, 300, 40);
+    pos.history_table[push.from][push.to] = 7;
+    EXPECT_EQ(search_white(pos, -32000, 32000, 0), 300);
+    EXPECT_EQ(pos.killer_from[2], push.from);
+    EXPECT_EQ(pos.killer_to[2], push.to);
+    EXPECT_EQ(pos.history_table[push.from][push.to], 7); // raised by the increment of depth 0
+    EXPECT_EQ(pos.pv_from[2][0], push.from);
+    EXPECT_EQ(pos.node_count, 2); // the capture stage skips the push it already searched
 }
 
 TEST_F(Search, TableMoveOfTheWrongSideOrOffTheBoardIsNotTried) {
     set_up_without_null(KNIGHT, 1, 6);
-    castling_allowed = 0;
-    const uint64_t here = position_key;
+    pos.castling_allowed = 0;
+    const uint64_t here = pos.position_key;
     const Move black_king_move{sq("e8"), sq("d8")};
     for (Move hash : {black_king_move, Move{sq("g1"), -50}}) {
         SCOPED_TRACE(hash.to);
         tt_clear();
-        score_children(WHITE_TO_MOVE, -50);
+        score_children(pos, WHITE_TO_MOVE, -50);
         store(WHITE_TO_MOVE, here, EXACT, 0, 0, hash.from, hash.to);
-        node_count = 0;
-        EXPECT_EQ(search_white(-100, 100, 0), -50);
-        EXPECT_EQ(node_count, 1 + static_cast<int>(all_moves(WHITE_TO_MOVE).size()));
+        pos.node_count = 0;
+        EXPECT_EQ(search_white(pos, -100, 100, 0), -50);
+        EXPECT_EQ(pos.node_count, 1 + static_cast<int>(all_moves(pos, WHITE_TO_MOVE).size()));
     }
 }
 
@@ -471,10 +473,10 @@ TEST_F(Search, HorizonNodeStandsPatAndRechecksItsMarginAfterTheProbe) {
             if (c.entry_bound != 0) {
                 const int bound =
                     side == WHITE_TO_MOVE ? c.entry_bound : UPPER + LOWER - c.entry_bound;
-                store(side, position_key, bound, c.entry_score * s, 0);
+                store(side, pos.position_key, bound, c.entry_score * s, 0);
             }
-            fix_evaluation(c.evaluation * s);
-            EXPECT_EQ(node(side, c.own * s, c.other * s, c.material * s), c.result * s);
+            fix_evaluation(pos, c.evaluation * s);
+            EXPECT_EQ(node(pos, side, c.own * s, c.other * s, c.material * s), c.result * s);
         }
     }
 }
@@ -483,34 +485,34 @@ TEST_F(Search, HorizonHashCaptureShortOfAlphaScoresItsMaterialUnsearched) {
     for (int alpha : {480, 479}) {
         SCOPED_TRACE(alpha);
         set_up("6k1/8/8/3b4/4P3/8/8/K7", 1, 2); // one capture: pawn takes bishop, +330
-        store(WHITE_TO_MOVE, position_key, EXACT, 0, -1, sq("e4"), sq("d5"));
-        const int r = search_white(alpha, 32000, 0);
+        store(WHITE_TO_MOVE, pos.position_key, EXACT, 0, -1, sq("e4"), sq("d5"));
+        const int r = search_white(pos, alpha, 32000, 0);
         if (alpha == 480) { EXPECT_EQ(r, 480); }
-        EXPECT_EQ(node_count, alpha == 480 ? 1 : 2); // the node, and the searched capture
+        EXPECT_EQ(pos.node_count, alpha == 480 ? 1 : 2); // the node, and the searched capture
     }
 }
 
 TEST_F(Search, HashAndKillerMovesAreSearchedOnlyOnce) {
     set_up_without_null(KNIGHT, 1, 6);
-    castling_allowed = 0;
-    store(WHITE_TO_MOVE, position_key, EXACT, 0, 0, sq("g1"), sq("h3"));
-    killer_from[2] = sq("e1"); // shares no square with the hash move
-    killer_to[2] = sq("d2");
-    const int moves = static_cast<int>(all_moves(WHITE_TO_MOVE).size());
+    pos.castling_allowed = 0;
+    store(WHITE_TO_MOVE, pos.position_key, EXACT, 0, 0, sq("g1"), sq("h3"));
+    pos.killer_from[2] = sq("e1"); // shares no square with the hash move
+    pos.killer_to[2] = sq("d2");
+    const int moves = static_cast<int>(all_moves(pos, WHITE_TO_MOVE).size());
     // The hash move fails low, so it does not take the killer slot before the killer stage.
-    score_children(WHITE_TO_MOVE, -50, {{Move{sq("g1"), sq("h3")}, -150}});
-    EXPECT_EQ(search_white(-100, 100, 0), -50);
-    EXPECT_EQ(node_count, 1 + moves);
-    EXPECT_EQ(killer_from[2], sq("e1"));
+    score_children(pos, WHITE_TO_MOVE, -50, {{Move{sq("g1"), sq("h3")}, -150}});
+    EXPECT_EQ(search_white(pos, -100, 100, 0), -50);
+    EXPECT_EQ(pos.node_count, 1 + moves);
+    EXPECT_EQ(pos.killer_from[2], sq("e1"));
 }
 
 TEST_F(Search, QuietLoopKeepsTheLengthItsListHadWhenGenerated) {
     // Each child stands pat, and the evaluation's bishop mobility count moves Black's
     // cursor; the Black node must still take each of its moves once.
     set_up_without_null("b3k3/8/8/8/8/8/8/4K3", 1, 3);
-    const int moves = static_cast<int>(all_moves(BLACK_TO_MOVE).size());
-    search_black(32000, -32000, 0);
-    EXPECT_EQ(node_count, 1 + moves);
+    const int moves = static_cast<int>(all_moves(pos, BLACK_TO_MOVE).size());
+    search_black(pos, 32000, -32000, 0);
+    EXPECT_EQ(pos.node_count, 1 + moves);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "tests/search/root_fixture.h"
+#include "tests/support/test_engine.h"
+#include "tests/support/test_front_end.h"
 
 using namespace root_test;
 
@@ -27,11 +29,11 @@ TEST_F(TimeTest, SoftLimitIsAThirdOfPotAndTimeOrTwiceTheMaximum) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.elapsed);
-        time_pot = c.pot;
-        think_seconds = c.think;
-        max_time = c.max;
-        elapsed_time = c.elapsed;
-        EXPECT_EQ(soft_time_limit_reached(), c.stop);
+        pos.time_pot = c.pot;
+        pos.think_seconds = c.think;
+        pos.max_time = c.max;
+        pos.elapsed_time = c.elapsed;
+        EXPECT_EQ(soft_time_limit_reached(pos), c.stop);
     }
 }
 
@@ -39,7 +41,7 @@ TEST_F(TimeTest, SoftLimitIsAThirdOfPotAndTimeOrTwiceTheMaximum) {
 // subtracts the difference whatever its sign, and says so even when it is negative.
 TEST_F(TimeTest, SoftStopAddsTheSavedTimeAndAnInterruptSubtractsTheDifference) {
     struct Case {
-        void (*settle)();
+        void (*settle)(SearchThread &);
         double pot;
         int think;
         double elapsed;
@@ -59,11 +61,11 @@ TEST_F(TimeTest, SoftStopAddsTheSavedTimeAndAnInterruptSubtractsTheDifference) {
             std::string(c.settle == settle_time_after_soft_stop ? "soft stop: " : "interrupt: ") +
             c.line);
         platform.console_double.out.clear();
-        time_pot = c.pot;
-        think_seconds = c.think;
-        elapsed_time = c.elapsed;
-        c.settle();
-        EXPECT_DOUBLE_EQ(time_pot, c.pot_after);
+        pos.time_pot = c.pot;
+        pos.think_seconds = c.think;
+        pos.elapsed_time = c.elapsed;
+        c.settle(pos);
+        EXPECT_DOUBLE_EQ(pos.time_pot, c.pot_after);
         char stopped[64];
         std::snprintf(stopped, sizeof stopped, "\nStopped search after %f seconds\n", c.elapsed);
         EXPECT_EQ(out(), std::string(stopped) + c.line);
@@ -75,9 +77,9 @@ TEST_F(TimeTest, SoftStopAddsTheSavedTimeAndAnInterruptSubtractsTheDifference) {
 // The depths of the completed iterations, and a score lift for one of them.
 int iterations_seen = 0;
 int lift_after_dmax = 0; // the iteration whose score is lifted, 0 none
-void note_iteration() {
+void note_iteration(Engine &pos) {
     ++iterations_seen;
-    if (DMAX == lift_after_dmax) root_score += 5000;
+    if (pos.DMAX == lift_after_dmax) pos.root_score += 5000;
 }
 
 class TimeSearchTest : public RootFixture {
@@ -86,81 +88,81 @@ class TimeSearchTest : public RootFixture {
         RootFixture::SetUp();
         iterations_seen = 0;
         lift_after_dmax = 0;
-        iteration_done = note_iteration;
-        castling_allowed = 0;
+        test_hooks(pos).on_iteration_done = note_iteration;
+        pos.castling_allowed = 0;
     }
     ManualClock &clock() { return platform.clock_double; }
 };
 
 TEST_F(TimeSearchTest, SoftLimitStopsAfterACompletedIteration) {
-    think_seconds = 100000;
-    max_time = 0.05; // the soft limit is 0.1 seconds
+    pos.think_seconds = 100000;
+    pos.max_time = 0.05; // the soft limit is 0.1 seconds
     clock().step_per_reading = 10;
-    compute_move();
-    EXPECT_EQ(search_stop, STOP_AND_PLAY);
-    EXPECT_GT(elapsed_time, 0.1);
+    compute_move(pos);
+    EXPECT_EQ(pos.search_stop, STOP_AND_PLAY);
+    EXPECT_GT(pos.elapsed_time, 0.1);
     EXPECT_GE(iterations_seen, 2);
-    EXPECT_DOUBLE_EQ(time_pot, 100000 - elapsed_time);
+    EXPECT_DOUBLE_EQ(pos.time_pot, 100000 - pos.elapsed_time);
     EXPECT_NE(out().find("\nStopped search after "), std::string::npos);
     EXPECT_NE(out().find("added "), std::string::npos);
-    EXPECT_EQ(best_move, (Move{pv_from[1][0], pv_to[1][0]}));
-    EXPECT_NE(best_move.from, 0);
+    EXPECT_EQ(pos.best_move, (Move{pos.pv_from[1][0], pos.pv_to[1][0]}));
+    EXPECT_NE(pos.best_move.from, 0);
 }
 
 TEST_F(TimeSearchTest, IterationThatFailedLowIsNeverFollowedByASoftStop) {
-    think_seconds = 100000;
-    max_time = 0.05;
+    pos.think_seconds = 100000;
+    pos.max_time = 0.05;
     clock().step_per_reading = 10;
-    compute_move();
+    compute_move(pos);
     const int plain = iterations_seen;
-    const int stopped_dmax = DMAX;
+    const int stopped_dmax = pos.DMAX;
     // The same search once more, with the window of the stopped iteration far too high.
     fresh_program();
-    castling_allowed = 0;
-    think_seconds = 100000;
-    max_time = 0.05;
+    pos.castling_allowed = 0;
+    pos.think_seconds = 100000;
+    pos.max_time = 0.05;
     clock().reading = 0;
     iterations_seen = 0;
     lift_after_dmax = stopped_dmax - 1;
-    iteration_done = note_iteration;
-    compute_move();
+    test_hooks(pos).on_iteration_done = note_iteration;
+    compute_move(pos);
     EXPECT_EQ(iterations_seen, plain + 1);
-    EXPECT_EQ(DMAX, stopped_dmax + 1);
-    EXPECT_EQ(search_stop, STOP_AND_PLAY);
+    EXPECT_EQ(pos.DMAX, stopped_dmax + 1);
+    EXPECT_EQ(pos.search_stop, STOP_AND_PLAY);
 }
 
 TEST_F(TimeSearchTest, HardLimitInterruptsTheIterationAndSettlesThePot) {
-    think_seconds = 150;
-    max_time = 150;
+    pos.think_seconds = 150;
+    pos.max_time = 150;
     clock().step_per_reading = 1000 * 91; // every reading is 1000 seconds later
-    compute_move();
-    EXPECT_EQ(search_stop, STOP_AND_PLAY);
-    EXPECT_GT(DMAX, 3);
-    EXPECT_DOUBLE_EQ(elapsed_time, 1000);
-    EXPECT_DOUBLE_EQ(time_pot, -850);
+    compute_move(pos);
+    EXPECT_EQ(pos.search_stop, STOP_AND_PLAY);
+    EXPECT_GT(pos.DMAX, 3);
+    EXPECT_DOUBLE_EQ(pos.elapsed_time, 1000);
+    EXPECT_DOUBLE_EQ(pos.time_pot, -850);
     EXPECT_NE(out().find("\nStopped search after 1000.000000 seconds\n"
                          "subtracted 850.000000 from time_pot\n"),
               std::string::npos);
-    EXPECT_NE(best_move.from, 0);
+    EXPECT_NE(pos.best_move.from, 0);
 }
 
 TEST_F(TimeSearchTest, EscapeBeforeTheTimeIsUpGivesTheRestToThePot) {
-    think_seconds = 150;
-    max_time = 150;
+    pos.think_seconds = 150;
+    pos.max_time = 150;
     platform.console_double.input.assign(1, 27); // Escape
     platform.console_double.hide_input_polls = 0;
-    compute_move();
-    EXPECT_EQ(search_stop, STOP_AND_PLAY);
+    compute_move(pos);
+    EXPECT_EQ(pos.search_stop, STOP_AND_PLAY);
     EXPECT_NE(out().find("\nEscape - search aborted\n"), std::string::npos);
     EXPECT_NE(out().find("subtracted -150.000000 from time_pot\n"), std::string::npos);
-    EXPECT_DOUBLE_EQ(time_pot, 150);
-    EXPECT_NE(best_move.from, 0);
+    EXPECT_DOUBLE_EQ(pos.time_pot, 150);
+    EXPECT_NE(pos.best_move.from, 0);
 }
 
 // Every iteration reports more time used than any limit allows.
-void spend_much_time() {
+void spend_much_time(Engine &pos) {
     ++iterations_seen;
-    elapsed_time = 1000;
+    pos.elapsed_time = 1000;
 }
 
 TEST_F(TimeSearchTest, NoSoftStopOrSettlementWhileQuiet) {
@@ -171,16 +173,16 @@ TEST_F(TimeSearchTest, NoSoftStopOrSettlementWhileQuiet) {
     for (Case c : {Case{0, 7 - 850}, Case{1, 7}}) {
         SCOPED_TRACE(c.quiet);
         fresh_program();
-        castling_allowed = 0;
-        quiet = c.quiet;
-        think_seconds = 150;
-        max_time = 150;
-        time_pot = 7;
-        max_search_depth = 3;
+        pos.castling_allowed = 0;
+        pos.quiet = c.quiet;
+        pos.think_seconds = 150;
+        pos.max_time = 150;
+        pos.time_pot = 7;
+        pos.max_search_depth = 3;
         iterations_seen = 0;
-        iteration_done = spend_much_time;
-        compute_move();
-        EXPECT_DOUBLE_EQ(time_pot, c.pot_after);
+        test_hooks(pos).on_iteration_done = spend_much_time;
+        compute_move(pos);
+        EXPECT_DOUBLE_EQ(pos.time_pot, c.pot_after);
         // Only the quiet search runs to the depth limit.
         EXPECT_EQ(iterations_seen == 3, c.quiet == 1);
     }
@@ -190,15 +192,15 @@ TEST_F(TimeSearchTest, NoSoftStopOrSettlementWhileQuiet) {
 // own, millions of capture nodes for one capture search. The polls inside the capture search
 // read the clock; once the time is up the stopped search's capture searches end at once.
 TEST_F(TimeSearchTest, FacingPawnMassesEndWithinTheirTime) {
-    put_diagram("4k3/8/pppppppp/pppppppp/PPPPPPPP/PPPPPPPP/8/4K3");
-    think_seconds = 1;
-    max_time = 1;
+    put_diagram(pos, "4k3/8/pppppppp/pppppppp/PPPPPPPP/PPPPPPPP/8/4K3");
+    pos.think_seconds = 1;
+    pos.max_time = 1;
     clock().step_per_reading = TICKS_PER_SECOND / 4; // a quarter of a second per reading
-    compute_move();
-    EXPECT_EQ(search_stop, STOP_AND_PLAY);
-    EXPECT_GE(elapsed_time, 1.0);
-    EXPECT_LE(elapsed_time, 1.5);
-    EXPECT_NE(best_move.from, 0);
+    compute_move(pos);
+    EXPECT_EQ(pos.search_stop, STOP_AND_PLAY);
+    EXPECT_GE(pos.elapsed_time, 1.0);
+    EXPECT_LE(pos.elapsed_time, 1.5);
+    EXPECT_NE(pos.best_move.from, 0);
 }
 
 } // namespace

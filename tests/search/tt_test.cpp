@@ -15,6 +15,7 @@
 #include "platform/program_end.h"
 #include "search/search_state.h"
 #include "search/tt.h"
+#include "tests/support/test_engine.h"
 #include "ui/program_state.h"
 
 namespace {
@@ -26,21 +27,23 @@ struct Probe {
     int bound, score, from, to;
 };
 
-Probe probe(int side, uint64_t key) {
+Probe probe(Engine &pos, int side, uint64_t key) {
     Probe p{0, UNSET, UNSET, UNSET};
-    const int draft = DMAX - ply;
-    p.bound = static_cast<int>(side == 1 ? tt_probe_white(key, draft, ply, p.score, p.from, p.to)
-                                         : tt_probe_black(key, draft, ply, p.score, p.from, p.to));
+    const int draft = pos.DMAX - pos.ply;
+    p.bound = static_cast<int>(
+        side == 1 ? tt_probe_white(key, draft, pos.ply, pos.quiet != 0, p.score, p.from, p.to)
+                  : tt_probe_black(key, draft, pos.ply, pos.quiet != 0, p.score, p.from, p.to));
     return p;
 }
 
 // Stores at the given remaining depth.
-void store(int side, uint64_t key, int draft, int from, int to, int first, int second, int score) {
-    DMAX = ply + draft;
+void store(Engine &pos, int side, uint64_t key, int draft, int from, int to, int first, int second,
+           int score) {
+    pos.DMAX = pos.ply + draft;
     if (side == 1)
-        tt_store_white(key, draft, ply, from, to, first, second, score);
+        tt_store_white(key, draft, pos.ply, from, to, first, second, score);
     else
-        tt_store_black(key, draft, ply, from, to, first, second, score);
+        tt_store_black(key, draft, pos.ply, from, to, first, second, score);
 }
 
 // A slot's contents, and a slot's side byte changed.
@@ -52,11 +55,15 @@ void set_side(uint32_t bucket, int index, uint8_t side) {
 }
 
 class TTTest : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     void SetUp() override {
-        reset_program_state();
-        ply = 3;
-        DMAX = 8;
+        reset_program_state(pos);
+        pos.ply = 3;
+        pos.DMAX = 8;
     }
 };
 
@@ -71,10 +78,10 @@ TEST_F(TTTest, BucketIndexWrapsAtThirtyTwoBits) {
         {0xFFFFFFFEu, 1, 524287}, {0x0007FFFFu, 1, 0}, // past the mask without wrapping
     };
     for (const Case &c : cases) {
-        reset_program_state();
-        ply = 3;
+        reset_program_state(pos);
+        pos.ply = 3;
         uint64_t key = 0xABCD000000000000ull | c.low;
-        store(c.side, key, 2, 35, 55, -10, 10, 0);
+        store(pos, c.side, key, 2, 35, 55, -10, 10, 0);
         EXPECT_EQ(slot(c.bucket, 0).key, key) << c.low << " side " << c.side;
         EXPECT_EQ(slot(c.bucket, 0).side, c.side);
     }
@@ -102,10 +109,10 @@ TEST_F(TTTest, BoundKindAndStoredScore) {
         {2, 32000, -32000, -19986, 1, -19986},
     };
     for (const Case &c : cases) {
-        reset_program_state();
-        ply = 3;
-        store(c.side, KEY, 2, 35, 55, c.first, c.second, c.score);
-        Probe p = probe(c.side, KEY);
+        reset_program_state(pos);
+        pos.ply = 3;
+        store(pos, c.side, KEY, 2, 35, 55, c.first, c.second, c.score);
+        Probe p = probe(pos, c.side, KEY);
         EXPECT_EQ(p.bound, c.bound)
             << c.side << ": " << c.first << " " << c.second << " " << c.score;
         EXPECT_EQ(p.score, c.stored);
@@ -115,9 +122,9 @@ TEST_F(TTTest, BoundKindAndStoredScore) {
 }
 
 TEST_F(TTTest, ShallowEntryReturnsZeroButHandsBackItsMove) {
-    store(1, KEY, 2, 35, 55, -10, 10, 5);
-    DMAX = ply + 3;
-    Probe p = probe(1, KEY);
+    store(pos, 1, KEY, 2, 35, 55, -10, 10, 5);
+    pos.DMAX = pos.ply + 3;
+    Probe p = probe(pos, 1, KEY);
     EXPECT_EQ(p.bound, 0);
     EXPECT_EQ(p.score, UNSET);
     EXPECT_EQ(p.from, 35);
@@ -131,13 +138,13 @@ TEST_F(TTTest, ShallowProbePrefersSlotZerosMoveUnlessItHasNone) {
     };
     const Case cases[] = {{42, 42}, {0, 61}};
     for (const Case &c : cases) {
-        reset_program_state();
-        ply = 3;
+        reset_program_state(pos);
+        pos.ply = 3;
         transposition_table.put(
             4097, 0, TTEntry{KEY, 7, 1, 1, Bound::Exact, static_cast<int8_t>(c.slot0_from), 52});
         transposition_table.put(4097, 1, TTEntry{KEY, 7, 1, 1, Bound::Exact, 61, 71});
-        DMAX = ply + 4;
-        Probe p = probe(1, KEY);
+        pos.DMAX = pos.ply + 4;
+        Probe p = probe(pos, 1, KEY);
         EXPECT_EQ(p.bound, 0);
         EXPECT_EQ(p.from, c.expected_from);
         EXPECT_EQ(p.score, UNSET);
@@ -145,8 +152,8 @@ TEST_F(TTTest, ShallowProbePrefersSlotZerosMoveUnlessItHasNone) {
 }
 
 TEST_F(TTTest, MissWritesNothing) {
-    store(1, KEY, 2, 35, 55, -10, 10, 5);
-    Probe p = probe(1, KEY ^ 0x100000000ull); // same bucket, other high half
+    store(pos, 1, KEY, 2, 35, 55, -10, 10, 5);
+    Probe p = probe(pos, 1, KEY ^ 0x100000000ull); // same bucket, other high half
     EXPECT_EQ(p.bound, 0);
     EXPECT_EQ(p.score, UNSET);
     EXPECT_EQ(p.from, UNSET);
@@ -154,18 +161,18 @@ TEST_F(TTTest, MissWritesNothing) {
 }
 
 TEST_F(TTTest, NeighbouringBucketsNeverAnswerTheOtherSide) {
-    store(1, KEY, 2, 35, 55, -10, 10, 5);
-    store(2, KEY, 2, 85, 65, 10, -10, -7);
+    store(pos, 1, KEY, 2, 35, 55, -10, 10, 5);
+    store(pos, 2, KEY, 2, 85, 65, 10, -10, -7);
     EXPECT_EQ(slot(4097, 0).side, 1);
     EXPECT_EQ(slot(4098, 0).side, 2);
-    Probe white = probe(1, KEY), black = probe(2, KEY);
+    Probe white = probe(pos, 1, KEY), black = probe(pos, 2, KEY);
     EXPECT_EQ(white.score, 5);
     EXPECT_EQ(white.from, 35);
     EXPECT_EQ(black.score, -7);
     EXPECT_EQ(black.from, 85);
     // An entry of the other side in the probed bucket does not answer either.
     set_side(4097, 0, 2);
-    Probe p = probe(1, KEY);
+    Probe p = probe(pos, 1, KEY);
     EXPECT_EQ(p.bound, 0);
     EXPECT_EQ(p.from, UNSET);
 }
@@ -178,10 +185,10 @@ TEST_F(TTTest, DeepEnoughStorePushesSlotZeroWhateverItHolds) {
     };
     const Case cases[] = {{3, 3}, {3, 5}};
     for (const Case &c : cases) {
-        reset_program_state();
-        ply = 3;
-        store(2, other, c.old_draft, 85, 65, 10, -10, -7);
-        store(1, KEY, c.new_draft, 35, 55, -10, 10, 5);
+        reset_program_state(pos);
+        pos.ply = 3;
+        store(pos, 2, other, c.old_draft, 85, 65, 10, -10, -7);
+        store(pos, 1, KEY, c.new_draft, 35, 55, -10, 10, 5);
         const TTEntry slot0 = slot(4097, 0), slot1 = slot(4097, 1);
         EXPECT_EQ(slot0.key, KEY);
         EXPECT_EQ(slot0.side, 1);
@@ -197,8 +204,8 @@ TEST_F(TTTest, DeepEnoughStorePushesSlotZeroWhateverItHolds) {
 }
 
 TEST_F(TTTest, ShallowerStoreGoesToSlotOne) {
-    store(1, KEY, 5, 35, 55, -10, 10, 5);
-    store(1, KEY + 0x100000000ull, 4, 36, 56, -10, 10, 6);
+    store(pos, 1, KEY, 5, 35, 55, -10, 10, 5);
+    store(pos, 1, KEY + 0x100000000ull, 4, 36, 56, -10, 10, 6);
     EXPECT_EQ(slot(4097, 0).key, KEY);
     EXPECT_EQ(slot(4097, 0).draft, 5);
     EXPECT_EQ(slot(4097, 0).score, 5);
@@ -206,14 +213,14 @@ TEST_F(TTTest, ShallowerStoreGoesToSlotOne) {
     EXPECT_EQ(slot(4097, 1).draft, 4);
     EXPECT_EQ(slot(4097, 1).score, 6);
     // Slot 1 answers a probe that slot 0 cannot.
-    DMAX = ply + 4;
-    EXPECT_EQ(probe(1, KEY + 0x100000000ull).score, 6);
+    pos.DMAX = pos.ply + 4;
+    EXPECT_EQ(probe(pos, 1, KEY + 0x100000000ull).score, 6);
 }
 
 TEST_F(TTTest, StoreWithoutMoveKeepsTheSlotsMoveFields) {
-    store(1, KEY, 2, 35, 55, -10, 10, 5);
-    store(1, KEY, 2, 0, 0, -10, 10, 15);
-    Probe p = probe(1, KEY);
+    store(pos, 1, KEY, 2, 35, 55, -10, 10, 5);
+    store(pos, 1, KEY, 2, 0, 0, -10, 10, 15);
+    Probe p = probe(pos, 1, KEY);
     EXPECT_EQ(p.bound, 3);
     EXPECT_EQ(p.from, 35);
     EXPECT_EQ(p.to, 55);
@@ -222,44 +229,44 @@ TEST_F(TTTest, StoreWithoutMoveKeepsTheSlotsMoveFields) {
 }
 
 TEST_F(TTTest, CastlingCodeComesBackAsSignedByte) {
-    store(1, KEY, 2, 129, 129, -10, 10, 5);
-    Probe p = probe(1, KEY);
+    store(pos, 1, KEY, 2, 129, 129, -10, 10, 5);
+    Probe p = probe(pos, 1, KEY);
     EXPECT_EQ(p.from, -127);
     EXPECT_EQ(p.to, -127);
-    store(1, KEY, 2, 132, 132, -10, 10, 5);
-    EXPECT_EQ(probe(1, KEY).from, -124);
+    store(pos, 1, KEY, 2, 132, 132, -10, 10, 5);
+    EXPECT_EQ(probe(pos, 1, KEY).from, -124);
 }
 
 TEST_F(TTTest, RemoveErasesBothSlotsHoldingTheKey) {
     const uint64_t stranger = KEY + 0x100000000ull;
-    store(1, KEY, 2, 35, 55, -10, 10, 5);
-    store(1, KEY, 4, 36, 56, -10, 10, 6); // pushes the first entry into slot 1
+    store(pos, 1, KEY, 2, 35, 55, -10, 10, 5);
+    store(pos, 1, KEY, 4, 36, 56, -10, 10, 6); // pushes the first entry into slot 1
     tt_remove(KEY, Side::White);
     EXPECT_EQ(slot(4097, 0).key, 0u);
     EXPECT_EQ(slot(4097, 0).bound, Bound::None);
     EXPECT_EQ(slot(4097, 1).key, 0u);
     EXPECT_EQ(slot(4097, 1).from, 0);
-    EXPECT_EQ(probe(1, KEY).from, UNSET);
+    EXPECT_EQ(probe(pos, 1, KEY).from, UNSET);
     // Another key in the bucket stays; the side byte plays no part.
-    store(1, stranger, 4, 36, 56, -10, 10, 6);
-    store(1, KEY, 4, 35, 55, -10, 10, 5);
+    store(pos, 1, stranger, 4, 36, 56, -10, 10, 6);
+    store(pos, 1, KEY, 4, 35, 55, -10, 10, 5);
     set_side(4097, 0, 2);
     tt_remove(KEY, Side::White);
     EXPECT_EQ(slot(4097, 0).key, 0u);
     EXPECT_EQ(slot(4097, 1).key, stranger);
     // The side picks the bucket: the Black entry is untouched by a White removal.
-    store(2, KEY, 2, 85, 65, 10, -10, -7);
+    store(pos, 2, KEY, 2, 85, 65, 10, -10, -7);
     tt_remove(KEY, Side::White);
-    EXPECT_EQ(probe(2, KEY).score, -7);
+    EXPECT_EQ(probe(pos, 2, KEY).score, -7);
     tt_remove(KEY, Side::Black);
-    EXPECT_EQ(probe(2, KEY).from, UNSET);
+    EXPECT_EQ(probe(pos, 2, KEY).from, UNSET);
 }
 
 TEST_F(TTTest, ClearEmptiesEverySlot) {
-    store(1, KEY, 2, 35, 55, -10, 10, 5);
-    store(2, 0xFFFFFFFFull, 2, 35, 55, 10, -10, 5);
+    store(pos, 1, KEY, 2, 35, 55, -10, 10, 5);
+    store(pos, 2, 0xFFFFFFFFull, 2, 35, 55, 10, -10, 5);
     tt_clear();
-    EXPECT_EQ(probe(1, KEY).from, UNSET);
+    EXPECT_EQ(probe(pos, 1, KEY).from, UNSET);
     EXPECT_EQ(slot(1, 0).key, 0u);
 }
 
@@ -280,10 +287,10 @@ TEST_F(TTTest, SlotWithAlteredDataWordFailsTheProbe) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        reset_program_state();
-        ply = 3;
-        store(1, KEY, 2, 35, 55, -10, 10, 5);
-        ASSERT_EQ(probe(1, KEY).bound, static_cast<int>(Bound::Exact));
+        reset_program_state(pos);
+        pos.ply = 3;
+        store(pos, 1, KEY, 2, 35, 55, -10, 10, 5);
+        ASSERT_EQ(probe(pos, 1, KEY).bound, static_cast<int>(Bound::Exact));
         PlatformDoubles doubles;
         // The slot is written here the way a racing store would leave it: data word only.
         const_cast<TTSlot &>(transposition_table.buckets()[4097][0])
@@ -291,7 +298,7 @@ TEST_F(TTTest, SlotWithAlteredDataWordFailsTheProbe) {
         int status = -1;
         Probe p{};
         try {
-            p = probe(1, KEY);
+            p = probe(pos, 1, KEY);
         } catch (const ProgramEnded &ended) { status = ended.status; }
         EXPECT_EQ(status, -1);
         EXPECT_EQ(p.bound, static_cast<int>(Bound::None));
@@ -303,11 +310,15 @@ TEST_F(TTTest, SlotWithAlteredDataWordFailsTheProbe) {
 
 // A slot that matches key, side and draft but holds no bound code ends the program.
 class TTBrokenTest : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     void SetUp() override {
-        reset_program_state();
-        ply = 4;
-        DMAX = 9;
+        reset_program_state(pos);
+        pos.ply = 4;
+        pos.DMAX = 9;
     }
 };
 
@@ -327,9 +338,9 @@ TEST_F(TTBrokenTest, MessagesBySideAndSlot) {
     };
     for (const Case &c : cases) {
         for (int quiet_flag : {0, 1}) {
-            reset_program_state();
-            ply = 4;
-            DMAX = 9;
+            reset_program_state(pos);
+            pos.ply = 4;
+            pos.DMAX = 9;
             PlatformDoubles doubles;
             uint32_t index = (0xFFFFFFF0u + c.side) & transposition_table.mask();
             // Slot 0 is too shallow when slot 1 is the broken one.
@@ -341,12 +352,12 @@ TEST_F(TTBrokenTest, MessagesBySideAndSlot) {
                 transposition_table.put(index, 1,
                                         TTEntry{key, 12, static_cast<uint8_t>(c.side), 5,
                                                 static_cast<Bound>(c.bound), 36, 56});
-            quiet = quiet_flag;
+            pos.quiet = quiet_flag;
             int status = -1;
             try {
-                probe(c.side, key);
+                probe(pos, c.side, key);
             } catch (const ProgramEnded &ended) { status = ended.status; }
-            quiet = 0;
+            pos.quiet = 0;
             EXPECT_EQ(status, 0) << c.side << "/" << c.slot;
             EXPECT_EQ(doubles.console_double.out, quiet_flag ? "" : c.message)
                 << c.side << "/" << c.slot;
@@ -381,13 +392,13 @@ TEST_F(TTTest, ResizeRoundsDownToAPowerOfTwoWithinTheAcceptedSizes) {
 TEST_F(TTTest, LargerTableHoldsEntriesPastTheDefaultBucketsAndResizingEmptiesIt) {
     ASSERT_EQ(tt_resize(32), 32);
     const uint64_t key = 0xABCDEF0000000000ull | (2u * TT_BUCKETS - 2); // bucket 2^20 - 1 for White
-    store(1, key, 3, 35, 55, -100, 100, 7);
+    store(pos, 1, key, 3, 35, 55, -100, 100, 7);
     EXPECT_EQ(slot(2 * TT_BUCKETS - 1, 0).key, key);
-    Probe p = probe(1, key);
+    Probe p = probe(pos, 1, key);
     EXPECT_EQ(p.bound, static_cast<int>(Bound::Exact));
     EXPECT_EQ(p.score, 7);
     ASSERT_EQ(tt_resize(32), 32);
-    EXPECT_EQ(probe(1, key).bound, static_cast<int>(Bound::None));
+    EXPECT_EQ(probe(pos, 1, key).bound, static_cast<int>(Bound::None));
     EXPECT_EQ(tt_resize(16), 16);
 }
 
@@ -456,12 +467,12 @@ TEST_F(TTTest, MateScoresKeepTheirDistanceFromTheNode) {
         {2, 4, 6, 32000, -32000, -8000, -8000},
     };
     for (const Case &c : cases) {
-        reset_program_state();
-        ply = c.store_ply;
-        store(c.side, KEY, 5, 35, 55, c.first, c.second, c.score);
-        ply = c.probe_ply;
-        DMAX = ply;
-        EXPECT_EQ(probe(c.side, KEY).score, c.expected)
+        reset_program_state(pos);
+        pos.ply = c.store_ply;
+        store(pos, c.side, KEY, 5, 35, 55, c.first, c.second, c.score);
+        pos.ply = c.probe_ply;
+        pos.DMAX = pos.ply;
+        EXPECT_EQ(probe(pos, c.side, KEY).score, c.expected)
             << "side " << c.side << " score " << c.score << " stored at ply " << c.store_ply;
     }
 }

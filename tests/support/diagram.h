@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/board.h"
+#include "tests/support/test_engine.h"
 
 namespace test_support {
 
@@ -31,15 +32,15 @@ inline int code_of_letter(char c) {
 }
 
 // Empties the 64 playing squares; the frame around them stays as it is.
-inline void clear_playing_squares() {
+inline void clear_playing_squares(Engine &pos) {
     for (int s = 21; s <= 98; ++s)
-        if (is_playing_square(s)) board[s] = 0;
+        if (is_playing_square(s)) pos.board[s] = 0;
 }
 
 // Empties the playing squares and places the diagram's pieces; the frame, the castling
 // entries and the piece lists are left as they are.
-inline void put_diagram(const std::string &diagram) {
-    clear_playing_squares();
+inline void put_diagram(Engine &pos, const std::string &diagram) {
+    clear_playing_squares(pos);
     int rank = 8, file = 1;
     for (char c : diagram) {
         if (c == '/') {
@@ -48,7 +49,7 @@ inline void put_diagram(const std::string &diagram) {
         } else if (c >= '1' && c <= '8') {
             file += c - '0';
         } else {
-            if (rank >= 1 && file <= 8) board[10 * (rank + 1) + file] = code_of_letter(c);
+            if (rank >= 1 && file <= 8) pos.board[10 * (rank + 1) + file] = code_of_letter(c);
             ++file;
         }
     }
@@ -56,9 +57,9 @@ inline void put_diagram(const std::string &diagram) {
 
 // The frame of OFF_BOARD entries that set_up_initial_position leaves, with the diagram's
 // pieces on it; the piece lists are not rebuilt here.
-inline void place_diagram_pieces(const std::string &diagram) {
-    set_up_initial_position();
-    put_diagram(diagram);
+inline void place_diagram_pieces(Engine &pos, const std::string &diagram) {
+    set_up_initial_position(pos);
+    put_diagram(pos, diagram);
 }
 
 // The diagram turned top to bottom with the colours exchanged: the mirror position.

@@ -2,11 +2,11 @@
 // line before every bestmove, lines that go on from the table, and no book in analysis.
 #include <sstream>
 
-#include "movegen/ply_state.h"
 #include "search/keys.h"
 #include "search/search.h"
 #include "search/tt.h"
 #include "tests/core/rules_fixture.h"
+#include "tests/support/test_engine.h"
 #include "tests/uci/uci_fixture.h"
 #include "uci/game.h"
 #include "uci/report.h"
@@ -245,21 +245,23 @@ TEST_F(LastLine, TableLineStopsBeforeARepetition) {
     for (int j = 0; j < 4; ++j) {
         const Move m = cycle[j];
         if (j % 2 == 0) {
-            tt_store_white(position_key, DMAX - ply, ply, m.from, m.to, -100, 100, 0);
-            make_search_move_white(m.from, m.to, 0, undo[j]);
+            tt_store_white(pos.position_key, pos.DMAX - pos.ply, pos.ply, m.from, m.to, -100, 100,
+                           0);
+            make_search_move_white(pos, m.from, m.to, 0, undo[j]);
         } else {
-            tt_store_black(position_key, DMAX - ply, ply, m.from, m.to, 100, -100, 0);
-            make_search_move_black(m.from, m.to, 0, undo[j]);
+            tt_store_black(pos.position_key, pos.DMAX - pos.ply, pos.ply, m.from, m.to, 100, -100,
+                           0);
+            make_search_move_black(pos, m.from, m.to, 0, undo[j]);
         }
     }
     for (int j = 3; j >= 0; --j) {
         if (j % 2 == 0)
-            unmake_search_move_white(undo[j]);
+            unmake_search_move_white(pos, undo[j]);
         else
-            unmake_search_move_black(undo[j]);
+            unmake_search_move_black(pos, undo[j]);
     }
     ShownLine line;
-    line_of(nullptr, 0, line);
+    line_of(pos, nullptr, 0, line);
     ASSERT_EQ(line.length, 3);
     EXPECT_STREQ(move_name(line.moves[2]).text, "f3g1");
 }

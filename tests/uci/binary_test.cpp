@@ -18,6 +18,7 @@
 #include "core/san.h"
 #include "tests/core/rules_fixture.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/test_engine.h"
 #include "tests/uci/uci_process.h"
 #include "tests/ui/binary_runner.h"
 #include "uci/game.h"
@@ -27,6 +28,10 @@ namespace {
 using rules_test::position_of;
 
 class Corvuci : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     void SetUp() override {
         if (!binary_exists("corvuci")) GTEST_SKIP() << "corvuci is not built";

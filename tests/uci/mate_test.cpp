@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/match/mating_game.h"
+#include "tests/support/test_engine.h"
 #include "tests/uci/uci_process.h"
 #include "tests/ui/binary_runner.h"
 
@@ -87,6 +88,10 @@ std::string searched_score(UciProcess &engine, const std::string &fen) {
 }
 
 class MateScores : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     void SetUp() override {
         if (!binary_exists("corvuci")) GTEST_SKIP() << "corvuci is not built";

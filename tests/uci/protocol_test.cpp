@@ -16,6 +16,7 @@
 #include "movegen/history_table.h"
 #include "tests/core/rules_fixture.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/test_engine.h"
 #include "tests/uci/uci_fixture.h"
 #include "tests/ui/binary_runner.h"
 #include "uci/book_files.h"
@@ -120,13 +121,13 @@ TEST_F(OptionEffects, NewGameClearsTablesHistoryAndGameButKeepsTheTableSize) {
     run({"setoption name Hash value 2", "position startpos moves g1f3 g8f6 f3g1 f6g8 e2e4",
          "go depth 4"});
     EXPECT_GT(tt_permille_used(), 0);
-    EXPECT_GT(position_history_count, 0);
+    EXPECT_GT(pos.position_history_count, 0);
     run({"ucinewgame"});
     EXPECT_EQ(tt_permille_used(), 0);
-    EXPECT_EQ(position_history_count, 0);
+    EXPECT_EQ(pos.position_history_count, 0);
     EXPECT_EQ(tt_megabytes(), 2);
     long long counters = 0;
-    for (auto &row : history_table)
+    for (auto &row : pos.history_table)
         for (int v : row) counters += v;
     EXPECT_EQ(counters, 0);
     EXPECT_EQ(game_fen(), START_FEN);
@@ -262,9 +263,9 @@ TEST_F(PositionState, EngineCastlesOnlyWhereTheRightsAllow) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fen);
         run({std::string("position fen ") + c.fen, "go depth 1"});
-        EXPECT_EQ(computer_colour, c.colour);
-        EXPECT_EQ(castling_wings, c.wings);
-        EXPECT_EQ(castling_allowed, c.wings != 0);
+        EXPECT_EQ(pos.computer_colour, c.colour);
+        EXPECT_EQ(pos.castling_wings, c.wings);
+        EXPECT_EQ(pos.castling_allowed, c.wings != 0);
     }
 }
 
@@ -440,8 +441,8 @@ TEST_F(Searches, NodeBudgetEndsTheSearchJustPastIt) {
             run({"setoption name OwnBook value false", std::string("position fen ") + fen,
                  "go nodes " + std::to_string(BUDGET)});
         EXPECT_TRUE(legal_in(fen, last_bestmove(out)));
-        EXPECT_GE(searched_nodes(), BUDGET);
-        EXPECT_LE(searched_nodes(), BUDGET + PAST_IT);
+        EXPECT_GE(searched_nodes(pos), BUDGET);
+        EXPECT_LE(searched_nodes(pos), BUDGET + PAST_IT);
     }
 }
 
@@ -728,9 +729,8 @@ TEST_F(TesterCommands, BenchIsCorvbenchsRun) {
     const std::vector<std::string> out = lines_of(run({"bench 3"}));
     std::vector<std::string> expected;
     bench_lines = &expected;
-    bench::report_line = keep_bench_line;
-    const bench::RunResult totals = bench::run(bench::DEFAULT_SUITE, bench::DEFAULT_SUITE_SIZE, 3);
-    bench::report_line = nullptr;
+    const bench::RunResult totals = bench::run(pos, bench::DEFAULT_SUITE, bench::DEFAULT_SUITE_SIZE,
+                                               3, {keep_bench_line, nullptr});
     expected.push_back("Nodes searched: " + std::to_string(totals.nodes));
     ASSERT_EQ(out.size(), expected.size() + 1);
     EXPECT_EQ(std::vector<std::string>(out.begin(), out.end() - 1), expected);

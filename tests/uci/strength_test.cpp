@@ -3,6 +3,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/support/test_engine.h"
 #include "tests/uci/uci_fixture.h"
 #include "uci/strength.h"
 
@@ -121,7 +122,11 @@ const DrawCase draw_cases[] = {
     {"mate scores are lines like the others", {9800, 9793, 100}, 20, {0, 1}},
 };
 
-class StrengthDraw : public ::testing::TestWithParam<DrawCase> {};
+class StrengthDraw : public ::testing::TestWithParam<DrawCase> {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+};
 
 TEST_P(StrengthDraw, DrawsOnlyLinesWithinTheSpread) {
     const DrawCase &c = GetParam();

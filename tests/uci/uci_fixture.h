@@ -17,6 +17,7 @@
 #include "core/rules.h"
 #include "platform/doubles.h"
 #include "search/tt.h"
+#include "tests/support/test_engine.h"
 #include "uci/game.h"
 #include "uci/input.h"
 #include "uci/output.h"
@@ -78,9 +79,13 @@ inline std::string last_bestmove(const std::string &text) {
 }
 
 class UciSession : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     void SetUp() override {
-        reset_program_state();
+        reset_program_state(pos);
         reset_input_state();
         saved_sink = line_sink;
         line_sink = &kept;
@@ -88,7 +93,7 @@ class UciSession : public ::testing::Test {
         clock_now = 0;
         clock_step = 1;
         milliseconds_now = counter_clock;
-        start_front_end();
+        start_front_end(pos);
         // The tests choose their moves by search unless they ask for the book.
         run({"setoption name OwnBook value false"});
     }
@@ -97,7 +102,7 @@ class UciSession : public ::testing::Test {
         milliseconds_now = steady_milliseconds;
         reset_input_state();
         tt_resize(TT_DEFAULT_MEGABYTES);
-        reset_program_state();
+        reset_program_state(pos);
     }
 
     // Delivers the lines, then serves the queue until it is empty or the program ends;
@@ -108,7 +113,7 @@ class UciSession : public ::testing::Test {
     }
     std::string serve() {
         while (queued_line_count() > 0)
-            if (!serve_next_line()) {
+            if (!serve_next_line(pos)) {
                 ended = true;
                 break;
             }

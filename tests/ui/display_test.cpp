@@ -7,14 +7,19 @@
 #include "core/move_text.h"
 #include "core/print.h"
 #include "platform/doubles.h"
+#include "tests/support/test_engine.h"
 #include "ui/display.h"
 #include "ui/program_state.h"
 
 namespace {
 
 class DisplayTest : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
-    void SetUp() override { reset_program_state(); }
+    void SetUp() override { reset_program_state(pos); }
     PlatformDoubles doubles;
 };
 
@@ -30,11 +35,11 @@ TEST_F(DisplayTest, InitialPositionPictureForBothColours) {
         {2, "  r n b k q b n r   \n", "  R N B K Q B N R   \n"},
     };
     for (const Case &c : cases) {
-        reset_program_state();
-        computer_colour = c.colour;
-        set_up_initial_position();
+        reset_program_state(pos);
+        pos.computer_colour = c.colour;
+        set_up_initial_position(pos);
         doubles.console_double.out.clear();
-        print_board();
+        print_board(pos);
         const std::string empty_rank = "  . . . . . . . .   \n";
         const std::string expected = blank_line + c.black_rank + "  p p p p p p p p   \n" +
                                      empty_rank + empty_rank + empty_rank + empty_rank +
@@ -44,12 +49,12 @@ TEST_F(DisplayTest, InitialPositionPictureForBothColours) {
 }
 
 TEST_F(DisplayTest, ValuesThatAreNoPieceShowNothing) {
-    set_up_initial_position();
-    board[44] = 5;    // no piece code
-    board[45] = -1;   // no piece code
-    board[46] = 1000; // no piece code
-    board[103] = 0;   // an empty entry of the top frame row shows as empty
-    print_board();
+    set_up_initial_position(pos);
+    pos.board[44] = 5;    // no piece code
+    pos.board[45] = -1;   // no piece code
+    pos.board[46] = 1000; // no piece code
+    pos.board[103] = 0;   // an empty entry of the top frame row shows as empty
+    print_board(pos);
     const std::string empty_rank = "  . . . . . . . .   \n";
     const std::string expected = "      . " + std::string(12, ' ') + "\n" +
                                  "  r n b q k b n r   \n" + "  p p p p p p p p   \n" + empty_rank +
@@ -59,10 +64,10 @@ TEST_F(DisplayTest, ValuesThatAreNoPieceShowNothing) {
 }
 
 TEST_F(DisplayTest, NothingWhileQuiet) {
-    set_up_initial_position();
-    quiet = 1;
-    print_board();
-    quiet = 0;
+    set_up_initial_position(pos);
+    pos.quiet = 1;
+    print_board(pos);
+    pos.quiet = 0;
     EXPECT_EQ(doubles.console_double.out, "");
 }
 
@@ -80,18 +85,18 @@ TEST_F(DisplayTest, MoveTexts) {
         {2, 0, 55, "?"},
     };
     for (const Case &c : cases) {
-        computer_colour = c.colour;
-        EXPECT_STREQ(move_to_text(c.from, c.to), c.text)
+        pos.computer_colour = c.colour;
+        EXPECT_STREQ(move_to_text(pos, c.from, c.to), c.text)
             << c.colour << ": " << c.from << "-" << c.to;
     }
 }
 
 TEST_F(DisplayTest, NoMoveIsNotTheSharedText) {
-    const char *text = move_to_text(35, 55);
-    EXPECT_NE(move_to_text(0, 0), text);
+    const char *text = move_to_text(pos, 35, 55);
+    EXPECT_NE(move_to_text(pos, 0, 0), text);
     EXPECT_STREQ(text, "e2e4");
     // The next call overwrites the shared text.
-    EXPECT_EQ(move_to_text(36, 56), text);
+    EXPECT_EQ(move_to_text(pos, 36, 56), text);
     EXPECT_STREQ(text, "f2f4");
 }
 
@@ -101,10 +106,10 @@ TEST_F(DisplayTest, UnknownCodeOrColourKeepsThePreviousText) {
     };
     const Case cases[] = {{1, 133, 133}, {1, 200, 35}, {3, 35, 55}, {0, 31, 41}};
     for (const Case &c : cases) {
-        computer_colour = 1;
-        move_to_text(36, 56);
-        computer_colour = c.colour;
-        EXPECT_STREQ(move_to_text(c.from, c.to), "f2f4") << c.colour << ": " << c.from;
+        pos.computer_colour = 1;
+        move_to_text(pos, 36, 56);
+        pos.computer_colour = c.colour;
+        EXPECT_STREQ(move_to_text(pos, c.from, c.to), "f2f4") << c.colour << ": " << c.from;
     }
 }
 
@@ -113,7 +118,8 @@ TEST_F(DisplayTest, SquaresWithoutTwoDigitsHaveNoText) {
     // one-digit square, a three-digit square.
     const int cases[][2] = {{-127, -127}, {5, 55},   {35, 5},
                             {100, 35},    {35, 128}, {35, -2147483647}};
-    for (const auto &c : cases) EXPECT_STREQ(move_to_text(c[0], c[1]), "?") << c[0] << "-" << c[1];
+    for (const auto &c : cases)
+        EXPECT_STREQ(move_to_text(pos, c[0], c[1]), "?") << c[0] << "-" << c[1];
 }
 
 } // namespace

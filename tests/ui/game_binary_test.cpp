@@ -6,14 +6,19 @@
 #include <string>
 
 #include "binary_runner.h"
+#include "tests/support/test_engine.h"
 #include "ui/program_state.h"
 
 namespace {
 
 class StartupBinaryGame : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     void SetUp() override {
-        reset_program_state();
+        reset_program_state(pos);
         for (const char *name : {"corv", "corvsec"}) {
             if (!binary_exists(name)) GTEST_SKIP() << name << " is not built";
         }

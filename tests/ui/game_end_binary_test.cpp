@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/support/case_name.h"
+#include "tests/support/test_engine.h"
 #include "tests/ui/binary_runner.h"
 #include "ui/program_state.h"
 
@@ -26,9 +27,13 @@ bool ends_with(const std::string &text, const std::string &end) {
 }
 
 class GameEndBinary : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     void SetUp() override {
-        reset_program_state();
+        reset_program_state(pos);
         if (!binary_exists("corvsec")) GTEST_SKIP() << "corvsec is not built";
     }
     std::string record() const { return read_file(dir.path / "chess.txt"); }

@@ -30,6 +30,7 @@
 
 #include "core/fen.h"
 #include "tests/support/pgn_reader.h"
+#include "tests/support/test_engine.h"
 #include "ui/referee.h"
 
 namespace {
@@ -56,13 +57,17 @@ Reply types_assumed(std::string suffix = "") {
 }
 
 class StartupGame : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     void SetUp() override {
-        reset_program_state();
+        reset_program_state(pos);
         doubles.clock_double.step_per_reading = 1;
     }
     void TearDown() override {
-        iteration_done = nullptr;
+        pos.front_end = &no_front_end;
         current = nullptr;
         console = saved_console;
     }
@@ -78,13 +83,15 @@ class StartupGame : public ::testing::Test {
         console = typist.get();
         replies.assign(script_replies.begin(), script_replies.end());
         current = this;
-        iteration_done = [] { current->on_iteration(); };
+        observed.engine = &pos;
+        observed.game = this;
+        pos.front_end = &observed;
         arguments.insert(arguments.begin(), "corvsec");
         std::vector<char *> argv;
         for (std::string &a : arguments) argv.push_back(a.data());
         int status = -1;
         try {
-            run_program(static_cast<int>(argv.size()), argv.data(), control);
+            run_program(pos, static_cast<int>(argv.size()), argv.data(), control);
         } catch (const ProgramEnded &ended) { status = ended.status; }
         expect_pgn_replays();
         return status;
@@ -98,7 +105,7 @@ class StartupGame : public ::testing::Test {
             EXPECT_FALSE(referee_holds_game) << "a refereed game writes chess.pgn";
             return;
         }
-        EXPECT_TRUE(referee_matches_board() || quiet == 1)
+        EXPECT_TRUE(referee_matches_board(pos) || pos.quiet == 1)
             << "the engine's board is the referee's, but for an assumed move";
         if (pgn_test::pgn_extract_path().empty()) return; // installed by run-tests
         const pgn_test::PgnReading reading = pgn_test::read_with_pgn_extract(pgn);
@@ -112,11 +119,11 @@ class StartupGame : public ::testing::Test {
     std::string pgn() const { return read_file(dir.path / "chess.pgn"); }
 
     void on_iteration() {
-        if (quiet == 0 && own_iteration) own_iteration();
+        if (pos.quiet == 0 && own_iteration) own_iteration();
         // A reply that never came to be read: end the input rather than think forever.
-        if (quiet == 1 && DMAX > reply_iteration + 18) typist->script_done = true;
+        if (pos.quiet == 1 && pos.DMAX > reply_iteration + 18) typist->script_done = true;
         // One reply per stretch of thinking, after its iteration reply_iteration.
-        if (quiet != 1 || DMAX != reply_iteration) return;
+        if (pos.quiet != 1 || pos.DMAX != reply_iteration) return;
         if (before_reply) before_reply();
         if (replies.empty()) {
             typist->script_done = true;
@@ -154,7 +161,7 @@ class StartupGame : public ::testing::Test {
         if (at == std::string::npos) return '?';
         at = output().find('\n', at + 2) + 1; // the picture's first (frame) line
         int file = square[0] - 'a', rank = square[1] - '1';
-        if (computer_colour == 2) file = 7 - file, rank = 7 - rank;
+        if (pos.computer_colour == 2) file = 7 - file, rank = 7 - rank;
         std::size_t line = at + static_cast<std::size_t>(8 - rank) * 21;
         return output()[line + 2 + 2 * file];
     }
@@ -173,6 +180,12 @@ class StartupGame : public ::testing::Test {
     int reply_iteration =
         2; // the iteration of each stretch on the human's time after which he types
     static StartupGame *current;
+    // The console's front end, with the fixture's look at every iteration.
+    struct ObservedConsole final : ConsoleFrontEnd {
+        StartupGame *game = nullptr;
+        void iteration_done() override { game->on_iteration(); }
+    };
+    ObservedConsole observed;
 };
 
 StartupGame *StartupGame::current = nullptr;

@@ -8,6 +8,7 @@
 
 #include "binary_runner.h"
 #include "tests/support/pgn_reader.h"
+#include "tests/support/test_engine.h"
 #include "ui/program_state.h"
 
 namespace {
@@ -36,9 +37,13 @@ struct PipedGame {
 };
 
 class MatedThroughAPipe : public ::testing::TestWithParam<PipedGame> {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     void SetUp() override {
-        reset_program_state();
+        reset_program_state(pos);
         if (!binary_exists("corvsec")) GTEST_SKIP() << "corvsec is not built";
     }
     ScratchDirectory dir;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/core/rules_fixture.h"
+#include "tests/support/test_engine.h"
 #include "tests/ui/game_fixture.h"
 
 namespace {

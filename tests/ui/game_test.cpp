@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/test_engine.h"
 #include "tests/ui/game_fixture.h"
 
 namespace {
@@ -17,7 +18,7 @@ TEST_F(StartupGame, ExitWhileThinkingAfterTheThirdMoveWritesTheRecord) {
     EXPECT_EQ(status, 0);
     ASSERT_EQ(count("You're playing "), 2) << output();
     EXPECT_EQ(moves_shown(), 3);
-    EXPECT_EQ(move_number, 4) << "thinking on the human's time counts the next move";
+    EXPECT_EQ(pos.move_number, 4) << "thinking on the human's time counts the next move";
     std::string expected = TAGS_WHITE;
     for (int i = 1; i <= 2; ++i) {
         expected +=
@@ -122,7 +123,7 @@ TEST_F(StartupGame, IllegalMovesWhileItThinksAreAnsweredAndTheNextLineRead) {
 TEST_F(StartupGame, AsBlackTheHumanMovesFirstAndHisMoveIsEntryOne) {
     int status = play({"black"}, "n\n1\ne2e4\n", {types("exit\n")});
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(computer_colour, 2);
+    EXPECT_EQ(pos.computer_colour, 2);
     std::size_t prompt = output().find("\nPlease enter your move\n");
     ASSERT_NE(prompt, std::string::npos);
     EXPECT_NE(output().rfind("  R N B K Q B N R   \n", prompt), std::string::npos)
@@ -269,7 +270,7 @@ TEST_F(StartupGame, TakingBackTheHumansMateAsWhiteLeavesTheMovesBeforeIt) {
     EXPECT_EQ(play({"black"}, start, {types("h2h8\nundo\nexit\n")}), 0);
     EXPECT_NE(output().find("Checkmate! White wins.\n"), std::string::npos) << output();
     EXPECT_EQ(record(), TAGS_BLACK + "1. h1h2 a8b8\n");
-    EXPECT_EQ(move_number, 1);
+    EXPECT_EQ(pos.move_number, 1);
     const std::string game = pgn();
     EXPECT_NE(game.find("[FEN \"k7/8/1K6/8/8/8/8/7R w - - 0 1\"]\n"), std::string::npos) << game;
     EXPECT_NE(game.find("\n1. Rh2 Kb8 *\n"), std::string::npos) << game;
@@ -288,7 +289,7 @@ TEST_F(StartupGame, TheGameEndsAfterTheProgramsMove512AndTheHumansReply) {
     int status = play({}, set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}, {"a7", "bp"}}, 510),
                       {types("b8c6\n"), types("c6b8\n")});
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(move_number, 512);
+    EXPECT_EQ(pos.move_number, 512);
     EXPECT_EQ(moves_shown(), 2);
     EXPECT_EQ(std::string(human_move_text[512]), "c6b8");
     EXPECT_EQ(last_record_line(record()), std::string("512. ") + computer_move_text[512] + " c6b8");
@@ -300,7 +301,7 @@ TEST_F(StartupGame, APonderHitAfterMove512EndsInsteadOfPlayingMove513) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(moves_shown(), 2) << output().substr(output().size() - 2000);
     EXPECT_EQ(count("You're playing "), 1);
-    EXPECT_EQ(move_number, 513) << "the hit counted the move that was not played";
+    EXPECT_EQ(pos.move_number, 513) << "the hit counted the move that was not played";
     // The record has room for 512 moves: the hit's reply is its last text.
     EXPECT_EQ(last_record_line(record()),
               std::string("512. ") + computer_move_text[512] + " " + human_move_text[512]);
@@ -332,7 +333,7 @@ TEST_F(StartupGame, AStopSignalWhileItThinksOnTheHumansTimeEndsTheGameAsExitDoes
 TEST_F(StartupGame, AStopSignalDuringTheProgramsOwnSearchEndsTheGameBeforeItsMove) {
     // The second move's search is stopped after its third iteration.
     own_iteration = [&] {
-        if (moves_shown() == 1 && DMAX == 4) raise(SIGINT);
+        if (moves_shown() == 1 && pos.DMAX == 4) raise(SIGINT);
     };
     EXPECT_EQ(play({}, "n\n1\n", {types("g8h6\n")}), 0);
     EXPECT_EQ(moves_shown(), 1);
@@ -353,7 +354,7 @@ class TournamentStages : public StartupGame {
         doubles.clock_double.step_per_reading = 200; // long searches end after a few polls
         // The time of the move just played, read while the program thinks on the human's time.
         std::vector<int> seconds;
-        before_reply = [&] { seconds.push_back(think_seconds); };
+        before_reply = [&] { seconds.push_back(pos.think_seconds); };
         std::string input = set_up({{"a1", "wk"}, {"h8", "bk"}, {"b8", "bn"}, {"a7", "bp"}}, start);
         input.replace(input.rfind("1\n"), 2, "20\n");
         play({}, input, std::move(human_replies), TimeControl::Tournament);
@@ -372,7 +373,7 @@ TEST_F(TournamentStages, ApplyAfterAPonderHitToo) {
         EXPECT_EQ(think_seconds_from(start, {types("b8c6\n"), types("\n"), types("\n")}, 4),
                   expected);
         EXPECT_EQ(count("You're playing "), 2) << "the last two replies were ponder hits";
-        EXPECT_EQ(max_time, 159);
+        EXPECT_EQ(pos.max_time, 159);
     }
 }
 
@@ -382,7 +383,7 @@ TEST_F(TournamentStages, ThinkLessInLaterStages) {
         SCOPED_TRACE(start);
         EXPECT_EQ(think_seconds_from(start, {types("b8c6\n"), types("c6b8\n"), types("b8c6\n")}, 3),
                   expected);
-        EXPECT_EQ(max_time, 159);
+        EXPECT_EQ(pos.max_time, 159);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/test_engine.h"
 #include "ui/move_entry.h"
 #include "ui/program_state.h"
 #include "ui/record.h"
@@ -18,18 +19,22 @@
 namespace {
 
 class MoveEntryTest : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     void SetUp() override {
-        reset_program_state();
-        set_up_initial_position();
-        rebuild_piece_lists();
+        reset_program_state(pos);
+        set_up_initial_position(pos);
+        rebuild_piece_lists(pos);
     }
     // Sets up the initial position of the colour and rebuilds the human's moves.
     void start(int colour, std::vector<int> emptied = {}) {
-        computer_colour = colour;
-        set_up_initial_position();
-        for (int s : emptied) board[s] = 0;
-        build_human_legal_moves();
+        pos.computer_colour = colour;
+        set_up_initial_position(pos);
+        for (int s : emptied) pos.board[s] = 0;
+        build_human_legal_moves(pos);
     }
     bool accepted(Move m) {
         human_move = m;
@@ -59,8 +64,8 @@ TEST_F(MoveEntryTest, CoordinatesAndCastlingWords) {
     };
     for (const ParseCase &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " colour " + std::to_string(c.colour));
-        computer_colour = c.colour;
-        EXPECT_EQ(parse_move_text(c.text), c.expected);
+        pos.computer_colour = c.colour;
+        EXPECT_EQ(parse_move_text(pos, c.text), c.expected);
     }
 }
 
@@ -76,14 +81,14 @@ TEST_F(MoveEntryTest, PromotionLetters) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        promotion_piece = 0;
-        parse_move_text(c.text);
-        EXPECT_EQ(promotion_piece, c.piece);
+        pos.promotion_piece = 0;
+        parse_move_text(pos, c.text);
+        EXPECT_EQ(pos.promotion_piece, c.piece);
     }
     // Every coordinate move sets it again.
-    parse_move_text("a7a8n");
-    parse_move_text("e2e4");
-    EXPECT_EQ(promotion_piece, BLACK_QUEEN);
+    parse_move_text(pos, "a7a8n");
+    parse_move_text(pos, "e2e4");
+    EXPECT_EQ(pos.promotion_piece, BLACK_QUEEN);
 }
 
 // Lines that name no move are refused with a message: their from-square is not 0.
@@ -110,19 +115,19 @@ TEST_F(MoveEntryTest, TextsThatAreNoMoveAreRefused) {
                            "\xff\xff\xff\xff"};
     for (const char *text : texts) {
         SCOPED_TRACE(text);
-        Move m = parse_move_text(text);
+        Move m = parse_move_text(pos, text);
         EXPECT_NE(m.from, 0);
         EXPECT_FALSE(accepted(m));
     }
-    EXPECT_EQ(parse_move_text("e2"), UNREADABLE_MOVE);
+    EXPECT_EQ(parse_move_text(pos, "e2"), UNREADABLE_MOVE);
 }
 
 TEST_F(MoveEntryTest, HelpPrintsItsLinesAndYieldsNoMove) {
-    quiet = 1; // the help is written whatever quiet says
+    pos.quiet = 1; // the help is written whatever quiet says
     for (const char *text : {"help", "  help me"}) {
         SCOPED_TRACE(text);
         platform.console_double.out.clear();
-        Move m = parse_move_text(text);
+        Move m = parse_move_text(pos, text);
         EXPECT_EQ(m, (Move{0, 0}));
         EXPECT_FALSE(accepted(m));
         EXPECT_EQ(platform.console_double.out,
@@ -144,7 +149,7 @@ TEST_F(MoveEntryTest, ExitAndQuitWriteTheRecordAndEnd) {
         ScratchDirectory scratch;
         int status = -1;
         try {
-            parse_move_text(text);
+            parse_move_text(pos, text);
         } catch (const ProgramEnded &ended) { status = ended.status; }
         EXPECT_EQ(status, 0);
         EXPECT_EQ(scratch.read("chess.txt").substr(0, 12), "[Event \"\"]\n[");
@@ -173,11 +178,11 @@ TEST_F(MoveEntryTest, CastlingEntriesFollowTheGeneratedMoves) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        computer_colour = c.colour;
-        set_up_initial_position();
-        for (int s : c.emptied) board[s] = 0;
-        for (int s : c.replaced) board[s] = BLACK_KNIGHT;
-        build_human_legal_moves();
+        pos.computer_colour = c.colour;
+        set_up_initial_position(pos);
+        for (int s : c.emptied) pos.board[s] = 0;
+        for (int s : c.replaced) pos.board[s] = BLACK_KNIGHT;
+        build_human_legal_moves(pos);
         std::vector<int> castlings;
         int first_castling = human_legal_count;
         for (int i = 0; i < human_legal_count; ++i) {
@@ -195,24 +200,24 @@ TEST_F(MoveEntryTest, CastlingEntriesFollowTheGeneratedMoves) {
 TEST_F(MoveEntryTest, InitialPositionAcceptsBlacksTwentyMoves) {
     start(1);
     EXPECT_EQ(human_legal_count, 20);
-    EXPECT_TRUE(accepted(parse_move_text("e7e5")));
-    EXPECT_TRUE(accepted(parse_move_text("g8f6")));
-    EXPECT_FALSE(accepted(parse_move_text("e2e4"))); // the program's pawn
-    EXPECT_FALSE(accepted(parse_move_text("O-O")));
+    EXPECT_TRUE(accepted(parse_move_text(pos, "e7e5")));
+    EXPECT_TRUE(accepted(parse_move_text(pos, "g8f6")));
+    EXPECT_FALSE(accepted(parse_move_text(pos, "e2e4"))); // the program's pawn
+    EXPECT_FALSE(accepted(parse_move_text(pos, "O-O")));
     start(2);
     EXPECT_EQ(human_legal_count, 20);
-    EXPECT_TRUE(accepted(parse_move_text("e2e4")));
-    EXPECT_FALSE(accepted(parse_move_text("e7e5")));
+    EXPECT_TRUE(accepted(parse_move_text(pos, "e2e4")));
+    EXPECT_FALSE(accepted(parse_move_text(pos, "e7e5")));
 }
 
 TEST_F(MoveEntryTest, OnlyTheLatestListCounts) {
     start(1);
-    Move e7e5 = parse_move_text("e7e5");
+    Move e7e5 = parse_move_text(pos, "e7e5");
     ASSERT_TRUE(accepted(e7e5));
-    play_human_move(e7e5.from, e7e5.to);
-    build_human_legal_moves();
+    play_human_move(pos, e7e5.from, e7e5.to);
+    build_human_legal_moves(pos);
     EXPECT_FALSE(accepted(e7e5));
-    EXPECT_TRUE(accepted(parse_move_text("e5e4")));
+    EXPECT_TRUE(accepted(parse_move_text(pos, "e5e4")));
 }
 
 TEST_F(MoveEntryTest, MovesOffTheBoardAreRefusedEvenWhenListed) {

@@ -8,23 +8,28 @@
 #include "platform/doubles.h"
 #include "search/search_state.h"
 #include "search/timecontrol.h"
+#include "tests/support/test_engine.h"
 #include "ui/poll.h"
 #include "ui/program_state.h"
 
 namespace {
 
 class TimePollTest : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     void SetUp() override {
-        reset_program_state();
-        quiet = 0;
+        reset_program_state(pos);
+        pos.quiet = 0;
         keys().hide_input_polls = 1000000; // no key unless a test types one
     }
     // One poll that reads the clock at the reading, from last_clock 0.
     void poll_at(int reading) {
         poll_count = 0;
         clock().reading = reading;
-        search_poll();
+        search_poll(pos);
     }
     ScriptedConsole &keys() { return platform.console_double; }
     ManualClock &clock() { return platform.clock_double; }
@@ -45,52 +50,52 @@ TEST_F(TimePollTest, HardLimitStopsOnceThePotAndTheMoveTimeAreUsed) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.reading);
-        search_stop = SEARCH_GOES_ON;
-        elapsed_time = 0;
-        last_clock = 0;
-        time_pot = c.pot;
-        think_seconds = c.think;
+        pos.search_stop = SEARCH_GOES_ON;
+        pos.elapsed_time = 0;
+        pos.last_clock = 0;
+        pos.time_pot = c.pot;
+        pos.think_seconds = c.think;
         poll_at(c.reading);
-        EXPECT_DOUBLE_EQ(elapsed_time, c.reading / 91.0);
-        EXPECT_EQ(last_clock, c.reading);
-        EXPECT_EQ(search_stop, c.stop);
+        EXPECT_DOUBLE_EQ(pos.elapsed_time, c.reading / 91.0);
+        EXPECT_EQ(pos.last_clock, c.reading);
+        EXPECT_EQ(pos.search_stop, c.stop);
     }
 }
 
 TEST_F(TimePollTest, StepsBelowTenTicksAddUp) {
-    think_seconds = 150;
+    pos.think_seconds = 150;
     poll_at(9);
-    EXPECT_EQ(elapsed_time, 0);
-    EXPECT_EQ(last_clock, 0);
+    EXPECT_EQ(pos.elapsed_time, 0);
+    EXPECT_EQ(pos.last_clock, 0);
     poll_at(10);
-    EXPECT_DOUBLE_EQ(elapsed_time, 10 / 91.0);
-    EXPECT_EQ(last_clock, 10);
+    EXPECT_DOUBLE_EQ(pos.elapsed_time, 10 / 91.0);
+    EXPECT_EQ(pos.last_clock, 10);
     poll_at(19);
-    EXPECT_DOUBLE_EQ(elapsed_time, 10 / 91.0);
-    EXPECT_EQ(last_clock, 10);
+    EXPECT_DOUBLE_EQ(pos.elapsed_time, 10 / 91.0);
+    EXPECT_EQ(pos.last_clock, 10);
 }
 
 TEST_F(TimePollTest, ClockThatGoesBackIsReportedAndTheIntervalDropped) {
-    think_seconds = 150;
-    last_clock = 5000;
-    elapsed_time = 3;
+    pos.think_seconds = 150;
+    pos.last_clock = 5000;
+    pos.elapsed_time = 3;
     poll_at(100);
     EXPECT_EQ(keys().out, "Clock() cycle detected - coping..\n");
-    EXPECT_EQ(last_clock, 100);
-    EXPECT_DOUBLE_EQ(elapsed_time, 3);
-    EXPECT_EQ(search_stop, SEARCH_GOES_ON);
+    EXPECT_EQ(pos.last_clock, 100);
+    EXPECT_DOUBLE_EQ(pos.elapsed_time, 3);
+    EXPECT_EQ(pos.search_stop, SEARCH_GOES_ON);
     // From the new reading on, time is counted again.
     poll_at(191);
-    EXPECT_DOUBLE_EQ(elapsed_time, 4);
+    EXPECT_DOUBLE_EQ(pos.elapsed_time, 4);
 }
 
 TEST_F(TimePollTest, ClockIsReadOnEverySixteenthPoll) {
-    think_seconds = 150;
+    pos.think_seconds = 150;
     clock().step_per_reading = 1;
-    for (int call = 0; call < 16; ++call) search_poll();
+    for (int call = 0; call < 16; ++call) search_poll(pos);
     EXPECT_EQ(clock().reading, 1);
     EXPECT_EQ(poll_count, 0);
-    search_poll();
+    search_poll(pos);
     EXPECT_EQ(clock().reading, 2);
     EXPECT_EQ(poll_count, 16);
 }
@@ -113,16 +118,16 @@ TEST_F(TimePollTest, EscapeAbortsTheSearchOtherKeysAreDropped) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        reset_program_state();
+        reset_program_state(pos);
         keys().out.clear();
         keys().input = c.typed;
         keys().position = 0;
         keys().hide_input_polls = 0;
         keys().interactive = c.interactive;
         choosing_assumed_move = c.choosing;
-        think_seconds = 150;
-        search_poll();
-        EXPECT_EQ(search_stop, c.stop);
+        pos.think_seconds = 150;
+        search_poll(pos);
+        EXPECT_EQ(pos.search_stop, c.stop);
         EXPECT_EQ(keys().unread(), c.unread);
         EXPECT_EQ(keys().out, c.stop ? "\nEscape - search aborted\n" : "");
     }
@@ -131,10 +136,10 @@ TEST_F(TimePollTest, EscapeAbortsTheSearchOtherKeysAreDropped) {
 TEST_F(TimePollTest, KeysAreOnlyLookedAtWhenTheClockIsRead) {
     keys().input.assign(1, 27); // Escape
     keys().hide_input_polls = 0;
-    think_seconds = 150;
+    pos.think_seconds = 150;
     poll_count = 16;
-    search_poll();
-    EXPECT_EQ(search_stop, SEARCH_GOES_ON);
+    search_poll(pos);
+    EXPECT_EQ(pos.search_stop, SEARCH_GOES_ON);
     EXPECT_EQ(keys().unread(), 1u);
     EXPECT_EQ(poll_count, 32);
 }

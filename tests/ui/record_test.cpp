@@ -11,6 +11,7 @@
 #include "platform/doubles.h"
 #include "platform/program_end.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/test_engine.h"
 #include "ui/game_end.h"
 #include "ui/program_state.h"
 #include "ui/record.h"
@@ -29,14 +30,18 @@ std::string expected_file(const char *name) {
 }
 
 class RecordTest : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
-    void SetUp() override { reset_program_state(); }
+    void SetUp() override { reset_program_state(pos); }
 
     // Ends the game, which writes the record; returns the status the program ended with
     // (-1: it did not end).
     int write() {
         try {
-            end_game_and_save();
+            end_game_and_save(pos);
         } catch (const ProgramEnded &ended) { return ended.status; }
         return -1;
     }
@@ -76,8 +81,8 @@ TEST_F(RecordTest, GameWithTheProgramAsWhite) {
     const char *human[] = {"", "e7e5", "b8c6"};
     for (int i = 1; i <= 3; ++i) store_computer_move_text(i, program[i]);
     for (int i = 1; i <= 2; ++i) store_human_move_text(i, human[i]);
-    computer_colour = 1;
-    move_number = 4;
+    pos.computer_colour = 1;
+    pos.move_number = 4;
     EXPECT_EQ(write(), 0);
     EXPECT_EQ(scratch.read("chess.txt"), expected_file("record_program_white.txt"));
     EXPECT_EQ(platform.console_double.out, "Writing moves to file \"chess.txt\"\n");
@@ -89,9 +94,9 @@ TEST_F(RecordTest, GameWithTheProgramAsBlack) {
     const char *human[] = {"", "d2d4", "c2c4", "b1c3"};
     for (int i = 1; i <= 2; ++i) store_computer_move_text(i, program[i]);
     for (int i = 1; i <= 3; ++i) store_human_move_text(i, human[i]);
-    computer_colour = 2;
-    move_number = 3;
-    quiet = 1; // the announcement is a diagnostic line
+    pos.computer_colour = 2;
+    pos.move_number = 3;
+    pos.quiet = 1; // the announcement is a diagnostic line
     EXPECT_EQ(write(), 0);
     EXPECT_EQ(scratch.read("chess.txt"), expected_file("record_program_black.txt"));
     EXPECT_EQ(platform.console_double.out, "");
@@ -105,7 +110,7 @@ TEST_F(RecordTest, MoveNumberBoundsTheLines) {
     } cases[] = {{-5, 0}, {0, 0}, {1, 1}, {512, 512}, {513, 512}, {100000, 512}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.move_number);
-        move_number = c.move_number;
+        pos.move_number = c.move_number;
         EXPECT_EQ(write(), 0);
         std::string text = scratch.read("chess.txt");
         ASSERT_EQ(text.substr(0, TAGS_PROGRAM_WHITE.size()), TAGS_PROGRAM_WHITE);
@@ -121,7 +126,7 @@ TEST_F(RecordTest, MoveNumberBoundsTheLines) {
 
 TEST_F(RecordTest, UnopenableFileIsReportedOnStandardError) {
     ASSERT_EQ(mkdir("chess.txt", 0700), 0); // a directory cannot be opened for writing
-    move_number = 3;
+    pos.move_number = 3;
     EXPECT_EQ(write(), 0);
     EXPECT_EQ(platform.console_double.err, "Couldn't open file \"chess.txt\" for writing!\n");
     EXPECT_EQ(platform.console_double.out, "Writing moves to file \"chess.txt\"\n");
@@ -132,7 +137,7 @@ TEST_F(RecordTest, ExistingFileIsReplaced) {
         std::ofstream old("chess.txt");
         old << "an older game that was much longer than this one\n";
     }
-    move_number = 0;
+    pos.move_number = 0;
     EXPECT_EQ(write(), 0);
     EXPECT_EQ(scratch.read("chess.txt"), TAGS_PROGRAM_WHITE);
 }

@@ -12,6 +12,7 @@
 #include "core/print.h"
 #include "platform/doubles.h"
 #include "tests/core/rules_fixture.h"
+#include "tests/support/test_engine.h"
 #include "ui/move_entry.h"
 #include "ui/program_state.h"
 #include "ui/referee.h"
@@ -21,25 +22,29 @@ namespace {
 using rules_test::NamedByWhat;
 
 class RefereeTest : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     void SetUp() override {
-        reset_program_state();
-        build_start_up_tables();
+        reset_program_state(pos);
+        build_start_up_tables(pos);
     }
     // Puts the FEN's position on the engine's board for the program's colour, starts the
     // referee from it and builds the human's moves.
     void load(const char *fen, int colour) {
-        computer_colour = colour;
-        set_up_initial_position(); // the board's frame
+        pos.computer_colour = colour;
+        set_up_initial_position(pos); // the board's frame
         ChessPosition p = rules_test::position_of(fen);
-        write_engine_board(p, colour, board);
-        referee_start_from(p);
+        write_engine_board(p, colour, pos.board);
+        referee_start_from(pos, p);
         ASSERT_TRUE(referee_holds_game) << fen;
-        build_human_legal_moves();
+        build_human_legal_moves(pos);
     }
     // Reads the line as the prompt does; true when the move is accepted.
     bool accepts(const char *text) {
-        read_human_move(text);
+        read_human_move(pos, text);
         return is_legal_human_move() == 1;
     }
     std::string fen() const { return rules_test::fen_of(referee_position); }
@@ -120,10 +125,12 @@ TEST_P(TypedMoves, AreReadAsSanOrLongAlgebraic) {
     const TypedCase &c = GetParam();
     load(c.fen, c.colour);
     const bool accepted = accepts(c.text);
-    EXPECT_EQ(accepted ? std::string(move_to_text(human_move.from, human_move.to)) : "",
+    EXPECT_EQ(accepted ? std::string(move_to_text(pos, human_move.from, human_move.to)) : "",
               std::string(c.move))
         << c.text;
-    if (accepted) { EXPECT_EQ(promotion_piece, c.promotion ? c.promotion : BLACK_QUEEN) << c.text; }
+    if (accepted) {
+        EXPECT_EQ(pos.promotion_piece, c.promotion ? c.promotion : BLACK_QUEEN) << c.text;
+    }
 }
 
 // The human plays White (the program Black): a knight, pawns, a promotion and castling.
@@ -169,7 +176,7 @@ TEST_F(RefereeTest, ACaptureEnPassantIsReadAsSanAndKnownAsOne) {
     load("4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", 1);
     ChessMove real;
     ASSERT_TRUE(accepts("dxe3"));
-    ASSERT_TRUE(referee_human_move(human_move, real));
+    ASSERT_TRUE(referee_human_move(pos, human_move, real));
     EXPECT_TRUE(real.flags & MOVE_EN_PASSANT);
 }
 
@@ -178,17 +185,17 @@ TEST_F(RefereeTest, AHumanRookThatMovedAndCameBackCannotCastle) {
     // The human's rook and the program's king go and come back, on both boards.
     for (const char *text : {"h8h7", "g1g2", "h7h8", "g2g1"}) {
         ChessMove real;
-        if (referee_position.side_to_move == human_side()) {
+        if (referee_position.side_to_move == human_side(pos)) {
             ASSERT_TRUE(accepts(text));
-            ASSERT_TRUE(referee_human_move(human_move, real));
-            play_human_move(human_move.from, human_move.to);
+            ASSERT_TRUE(referee_human_move(pos, human_move, real));
+            play_human_move(pos, human_move.from, human_move.to);
         } else {
-            const Move m = parse_move_text(text); // the program's squares, typed
-            ASSERT_TRUE(referee_program_move(m, real)) << text;
-            play_program_move(m.from, m.to);
+            const Move m = parse_move_text(pos, text); // the program's squares, typed
+            ASSERT_TRUE(referee_program_move(pos, m, real)) << text;
+            play_program_move(pos, m.from, m.to);
         }
-        referee_play(real);
-        build_human_legal_moves();
+        referee_play(pos, real);
+        build_human_legal_moves(pos);
     }
     EXPECT_FALSE(accepts("O-O"));
     EXPECT_TRUE(accepts("O-O-O"));
@@ -209,19 +216,19 @@ TEST_F(RefereeTest, TheProgramsCastlingWingsFollowItsRights) {
                           Case{2, "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", 0}}) {
         SCOPED_TRACE(c.fen);
         load(c.fen, c.colour);
-        EXPECT_EQ(castling_wings, c.wings);
+        EXPECT_EQ(pos.castling_wings, c.wings);
     }
 }
 
 TEST_F(RefereeTest, TheProgramsRookCapturedOnItsSquareLosesThatWing) {
     // The program plays White; the human's bishop takes the rook on h1.
     load("4k3/8/8/8/8/8/6b1/R3K2R b KQ - 0 1", 1);
-    ASSERT_EQ(castling_wings, BOTH_CASTLING_WINGS);
+    ASSERT_EQ(pos.castling_wings, BOTH_CASTLING_WINGS);
     ASSERT_TRUE(accepts("Bxh1"));
     ChessMove real;
-    ASSERT_TRUE(referee_human_move(human_move, real));
-    referee_play(real);
-    EXPECT_EQ(castling_wings, CASTLE_LONG_WING);
+    ASSERT_TRUE(referee_human_move(pos, human_move, real));
+    referee_play(pos, real);
+    EXPECT_EQ(pos.castling_wings, CASTLE_LONG_WING);
 }
 
 // The end of the game after a move, and its texts.
@@ -248,8 +255,8 @@ TEST_F(RefereeTest, TheResultAfterAMove) {
         load(c.fen, 1);
         ChessMove real;
         ASSERT_TRUE(accepts(c.move));
-        ASSERT_TRUE(referee_human_move(human_move, real));
-        referee_play(real);
+        ASSERT_TRUE(referee_human_move(pos, human_move, real));
+        referee_play(pos, real);
         EXPECT_EQ(std::string(game_result_text(game_result)), c.text);
         EXPECT_EQ(std::string(game_result_pgn(game_result)), c.pgn);
         EXPECT_EQ(game_is_over(), c.text[0] != '\0');
@@ -275,8 +282,8 @@ TEST_F(RefereeTest, ASetUpPositionIsHeldWhenItCanBeAGame) {
              Case{"the side not to move in check", "4k3/8/8/8/8/8/8/4RK2 w - - 0 1", false, ""},
          }) {
         SCOPED_TRACE(c.what);
-        computer_colour = 1;
-        set_up_initial_position();
+        pos.computer_colour = 1;
+        set_up_initial_position(pos);
         ChessPosition p;
         clear_position(p);
         // Only the placement and the side to move of the FEN: the board as the dialogue
@@ -300,10 +307,10 @@ TEST_F(RefereeTest, ASetUpPositionIsHeldWhenItCanBeAGame) {
                 ++file;
             }
         }
-        write_engine_board(p, 1, board);
+        write_engine_board(p, 1, pos.board);
         // By the parity rule, with the program playing White: even, it moves first.
-        move_number = white ? 20 : 21;
-        referee_start_game();
+        pos.move_number = white ? 20 : 21;
+        referee_start_game(pos);
         EXPECT_EQ(referee_holds_game != 0, c.held);
         if (!c.held) continue;
         std::string written = fen();

@@ -9,6 +9,7 @@
 #include "core/board.h"
 #include "platform/doubles.h"
 #include "tests/support/case_name.h"
+#include "tests/support/test_engine.h"
 #include "ui/program_state.h"
 #include "ui/setup.h"
 
@@ -30,15 +31,19 @@ int internal_square(int i, int colour) {
 }
 
 class SetupDialogue : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     // Starts from the initial position of the colour and runs the dialogue on the input.
     void run(int colour, const std::string &input) {
-        reset_program_state();
-        computer_colour = colour;
-        set_up_initial_position();
+        reset_program_state(pos);
+        pos.computer_colour = colour;
+        set_up_initial_position(pos);
         doubles.reset();
         doubles = std::make_unique<PlatformDoubles>(input);
-        set_up_position();
+        set_up_position(pos);
     }
     std::string output() const { return doubles->console_double.out; }
     std::unique_ptr<PlatformDoubles> doubles;
@@ -68,8 +73,8 @@ TEST_P(SetupAnswerCodes, PutsTheInternalCodeOnTheFirstSquare) {
     answers[0] = c.answer;
     run(c.colour, set_up_input(answers, "n", "0\n"));
     int first = internal_square(0, c.colour);
-    EXPECT_EQ(board[first], c.code) << c.answer;
-    for (int i = 1; i < 64; ++i) EXPECT_EQ(board[internal_square(i, c.colour)], 0) << i;
+    EXPECT_EQ(pos.board[first], c.code) << c.answer;
+    for (int i = 1; i < 64; ++i) EXPECT_EQ(pos.board[internal_square(i, c.colour)], 0) << i;
     EXPECT_EQ(output().find("eh?"), std::string::npos);
 }
 
@@ -94,8 +99,8 @@ TEST_F(SetupDialogue, AnswersOfAnotherLengthAreAskedAgain) {
     answers[0] = "wkk\nw\nwkwkwkwkwkwkwk\nwq"; // three refused answers, then wq
     answers[1] = "bk";
     run(1, set_up_input(answers, "n", "0\n"));
-    EXPECT_EQ(board[21], WHITE_QUEEN);
-    EXPECT_EQ(board[22], BLACK_KING) << "the rest of a long answer must not reach b1";
+    EXPECT_EQ(pos.board[21], WHITE_QUEEN);
+    EXPECT_EQ(pos.board[22], BLACK_KING) << "the rest of a long answer must not reach b1";
     const std::string a1_prompt = "Piece for square a1a1\b\b ? e.g. wr, bb, bk\n";
     std::string expected_start = "Setup a position? (y/n)\ncomputer is playing white\n" +
                                  a1_prompt + "eh?\n" + a1_prompt + "eh?\n" + a1_prompt + "eh?\n" +
@@ -115,28 +120,28 @@ TEST_F(SetupDialogue, SquaresAreVisitedInTheOrderOfTheRealBoard) {
             expected += "Piece for square " + name + name + "\b\b ? e.g. wr, bb, bk\n";
             int programs_pawn = WHITE_PAWN, humans_pawn = BLACK_PAWN;
             int expected_code = (i % 2 == 0) == (colour == 1) ? programs_pawn : humans_pawn;
-            EXPECT_EQ(board[internal_square(i, colour)], expected_code) << colour << " " << i;
+            EXPECT_EQ(pos.board[internal_square(i, colour)], expected_code) << colour << " " << i;
         }
         expected += "Computer to move first? (y/n)\nEnter move number\n";
         EXPECT_EQ(output(), expected) << colour;
-        EXPECT_EQ(move_number, 4);
+        EXPECT_EQ(pos.move_number, 4);
         for (int s = 0; s < BOARD_SIZE; ++s) {
             if (is_playing_square(s)) continue;
-            EXPECT_EQ(board[s], s == 129 || s == 131 ? 0 : 128) << s;
+            EXPECT_EQ(pos.board[s], s == 129 || s == 131 ? 0 : 128) << s;
         }
     }
 }
 
 TEST_F(SetupDialogue, NoLeavesTheBoardAndMoveNumberAsTheyWere) {
-    reset_program_state();
-    computer_colour = 2;
-    set_up_initial_position();
+    reset_program_state(pos);
+    pos.computer_colour = 2;
+    set_up_initial_position(pos);
     std::array<int, BOARD_SIZE> before;
-    std::copy(board, board + BOARD_SIZE, before.begin());
+    std::copy(pos.board, pos.board + BOARD_SIZE, before.begin());
     // Keys other than y and n are ignored before the answer.
     run(2, "x\nYn");
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), board));
-    EXPECT_EQ(move_number, 0);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), pos.board));
+    EXPECT_EQ(pos.move_number, 0);
     EXPECT_EQ(output(), "Setup a position? (y/n)\n");
     EXPECT_EQ(doubles->console_double.unread(), 0u);
 }
@@ -149,9 +154,9 @@ TEST_F(SetupDialogue, EveryUnansweredSquareEndsEmpty) {
     for (int s = 21; s <= 98; ++s) {
         if (!is_playing_square(s)) continue;
         int expected = s == 25 ? WHITE_KING : s == 95 ? BLACK_KING : 0;
-        EXPECT_EQ(board[s], expected) << s;
+        EXPECT_EQ(pos.board[s], expected) << s;
     }
-    EXPECT_EQ(castling_allowed, 1);
+    EXPECT_EQ(pos.castling_allowed, 1);
 }
 
 struct MoveNumberCase {
@@ -168,7 +173,7 @@ class SetupMoveNumber : public SetupDialogue,
 
 TEST_P(SetupMoveNumber, IsTheNumberEnteredWithinTheRecord) {
     run(1, set_up_input({}, GetParam().first, GetParam().line));
-    EXPECT_EQ(move_number, GetParam().expected) << GetParam().line;
+    EXPECT_EQ(pos.move_number, GetParam().expected) << GetParam().line;
     EXPECT_EQ(doubles->console_double.unread(), 0u);
 }
 

@@ -7,6 +7,7 @@
 
 #include "binary_runner.h"
 #include "tests/support/case_name.h"
+#include "tests/support/test_engine.h"
 #include "ui/program_state.h"
 
 namespace {
@@ -14,9 +15,13 @@ namespace {
 const std::string USAGE = "Corvida 0.68d: a chess playing program\nUsage: corv [black]\n";
 
 class StartupBinary : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
     void SetUp() override {
-        reset_program_state();
+        reset_program_state(pos);
         for (const char *name : {"corv", "corvsec"}) {
             if (!binary_exists(name)) GTEST_SKIP() << name << " is not built";
         }

@@ -11,6 +11,7 @@
 #include "search/timecontrol.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/test_engine.h"
 #include "ui/game.h"
 #include "ui/program_state.h"
 
@@ -39,18 +40,22 @@ struct TimeControlCase {
 void PrintTo(const TimeControlCase &c, std::ostream *os) { *os << c.name; }
 
 class StartupTimeControl : public ::testing::TestWithParam<TimeControlCase> {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
-    void SetUp() override { reset_program_state(); }
+    void SetUp() override { reset_program_state(pos); }
 };
 
 TEST_P(StartupTimeControl, SetsTheTimePerMove) {
     const TimeControlCase &c = GetParam();
     PlatformDoubles doubles(c.line);
-    ask_time_control(c.control);
+    ask_time_control(pos, c.control);
     std::string question = c.control == TimeControl::Tournament ? DELAY_QUESTION : SECONDS_QUESTION;
     EXPECT_EQ(doubles.console_double.out, question + c.said) << c.line;
-    EXPECT_EQ(think_seconds, c.seconds);
-    EXPECT_EQ(max_time, c.seconds);
+    EXPECT_EQ(pos.think_seconds, c.seconds);
+    EXPECT_EQ(pos.max_time, c.seconds);
     if (c.control == TimeControl::Tournament) { EXPECT_EQ(operator_delay, c.delay); }
 }
 
@@ -107,15 +112,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Runs start_up in a fresh directory (no book there) with the arguments and input.
 class StartupProgram : public ::testing::Test {
+  public:
+    TestEngine test_engine;
+    Engine &pos = test_engine.engine;
+
   protected:
-    void SetUp() override { reset_program_state(); }
+    void SetUp() override { reset_program_state(pos); }
 
     void start(std::vector<std::string> arguments, TimeControl control = TimeControl::Tournament) {
         arguments.insert(arguments.begin(), "corv");
         std::vector<char *> argv;
         for (std::string &a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
-        start_up(static_cast<int>(arguments.size()), argv.data(), control);
+        start_up(pos, static_cast<int>(arguments.size()), argv.data(), control);
     }
     ScratchDirectory dir;
 };
@@ -123,7 +132,7 @@ class StartupProgram : public ::testing::Test {
 TEST_F(StartupProgram, ArgumentsBeginningWithADashShowTheUsageAndEnd) {
     for (const char *argument : {"-h", "-", "-x", "--black"}) {
         for (TimeControl control : {TimeControl::Tournament, TimeControl::SecondsPerMove}) {
-            reset_program_state();
+            reset_program_state(pos);
             PlatformDoubles doubles("n\n20\n");
             try {
                 start({argument}, control);
@@ -143,33 +152,33 @@ TEST_F(StartupProgram, WithoutArgumentTheProgramPlaysWhite) {
                                               "Okay. Operator Delay is set to 20\n"
                                               "Corvida's initial thinking time (per move) is now "
                                               "160\nmax_time is 159.000000\n");
-    EXPECT_EQ(computer_colour, 1);
-    EXPECT_EQ(board[25], WHITE_KING);
-    EXPECT_EQ(board[95], BLACK_KING);
-    EXPECT_EQ(castling_allowed, 1);
-    EXPECT_EQ(move_number, 0);
-    EXPECT_NE(position_key, 0u) << "the keys of the start position are computed";
+    EXPECT_EQ(pos.computer_colour, 1);
+    EXPECT_EQ(pos.board[25], WHITE_KING);
+    EXPECT_EQ(pos.board[95], BLACK_KING);
+    EXPECT_EQ(pos.castling_allowed, 1);
+    EXPECT_EQ(pos.move_number, 0);
+    EXPECT_NE(pos.position_key, 0u) << "the keys of the start position are computed";
 }
 
 TEST_F(StartupProgram, AnyOtherArgumentMakesItPlayBlack) {
     for (const char *argument : {"black", "white", ""}) {
-        reset_program_state();
+        reset_program_state(pos);
         PlatformDoubles doubles("n\n10\n");
         start({argument}, TimeControl::SecondsPerMove);
         EXPECT_EQ(doubles.console_double.out, BANNER + "Computer is to play BLACK\n" +
                                                   "Setup a position? (y/n)\n" + SECONDS_QUESTION +
                                                   "max_time is 10.000000\n")
             << argument;
-        EXPECT_EQ(computer_colour, 2);
-        EXPECT_EQ(board[24], WHITE_KING) << "internal board of the program playing Black";
-        EXPECT_EQ(board[94], BLACK_KING);
+        EXPECT_EQ(pos.computer_colour, 2);
+        EXPECT_EQ(pos.board[24], WHITE_KING) << "internal board of the program playing Black";
+        EXPECT_EQ(pos.board[94], BLACK_KING);
     }
 }
 
 TEST_F(StartupProgram, TheKeyPressedAtTheBannerAnswersTheSetUpQuestion) {
     PlatformDoubles doubles("y\n");
     doubles.console_double.hide_input_polls = 3; // the person presses the key a little later
-    show_banner();
+    show_banner(pos);
     EXPECT_EQ(doubles.console_double.out, BANNER);
     EXPECT_EQ(doubles.console_double.hide_input_polls, 0);
     EXPECT_EQ(doubles.console_double.unread(), 2u) << "the banner reads no key";
@@ -182,14 +191,14 @@ TEST_F(StartupProgram, TheSetUpPositionIsTheOneTheGameStartsFrom) {
     input += "n\n1\n20\n";
     PlatformDoubles doubles(input);
     start({});
-    EXPECT_EQ(move_number, 1);
-    EXPECT_EQ(board[25], WHITE_KING);
-    EXPECT_EQ(board[21], 0);
-    uint64_t key = position_key;
-    compute_keys();
-    EXPECT_EQ(position_key, key);
+    EXPECT_EQ(pos.move_number, 1);
+    EXPECT_EQ(pos.board[25], WHITE_KING);
+    EXPECT_EQ(pos.board[21], 0);
+    uint64_t key = pos.position_key;
+    compute_keys(pos);
+    EXPECT_EQ(pos.position_key, key);
     EXPECT_EQ(doubles.console_double.unread(), 0u);
-    EXPECT_EQ(think_seconds, 159);
+    EXPECT_EQ(pos.think_seconds, 159);
 }
 
 } // namespace
