@@ -447,7 +447,7 @@ void compute_move(SearchThread &pos) {
     // 9. The clock for the search.
     pos.last_clock = clock_ticks();
     pos.elapsed_time = 0;
-    pos.DMAX = 2;
+    pos.DMAX = pos.first_depth;
     // 10. The iterations; a forced move is searched no deeper than forced_move_depth.
     const int depth_limit = pos.max_search_depth;
     if (forced && (pos.max_search_depth == 0 || pos.max_search_depth > pos.forced_move_depth))

@@ -12,6 +12,8 @@
 
 // Capture nodes of one capture search between two polls, by default.
 constexpr int CAPTURE_POLL_INTERVAL = 5000;
+// The DMAX of the deepening's first iteration, by default: the static one of printed depth 1.
+constexpr int FIRST_SEARCH_DEPTH = 2;
 
 // The picker's look-ahead for one row: the next entries in picking order, taken from one scan
 // of a long list, which its next picks hand out without scanning again. They stay valid while
@@ -62,6 +64,9 @@ struct SearchThread : EvalState {
     int root_last =
         ROOT_FIRST - 1;       // index of the root list's last entry, 127 when empty (compute_move)
     int max_search_depth = 0; // deepening ends after this printed depth; 0 no limit (bench, tests)
+    // DMAX of the first iteration: FIRST_SEARCH_DEPTH, or deeper for a helper thread that
+    // skips the first iterations (a deeper one starts with the full window).
+    int first_depth = FIRST_SEARCH_DEPTH;
     // False: any mate score ends the deepening. True (a GUI's search): only a mate that the
     // iteration searched in full, its king taken no deeper than DMAX, ends it, so that the
     // distance shown is the true one and a mate read from the table is searched again.

@@ -29,6 +29,7 @@
 #include "uci/output.h"
 #include "uci/report.h"
 #include "uci/strength.h"
+#include "uci/threads.h"
 
 SearchLimits search_limits;
 char pending_bestmove[64];
@@ -134,18 +135,7 @@ int probe_book_for_search(Engine &pos, Move &chosen) {
 // Keeps the root moves that searchmoves names, in their order; all of them when it names
 // none of the engine's moves.
 int keep_chosen_root_moves(Engine &pos, int last) {
-    int kept = ROOT_FIRST - 1;
-    for (int i = ROOT_FIRST; i <= last; ++i) {
-        for (int k = 0; k < root_choice_count; ++k) {
-            if (pos.move_from[i] == root_choice[k].from && pos.move_to[i] == root_choice[k].to) {
-                ++kept;
-                pos.move_from[kept] = pos.move_from[i];
-                pos.move_to[kept] = pos.move_to[i];
-                pos.move_score[kept] = pos.move_score[i];
-                break;
-            }
-        }
-    }
+    const int kept = keep_named_root_moves(pos, last, root_choice, root_choice_count);
     root_choice_missed = kept < ROOT_FIRST;
     return root_choice_missed ? last : kept;
 }
@@ -188,6 +178,7 @@ void clear_engine_tables(Engine &pos) {
     std::memset(pos.killer_from, 0, sizeof pos.killer_from);
     std::memset(pos.killer_to, 0, sizeof pos.killer_to);
     clear_eval_caches(pos);
+    clear_helper_tables();
 }
 
 // The engine set up for this search: tables, book, the game on its board, hooks, limits.
@@ -279,7 +270,7 @@ ScoreText score_text(int score) {
     return t;
 }
 
-long long searched_nodes(Engine &pos) { return nodes_drained + pos.node_count; }
+long long searched_nodes(Engine &pos) { return nodes_drained + pos.node_count + helper_nodes(); }
 
 SearchLimits read_limits(Tokens &words) {
     SearchLimits limits;
@@ -367,8 +358,13 @@ void run_search(Engine &pos, const SearchLimits &limits) {
     book_move_given = false;
     // 3. The search, seeing stop, ponderhit and isready as they come.
     begin_search(limits.infinite || limits.ponder);
+    // Helpers search beside the main search until it ends, whatever ends it; a limited
+    // strength searches alone.
+    const bool helped = legal.count > 0 && !uci_front_end.keep_lines;
+    start_helpers(pos, helped ? search_threads - 1 : 0, root_choice, root_choice_count);
     if (legal.count > 0) {
         compute_move(pos);
+        stop_helpers();
         choose_limited_move(pos, book_move_given);
     } else if (game_refused) {
         pos.best_move = {0, 0};

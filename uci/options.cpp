@@ -7,6 +7,7 @@
 #include "search/tt.h"
 #include "uci/output.h"
 #include "uci/strength.h"
+#include "uci/threads.h"
 
 int hash_megabytes = TT_DEFAULT_MEGABYTES;
 bool own_book = true;
@@ -16,6 +17,7 @@ int book_file_generation = 0;
 int multi_pv = 1;
 bool analyse_mode = false;
 int move_overhead_ms = DEFAULT_MOVE_OVERHEAD_MS;
+int search_threads = DEFAULT_SEARCH_THREADS;
 
 namespace {
 
@@ -88,6 +90,22 @@ void set_multi_pv(std::string_view value) {
         send("info string MultiPV is from 1 to %d: it is %d", MAX_MULTI_PV, multi_pv);
 }
 
+void set_threads(std::string_view value) {
+    long long asked = 0;
+    if (!read_number(value, asked)) {
+        send("info string Threads needs a whole number of threads: it stays %d", search_threads);
+        return;
+    }
+    const int wanted = asked < 1                     ? 1
+                       : asked > MOST_SEARCH_THREADS ? MOST_SEARCH_THREADS
+                                                     : static_cast<int>(asked);
+    search_threads = set_search_threads(wanted);
+    if (search_threads != wanted)
+        send("info string no memory for %d threads: the search has %d", wanted, search_threads);
+    else if (search_threads != asked)
+        send("info string Threads is from 1 to %d: it is %d", MOST_SEARCH_THREADS, search_threads);
+}
+
 } // namespace
 
 void send_option_lines() {
@@ -101,6 +119,8 @@ void send_option_lines() {
     send("option name UCI_AnalyseMode type check default false");
     send("option name Move Overhead type spin default %d min 0 max %d", DEFAULT_MOVE_OVERHEAD_MS,
          MOST_MOVE_OVERHEAD_MS);
+    send("option name Threads type spin default %d min 1 max %d", DEFAULT_SEARCH_THREADS,
+         MOST_SEARCH_THREADS);
     send_strength_option_lines();
 }
 
@@ -149,6 +169,8 @@ bool set_option(Tokens &words) {
             send("info string %s needs the value true or false", name);
     } else if (!too_long && same_word(option, "Move Overhead")) {
         set_move_overhead(value);
+    } else if (!too_long && same_word(option, "Threads")) {
+        set_threads(value);
     } else if (too_long || !set_strength_option(option, value)) {
         send("info string no option named %.*s", NAME_SHOWN, name);
     }
@@ -164,5 +186,6 @@ void reset_option_state() {
     ++book_file_generation;
     multi_pv = 1;
     analyse_mode = false;
+    search_threads = set_search_threads(DEFAULT_SEARCH_THREADS);
     reset_strength_state();
 }

@@ -22,6 +22,7 @@ constexpr int MAX_MULTI_PV = 16;
 extern int multi_pv;
 extern bool analyse_mode;
 extern int move_overhead_ms; // Move Overhead
+extern int search_threads;   // threads of a search, the main one included (Threads)
 
 // The option lines of the answer to uci.
 void send_option_lines();

@@ -11,6 +11,7 @@
 #include "uci/input.h"
 #include "uci/options.h"
 #include "uci/output.h"
+#include "uci/threads.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void start_new_game(Engine &pos) {
     const bool refused = game_refused;
     reset_engine_state(pos);
     build_start_up_tables(pos);
+    renew_helpers();
     forget_search_colour();
     reset_uci_game_state();
     game_refused = refused;

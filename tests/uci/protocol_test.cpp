@@ -51,6 +51,7 @@ TEST_F(Handshake, NamesTheProgramAndItsOptionsThenSaysUciok) {
                             "option name UCI_AnalyseMode type check default false\n"
                             "option name Move Overhead type spin default 100 min 0 "
                             "max 5000\n"
+                            "option name Threads type spin default 1 min 1 max 64\n"
                             "option name UCI_LimitStrength type check default false\n"
                             "option name UCI_Elo type spin default 1900 min 930 max 1900\n"
                             "option name Skill Level type spin default 20 min 0 max 20\n"
@@ -92,8 +93,8 @@ const OptionCase option_cases[] = {
     {"check option with a bad value", "setoption name OwnBook value maybe", 16,
      "info string OwnBook needs the value true or false\n"},
     {"button", "setoption name Clear Hash", 16, ""},
-    {"no such option", "setoption name Threads value 4", 16,
-     "info string no option named Threads\n"},
+    {"no such option", "setoption name Contempt value 4", 16,
+     "info string no option named Contempt\n"},
     {"no name", "setoption value 4", 16,
      "info string setoption needs: name <option> [value <value>]\n"},
 };
