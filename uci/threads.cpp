@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -139,7 +140,13 @@ void start_helpers(const Engine &main, int count, const Move *named, int named_c
         helper.front_end.named_count = 0;
         for (int k = 0; k < named_count && k < MAX_LEGAL_MOVES; ++k)
             helper.front_end.named[helper.front_end.named_count++] = named[k];
-        helper.thread = std::thread(run_helper, std::ref(helper));
+        // A thread the system refuses ends the start: the search goes on with those started.
+        try {
+            helper.thread = std::thread(run_helper, std::ref(helper));
+        } catch (const std::system_error &) {
+            helpers_started = i;
+            return;
+        }
     }
 }
 
