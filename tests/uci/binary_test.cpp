@@ -375,17 +375,20 @@ TEST_F(Corvuci, BookCompilationNeitherDelaysIsreadyNorTakesAMovesTime) {
     engine.send("setoption name BookFile value " + big);
     Clock::time_point sent = Clock::now();
     engine.send("isready");
-    ASSERT_TRUE(engine.wait_for("readyok", nullptr, 60));
+    // The compilation gives way to the first command that needs the main thread and says so:
+    // the go, or already the isready when it came while the compilation ran.
+    std::vector<std::string> before_go;
+    ASSERT_TRUE(engine.wait_for("readyok", &before_go, 60));
     note_latency("isready during the book's compilation", milliseconds_since(sent));
     sent = Clock::now();
     engine.send("go wtime 1000 btime 1000");
     std::vector<std::string> lines;
     ASSERT_TRUE(engine.wait_for("bestmove ", &lines, 60));
     note_latency("go wtime 1000 during the book's compilation: bestmove", milliseconds_since(sent));
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "info string book " + big +
-                            " not compiled yet: searching without it until it is"),
-              lines.end());
+    const std::string gave_way =
+        "info string book " + big + " not compiled yet: searching without it until it is";
+    EXPECT_TRUE(std::find(before_go.begin(), before_go.end(), gave_way) != before_go.end() ||
+                std::find(lines.begin(), lines.end(), gave_way) != lines.end());
     EXPECT_TRUE(legal_text(position_of(START_FEN), move_of(lines.back())));
     // The setting compiles the book before the next command is served.
     engine.send("setoption name OwnBook value true");
