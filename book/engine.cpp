@@ -3,6 +3,7 @@
 #include "book/engine.h"
 
 #include <memory>
+#include <new>
 
 #include "book/book.h"
 #include "core/board.h"
@@ -27,8 +28,10 @@
 
 void reset_engine_state(Engine &pos) {
     // A fresh engine in place: every member takes its initial value, the front end is none.
+    // Default-initialised, so that the object is not zeroed as a whole first: every member
+    // has its initial value, and the evaluation caches are cleared by their constructor.
     std::destroy_at(&pos);
-    std::construct_at(&pos);
+    ::new (static_cast<void *>(&pos)) Engine;
     reset_tt_state();
 }
 
