@@ -77,21 +77,36 @@ template <Side S> class CaptureGeneration {
 
     // The walk of the frame. Only the squares still to be expanded are looked at: one that
     // lists nothing (no own piece, or a pawn with nothing to take) would list nothing again,
-    // one listed again was expanded at its first entry, and once none is left the rest of the
-    // list has nothing to add. The king capture ends it after the piece that found it.
+    // and one listed again was expanded at its first entry. Each such square's first entry is
+    // found by comparing the list with it, so the squares come out in list order without
+    // walking the list. The king capture ends it after the piece that found it.
     void run() {
-        const int *entry = pieces<S>(pos);
-        const int *const end = entry + listed_count<S>(pos);
-        uint64_t left = handled_;
-        for (; entry != end; ++entry) {
-            const int s = *entry;
-            // Entries outside 0..127 are no squares; the frame's squares have no bit.
-            if (static_cast<unsigned>(s) >= 128u) continue;
-            const uint64_t bit = SQUARE_BITS.of_square[s];
-            if (!(left & bit)) continue;
-            left &= ~bit;
-            expand(s, pos.board[s], std::countr_zero(bit));
-            if (captures_king<S>(pos) || left == 0) break;
+        const int *list = pieces<S>(pos);
+        const int n = listed_count<S>(pos);
+        // A list with room for more holds every piece of the side, so a single square to
+        // expand needs no look at it.
+        if ((handled_ & (handled_ - 1)) == 0 && n < PIECE_LIST_SIZE - 1) {
+            if (handled_ != 0) {
+                const int sb = std::countr_zero(handled_);
+                const int s = SQUARE_BITS.square_of[sb];
+                expand(s, pos.board[s], sb);
+            }
+            move_end<S>(pos) = end_ - 1;
+            return;
+        }
+        const uint32_t listed = n == 32 ? ~0u : (uint32_t{1} << n) - 1;
+        uint32_t first_entries = 0; // bit k: entry k is the first one of a square to expand
+        for (uint64_t left = handled_; left != 0; left &= left - 1) {
+            const int s = SQUARE_BITS.square_of[std::countr_zero(left)];
+            uint32_t equal = equal_bits16(list, 0, s);
+            if (n > 16) equal |= equal_bits16(list, 16, s) << 16;
+            equal &= listed;
+            first_entries |= equal & (0 - equal);
+        }
+        for (; first_entries != 0; first_entries &= first_entries - 1) {
+            const int s = list[std::countr_zero(first_entries)];
+            expand(s, pos.board[s], bit_index(s));
+            if (captures_king<S>(pos)) break;
         }
         move_end<S>(pos) = end_ - 1;
     }
@@ -106,7 +121,7 @@ template <Side S> class CaptureGeneration {
                          // pawns with a capture or a push to the last rank
 
     // The piece with this code on s (bit sb), kept out of the walk's loop.
-    void expand(int s, int code, int sb) {
+    [[gnu::always_inline]] void expand(int s, int code, int sb) {
         constexpr int fwd = forward<S>;
         pos.gen_from = s;
         switch (code) {
