@@ -161,8 +161,8 @@ template <int D> int nearest_bit(uint64_t on_line) {
 // squares of each line up to its first occupied one, and that one when it holds an enemy
 // piece of the side.
 template <Side S, bool Rook> int mobility(int sb, const BoardSets &b) {
-    const uint64_t attacks = Rook ? rook_attacks(sb, b.occupied) : bishop_attacks(sb, b.occupied);
-    return count_set_squares(attacks & ~b.colour<S>());
+    return Rook ? rook_reach_count(sb, b.occupied, b.colour<S>())
+                : bishop_reach_count(sb, b.occupied, b.colour<S>());
 }
 
 // ---- Pieces -------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // The slider attack tables, filled by a ray walk for every blocker set of every square.
 #include "movegen/slider_attacks.h"
 
+#include <bit>
+
 #include "movegen/square_sets.h"
 
 SliderEntry rook_entries[64];
@@ -51,6 +53,8 @@ constexpr uint64_t BISHOP_MULTIPLIERS[64] = {
 constexpr int ROOK_TABLE_SIZE = 102400, BISHOP_TABLE_SIZE = 5248;
 uint64_t rook_table[ROOK_TABLE_SIZE];
 uint64_t bishop_table[BISHOP_TABLE_SIZE];
+uint8_t rook_counts[ROOK_TABLE_SIZE];
+uint8_t bishop_counts[BISHOP_TABLE_SIZE];
 
 // The attacks along lines First to First + 3 from sb with the given occupied squares.
 uint64_t walked_attacks(int first, int sb, uint64_t occupied) {
@@ -83,7 +87,7 @@ uint64_t blocker_squares(int first, int sb) {
 // Fills one piece's entries and table; a multiplier that maps two blocker sets of different
 // attacks to one index would be a build error, and stops the program at once.
 void fill(SliderEntry (&entries)[64], const uint64_t (&multipliers)[64], int first, uint64_t *table,
-          int table_size) {
+          uint8_t *counts, int table_size) {
     int used = 0;
     for (int sb = 0; sb < 64; ++sb) {
         SliderEntry &e = entries[sb];
@@ -92,6 +96,7 @@ void fill(SliderEntry (&entries)[64], const uint64_t (&multipliers)[64], int fir
         const int bits = std::popcount(e.blockers);
         e.shift = static_cast<unsigned>(64 - bits);
         e.attacks = table + used;
+        e.counts = counts + used;
         used += 1 << bits;
         if (used > table_size) __builtin_trap();
         uint64_t *part = table + (used - (1 << bits));
@@ -103,6 +108,7 @@ void fill(SliderEntry (&entries)[64], const uint64_t (&multipliers)[64], int fir
             uint64_t &slot = part[(subset * e.multiplier) >> e.shift];
             if (slot != 0 && slot != attacks) __builtin_trap();
             slot = attacks;
+            counts[&slot - table] = static_cast<uint8_t>(std::popcount(attacks));
             subset = (subset - e.blockers) & e.blockers;
         } while (subset != 0);
     }
@@ -111,8 +117,9 @@ void fill(SliderEntry (&entries)[64], const uint64_t (&multipliers)[64], int fir
 // Fills the tables before main starts, so that they are ready for every caller.
 struct SliderTables {
     SliderTables() {
-        fill(rook_entries, ROOK_MULTIPLIERS, NORTH, rook_table, ROOK_TABLE_SIZE);
-        fill(bishop_entries, BISHOP_MULTIPLIERS, NORTH_EAST, bishop_table, BISHOP_TABLE_SIZE);
+        fill(rook_entries, ROOK_MULTIPLIERS, NORTH, rook_table, rook_counts, ROOK_TABLE_SIZE);
+        fill(bishop_entries, BISHOP_MULTIPLIERS, NORTH_EAST, bishop_table, bishop_counts,
+             BISHOP_TABLE_SIZE);
     }
 } slider_tables;
 

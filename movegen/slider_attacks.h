@@ -6,12 +6,17 @@
 #include <cstdint>
 
 // One square's entry: the squares whose occupation decides its attacks (the lines without
-// their last square), the multiplier, the shift to the index and its part of the table.
+// their last square), the multiplier, the shift to the index, its part of the table and its
+// part of the table of the attack sets' sizes.
 struct SliderEntry {
     uint64_t blockers;
     uint64_t multiplier;
     const uint64_t *attacks;
+    const uint8_t *counts; // by index: the number of squares in attacks[index]
     unsigned shift;
+    unsigned index(uint64_t occupied) const {
+        return static_cast<unsigned>(((occupied & blockers) * multiplier) >> shift);
+    }
 };
 // By bit index of the square (a1 = 0); filled before main starts.
 extern SliderEntry rook_entries[64];
@@ -21,12 +26,28 @@ extern SliderEntry bishop_entries[64];
 // up to and with its first occupied square.
 inline uint64_t rook_attacks(int sb, uint64_t occupied) {
     const SliderEntry &e = rook_entries[sb];
-    return e.attacks[((occupied & e.blockers) * e.multiplier) >> e.shift];
+    return e.attacks[e.index(occupied)];
 }
 // The same for a bishop.
 inline uint64_t bishop_attacks(int sb, uint64_t occupied) {
     const SliderEntry &e = bishop_entries[sb];
-    return e.attacks[((occupied & e.blockers) * e.multiplier) >> e.shift];
+    return e.attacks[e.index(occupied)];
+}
+
+// The number of squares of the entry's attacks that are not in own: the stored size of the
+// set less its few squares in own (only first occupied squares of lines can be).
+inline int reached_outside(const SliderEntry &e, uint64_t occupied, uint64_t own) {
+    const unsigned i = e.index(occupied);
+    int n = e.counts[i];
+    for (uint64_t mine = e.attacks[i] & own; mine != 0; mine &= mine - 1) --n;
+    return n;
+}
+// The squares a rook on the square of bit sb attacks that are not in own; likewise a bishop.
+inline int rook_reach_count(int sb, uint64_t occupied, uint64_t own) {
+    return reached_outside(rook_entries[sb], occupied, own);
+}
+inline int bishop_reach_count(int sb, uint64_t occupied, uint64_t own) {
+    return reached_outside(bishop_entries[sb], occupied, own);
 }
 
 // Number of squares in a set, without the processor's population count (not in the portable

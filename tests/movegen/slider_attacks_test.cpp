@@ -61,6 +61,12 @@ TEST(SliderAttacksTest, TablesGiveTheLinesUpToAndWithTheFirstOccupiedSquare) {
                 << "rook " << sb << " " << occupied;
             ASSERT_EQ(bishop_attacks(sb, occupied), walked(NORTH_EAST, sb, occupied))
                 << "bishop " << sb << " " << occupied;
+            // The stored sizes less the squares in a part of the occupied ones.
+            const uint64_t own = occupied & next_occupation(state, round + 1);
+            ASSERT_EQ(rook_reach_count(sb, occupied, own),
+                      count_set_squares(walked(NORTH, sb, occupied) & ~own));
+            ASSERT_EQ(bishop_reach_count(sb, occupied, own),
+                      count_set_squares(walked(NORTH_EAST, sb, occupied) & ~own));
         }
     }
 }
@@ -117,6 +123,8 @@ TEST_P(MovegenMobility, SquaresReachedOnTheBoardSets) {
     const int sb = bit_index(c.from);
     const uint64_t reached = c.rook ? rook_attacks(sb, occupied) : bishop_attacks(sb, occupied);
     EXPECT_EQ(count_set_squares(reached & ~own), c.count);
+    EXPECT_EQ(c.rook ? rook_reach_count(sb, occupied, own) : bishop_reach_count(sb, occupied, own),
+              c.count);
 }
 
 INSTANTIATE_TEST_SUITE_P(Movegen, MovegenMobility, ::testing::ValuesIn(mobility_cases),
