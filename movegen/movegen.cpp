@@ -120,10 +120,13 @@ template <Side S> class CaptureGeneration {
     uint64_t handled_;   // squares that list something: own pieces attacking an enemy piece,
                          // pawns with a capture or a push to the last rank
 
+    const int *scores_ = nullptr; // capture_score row of the piece being expanded
+
     // The piece with this code on s (bit sb), kept out of the walk's loop.
     [[gnu::always_inline]] void expand(int s, int code, int sb) {
         constexpr int fwd = forward<S>;
         pos.gen_from = s;
+        scores_ = capture_score[code];
         switch (code) {
         case rook_code<S>: slide<NORTH, SOUTH>(s, sb, rook_attacks(sb, occupied_) & enemy_); break;
         case bishop_code<S>:
@@ -133,8 +136,8 @@ template <Side S> class CaptureGeneration {
             slide<NORTH, NORTH_WEST>(
                 s, sb, (rook_attacks(sb, occupied_) | bishop_attacks(sb, occupied_)) & enemy_);
             break;
-        case knight_code<S>: jump(s, knight_steps); break;
-        case king_code<S>: jump(s, king_steps); break;
+        case knight_code<S>: jump(s, STEP_SETS.knight[sb] & enemy_, knight_steps); break;
+        case king_code<S>: jump(s, STEP_SETS.king[sb] & enemy_, king_steps); break;
         default: // a pawn
             if (pos.board[s + fwd + 1] & enemy_bit<S>) capture(s, s + fwd + 1);
             if (pos.board[s + fwd - 1] & enemy_bit<S>) capture(s, s + fwd - 1);
@@ -142,6 +145,13 @@ template <Side S> class CaptureGeneration {
                 add(s, s + fwd, PROMOTION_PUSH_SCORE);
             break;
         }
+    }
+    // True when targets holds one square at most; that one is listed at once, as the order
+    // of the lines or steps cannot matter.
+    bool single_target(int s, uint64_t targets) {
+        if (targets & (targets - 1)) return false;
+        if (targets != 0) capture(s, lowest_square(targets));
+        return true;
     }
     // Lines First to Last, in order: the enemy piece a line attacks (its first occupied
     // square, of the piece's targets) is listed.
@@ -154,9 +164,12 @@ template <Side S> class CaptureGeneration {
         (slide_line<First + D>(s, sb, targets), ...);
     }
     template <int First, int Last> void slide(int s, int sb, uint64_t targets) {
+        if (single_target(s, targets)) return;
         slide_lines<First>(s, sb, targets, std::make_integer_sequence<int, Last - First + 1>{});
     }
-    void jump(int s, const int (&steps)[8]) {
+    // The steps in order; targets holds the enemy pieces on the step squares.
+    void jump(int s, uint64_t targets, const int (&steps)[8]) {
+        if (single_target(s, targets)) return;
         for (int step : steps)
             if (pos.board[s + step] & enemy_bit<S>) capture(s, s + step);
     }
@@ -165,7 +178,7 @@ template <Side S> class CaptureGeneration {
         if (to == king_square<other<S>>(pos))
             captures_king<S>(pos) = 1;
         else
-            add(from, to, capture_score[pos.board[from]][pos.board[to] & 31]);
+            add(from, to, scores_[pos.board[to] & 31]);
     }
     void add(int from, int to, int score) {
         if (end_ >= limit_) return;
