@@ -37,24 +37,32 @@ inline int first_best(SearchThread &pos, int first) {
 }
 } // namespace picker_detail
 
-// Index of the best unused entry of row ply up to last; marks it used.
-inline int pick_next_move(SearchThread &pos, int last) {
+// Index of the best unused entry of the row from first up to last, for a caller whose row and
+// last are within the stack (first = ply * MOVE_ROW_SIZE, first - 1 <= last < first +
+// MOVE_ROW_SIZE, as a generator of that ply leaves them); marks it used.
+inline int pick_in_row(SearchThread &pos, int first, int last) {
     using namespace picker_detail;
-    // The row of the current ply; a last outside the stack is pulled back into it.
-    const int row = pos.ply < 0 ? 0 : pos.ply > MOVE_STACK_ROWS - 1 ? MOVE_STACK_ROWS - 1 : pos.ply;
-    const int first = row * MOVE_ROW_SIZE;
-    if (last < first - 1) last = first - 1;
-    if (last > MOVE_STACK_SIZE - 1) last = MOVE_STACK_SIZE - 1;
     // 1. End mark behind the list.
     pos.move_score[last + 1] = END_MARK;
     // 2. Strictly best score up to the first end mark, so the lowest index wins a tie.
-    const int chosen = last - first + 1 >= LONG_LIST ? pick_from_long_list(pos, row, first, last)
-                                                     : first_best(pos, first);
+    const int chosen = last - first + 1 >= LONG_LIST
+                           ? pick_from_long_list(pos, first / MOVE_ROW_SIZE, first, last)
+                           : first_best(pos, first);
     // A caller that asks more often than the list has entries gets the row's first entry.
     if (chosen < 0) return first;
     // 3. Mark it handed out.
     pos.move_score[chosen] = HANDED_OUT;
     return chosen;
+}
+
+// Index of the best unused entry of row ply up to last; marks it used.
+inline int pick_next_move(SearchThread &pos, int last) {
+    // The row of the current ply; a last outside the stack is pulled back into it.
+    const int row = pos.ply < 0 ? 0 : pos.ply > MOVE_STACK_ROWS - 1 ? MOVE_STACK_ROWS - 1 : pos.ply;
+    const int first = row * MOVE_ROW_SIZE;
+    if (last < first - 1) last = first - 1;
+    if (last > MOVE_STACK_SIZE - 1) last = MOVE_STACK_SIZE - 1;
+    return pick_in_row(pos, first, last);
 }
 void raise_history(SearchThread &pos, int from, int to);
 void age_history(SearchThread &pos);

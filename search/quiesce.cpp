@@ -64,10 +64,11 @@ template <Side S> int quiesce(SearchThread &pos, int own_bound, int other_bound,
     generate_captures<S>(pos);
     if (captures_king<S>(pos)) return leave(king_capture_score<S>(pos));
     // 10. Best capture first; stop at the first that cannot reach the window.
+    const int first = pos.ply * MOVE_ROW_SIZE;
     const int last = move_end<S>(pos);
-    const int count = last - pos.ply * MOVE_ROW_SIZE + 1;
+    const int count = last - first + 1;
     for (int n = 0; n < count; ++n) {
-        const int i = pick_next_move(pos, last);
+        const int i = pick_in_row(pos, first, last);
         const int mf = pos.move_from[i], mt = pos.move_to[i];
         MoveUndo undo;
         const int m = make_search_move<S>(pos, mf, mt, material, undo);

@@ -223,7 +223,7 @@ template <Side S> int search_node(SearchThread &pos, int own_bound, int other_bo
         const int last = move_end<S>(pos);
         const int count = last - row + 1;
         for (int n = 0; n < count; ++n) {
-            const int i = pick_next_move(pos, last);
+            const int i = pick_in_row(pos, row, last);
             const Move mv{pos.move_from[i], pos.move_to[i]};
             if (hash.from != 0 && mv == hash) continue;
             const Tried tried = try_move(mv, horizon, true, [](int) {});
@@ -268,7 +268,7 @@ template <Side S> int search_node(SearchThread &pos, int own_bound, int other_bo
         const int last = move_end<S>(pos);
         const int count = last - row + 1;
         for (int n = 0; n < count; ++n) {
-            const int i = pick_next_move(pos, last);
+            const int i = pick_in_row(pos, row, last);
             const Move mv{pos.move_from[i], pos.move_to[i]};
             if (mv == hash || mv == tried_killer) continue;
             const Tried tried = try_move(mv, false, true, [&](int) {
