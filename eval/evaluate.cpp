@@ -159,10 +159,14 @@ template <int D> int nearest_bit(uint64_t on_line) {
 
 // Squares a rook-like (Rook) or bishop-like piece on the square of bit sb reaches: the empty
 // squares of each line up to its first occupied one, and that one when it holds an enemy
-// piece of the side.
-template <Side S, bool Rook> int mobility(int sb, const BoardSets &b) {
-    return Rook ? rook_reach_count(sb, b.occupied, b.colour<S>())
-                : bishop_reach_count(sb, b.occupied, b.colour<S>());
+// piece of the side. The attacked squares go into attacks.
+template <Side S, bool Rook> int mobility(int sb, const BoardSets &b, uint64_t &attacks) {
+    const SliderEntry &e = Rook ? rook_entries[sb] : bishop_entries[sb];
+    const unsigned i = e.index(b.occupied);
+    attacks = e.attacks[i];
+    int n = e.counts[i];
+    for (uint64_t mine = attacks & b.colour<S>(); mine != 0; mine &= mine - 1) --n;
+    return n;
 }
 
 // ---- Pieces -------------------------------------------------------------------------------
@@ -240,6 +244,25 @@ struct ZoneCount {
     bool counted = false; // false when the king is not in place and nothing was counted
     int attackers = 0;    // attacker count summed over the five squares
     int found = -1;       // square of a counted attacker, -1 for none
+};
+
+// Number of squares in a small set.
+inline int count_squares(uint64_t set) {
+    int n = 0;
+    for (; set != 0; set &= set - 1) ++n;
+    return n;
+}
+
+// The zone squares one kind's pieces attack, summed over its pieces, and the last of them
+// (by bit) that attacks one, -1 for none.
+struct ZonePart {
+    int attackers = 0;
+    int found = -1;
+    void add(uint64_t hits, int sb) {
+        if (hits == 0) return;
+        attackers += count_squares(hits);
+        found = SQUARE_BITS.square_of[sb];
+    }
 };
 
 // Lowest piece code of the side: the kinds of its pieces are their codes less this one.
@@ -347,37 +370,36 @@ template <Side S> constexpr ZoneSets<S> make_zone_sets() {
 }
 template <Side S> inline constexpr ZoneSets<S> zone_sets = make_zone_sets<S>();
 
-// Number of squares in a small set.
-inline int count_squares(uint64_t set) {
-    int n = 0;
-    for (; set != 0; set &= set - 1) ++n;
-    return n;
-}
-
 // The side's attackers on the zone of the enemy king on k: for each listed piece that can
 // reach the zone, the zone squares it attacks (lines up to their first occupied square),
-// summed; a counted attacker is kept as the attack tests' hint.
+// summed; a counted attacker is kept as the attack tests' hint. The rooks' and bishops' parts
+// come from their mobility terms.
 template <Side S>
-void count_zone(const ListedPieces<S> &sets, int k, const BoardSets &b, ZoneCount &zone) {
+void count_zone(const ListedPieces<S> &sets, int k, const BoardSets &b, const ZonePart &rooks,
+                const ZonePart &bishops, ZoneCount &zone) {
     const ZoneSets<S> &z = zone_sets<S>;
     const int kb = bit_index(k);
     const uint64_t targets = z.zone[kb];
     zone.counted = true;
+    auto take = [&](const ZonePart &part) {
+        if (part.found < 0) return;
+        zone.attackers += part.attackers;
+        zone.found = part.found;
+    };
     auto each = [&](int code, auto &&hits_of) {
         const int kind = code - lowest_code<S>;
+        ZonePart part;
         for (uint64_t c = sets.of_kind[kind] & z.sources[kind][kb]; c != 0; c &= c - 1) {
             const int sb = std::countr_zero(c);
-            const uint64_t hits = hits_of(sb);
-            if (hits == 0) continue;
-            zone.attackers += count_squares(hits);
-            zone.found = SQUARE_BITS.square_of[sb];
+            part.add(hits_of(sb), sb);
         }
+        take(part);
     };
     each(pawn_code<S>, [&](int sb) { return z.pawn_attacks[sb] & targets; });
     each(knight_code<S>, [&](int sb) { return STEP_SETS.knight[sb] & targets; });
     each(king_code<S>, [&](int sb) { return STEP_SETS.king[sb] & targets; });
-    each(rook_code<S>, [&](int sb) { return rook_attacks(sb, b.occupied) & targets; });
-    each(bishop_code<S>, [&](int sb) { return bishop_attacks(sb, b.occupied) & targets; });
+    take(rooks);
+    take(bishops);
     each(queen_code<S>, [&](int sb) {
         return (rook_attacks(sb, b.occupied) | bishop_attacks(sb, b.occupied)) & targets;
     });
@@ -390,11 +412,16 @@ int piece_terms(EvalState &pos, const BoardSets &b, int enemy_king, SideTally &t
                 ZoneCount &zone) {
     const EnemyKing king(enemy_king);
     const ListedPieces<S> sets = listed_pieces<S>(pos, b);
+    // The enemy king's zone, whose attackers the rooks and bishops count with their mobility.
+    const uint64_t zone_targets = king.square ? zone_sets<S>.zone[bit_index(king.square)] : 0;
+    ZonePart rook_zone, bishop_zone;
     int v = 0;
     for_each_bit(sets.of(rook_code<S>), [&](int sb) {
         const int s = SQUARE_BITS.square_of[sb];
         tally.units += 1;
-        v += rook_mobility_bonus[mobility<S, true>(sb, b)];
+        uint64_t attacks;
+        v += rook_mobility_bonus[mobility<S, true>(sb, b, attacks)];
+        rook_zone.add(attacks & zone_targets, sb);
         v += line_piece_terms<S>(pos, s, sb, king, ROOK_OPEN_FILE, ROOK_HALF_OPEN_FILE, tally, b);
     });
     for_each_bit(sets.of(queen_code<S>), [&](int sb) {
@@ -413,13 +440,16 @@ int piece_terms(EvalState &pos, const BoardSets &b, int enemy_king, SideTally &t
         const int s = SQUARE_BITS.square_of[sb];
         tally.units += 1;
         tally.bishops += 1;
-        v += bishop_mobility_bonus[mobility<S, false>(sb, b)];
+        uint64_t attacks;
+        v += bishop_mobility_bonus[mobility<S, false>(sb, b, attacks)];
+        bishop_zone.add(attacks & zone_targets, sb);
         v += outpost<S>(s, sb, BISHOP_OUTPOST, b);
         if (on_back_rank<S>(s)) v -= BISHOP_AT_HOME;
     });
     // The enemy king's terms read the zone count only while the side has more than three
     // units (its king's weight units - 2 above 1).
-    if (king.square && tally.units > 3) count_zone<S>(sets, king.square, b, zone);
+    if (king.square && tally.units > 3)
+        count_zone<S>(sets, king.square, b, rook_zone, bishop_zone, zone);
     return v;
 }
 
