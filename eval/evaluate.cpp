@@ -154,7 +154,7 @@ template <Side S> inline constexpr SideSquareSets<S> side_square_sets = make_sid
 // The nearest square of the side's line from bit sb in direction d that is in set; set must
 // hold one.
 template <int D> int nearest_bit(uint64_t on_line) {
-    return rises(D) ? std::countr_zero(on_line) : 63 - std::countl_zero(on_line);
+    return rises(D) ? lowest_bit(on_line) : highest_bit(on_line);
 }
 
 // Squares a rook-like (Rook) or bishop-like piece on the square of bit sb reaches: the empty
@@ -390,7 +390,7 @@ void count_zone(const ListedPieces<S> &sets, int k, const BoardSets &b, const Zo
         const int kind = code - lowest_code<S>;
         ZonePart part;
         for (uint64_t c = sets.of_kind[kind] & z.sources[kind][kb]; c != 0; c &= c - 1) {
-            const int sb = std::countr_zero(c);
+            const int sb = lowest_bit(c);
             part.add(hits_of(sb), sb);
         }
         take(part);

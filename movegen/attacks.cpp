@@ -58,7 +58,7 @@ template <int D> inline bool first_on_line_in(int tb, uint64_t occupied, uint64_
     if constexpr (rises(D))
         return (on_line & (0 - on_line) & set) != 0;
     else
-        return (set >> (63 - std::countl_zero(on_line))) & 1;
+        return (set >> highest_bit(on_line)) & 1;
 }
 
 // True when a piece of the side on the board attacks the playing square of bit tb: its
@@ -114,7 +114,7 @@ template <Side S> int attacks(GeneratorState &pos, int target) {
     if (static_cast<unsigned>(cached) < 128u && piece_attacks<S>(pos, cached, target)) return 1;
     // Only playing squares are reached; a quick look from the target rules out most others.
     const uint64_t target_bit = SQUARE_BITS.of_square[target];
-    if (!target_bit || !board_attacker<S>(pos, std::countr_zero(target_bit))) return 0;
+    if (!target_bit || !board_attacker<S>(pos, lowest_bit(target_bit))) return 0;
     return listed_attacker<S>(pos, target, cached);
 }
 

@@ -65,7 +65,7 @@ template <Side S> class CaptureGeneration {
         // The other pieces that attack an enemy piece, from their attack sets.
         auto take = [&](int code, auto &&attacks_of) {
             for (uint64_t c = pos.code_squares[code]; c != 0; c &= c - 1)
-                if (attacks_of(std::countr_zero(c)) & enemy_) handled_ |= c & (0 - c);
+                if (attacks_of(lowest_bit(c)) & enemy_) handled_ |= c & (0 - c);
         };
         take(knight_code<S>, [](int sb) { return STEP_SETS.knight[sb]; });
         take(king_code<S>, [](int sb) { return STEP_SETS.king[sb]; });
@@ -87,7 +87,7 @@ template <Side S> class CaptureGeneration {
         // expand needs no look at it.
         if ((handled_ & (handled_ - 1)) == 0 && n < PIECE_LIST_SIZE - 1) {
             if (handled_ != 0) {
-                const int sb = std::countr_zero(handled_);
+                const int sb = lowest_bit(handled_);
                 const int s = SQUARE_BITS.square_of[sb];
                 expand(s, pos.board[s], sb);
             }
@@ -97,15 +97,15 @@ template <Side S> class CaptureGeneration {
         const uint32_t listed = n == 32 ? ~0u : (uint32_t{1} << n) - 1;
         uint32_t first_entries = 0; // bit k: entry k is the first one of a square to expand
         for (uint64_t left = handled_; left != 0; left &= left - 1) {
-            const int s = SQUARE_BITS.square_of[std::countr_zero(left)];
+            const int s = SQUARE_BITS.square_of[lowest_bit(left)];
             uint32_t equal = equal_bits16(list, 0, s);
             if (n > 16) equal |= equal_bits16(list, 16, s) << 16;
             equal &= listed;
             first_entries |= equal & (0 - equal);
         }
         for (; first_entries != 0; first_entries &= first_entries - 1) {
-            const int s = list[std::countr_zero(first_entries)];
-            expand(s, pos.board[s], bit_index(s));
+            const int s = list[__builtin_ctz(first_entries)];
+            expand(s, pos.board[s], lowest_bit(SQUARE_BITS.of_square[s]));
             if (captures_king<S>(pos)) break;
         }
         move_end<S>(pos) = end_ - 1;

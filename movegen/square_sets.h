@@ -10,17 +10,19 @@
 #include "core/board_sets.h"
 #include "movegen/generator_state.h"
 
+// The index of the lowest (highest) bit of a set that is not empty: the bit scan alone,
+// without the test for an empty set that std::countr_zero adds.
+inline int lowest_bit(uint64_t set) { return __builtin_ctzll(set); }
+inline int highest_bit(uint64_t set) { return 63 - __builtin_clzll(set); }
 // The bit index 0..63 of a playing square.
 inline int bit_index(int s) { return std::countr_zero(SQUARE_BITS.of_square[s]); }
 // The square of the lowest bit of a set that is not empty.
-inline int lowest_square(uint64_t set) { return SQUARE_BITS.square_of[std::countr_zero(set)]; }
+inline int lowest_square(uint64_t set) { return SQUARE_BITS.square_of[lowest_bit(set)]; }
 // The square of the highest bit of a set that is not empty.
-inline int highest_square(uint64_t set) {
-    return SQUARE_BITS.square_of[63 - std::countl_zero(set)];
-}
+inline int highest_square(uint64_t set) { return SQUARE_BITS.square_of[highest_bit(set)]; }
 // Calls visit(bit index) for every square of the set, lowest bit first.
 template <class Visit> inline void for_each_bit(uint64_t set, Visit &&visit) {
-    for (; set != 0; set &= set - 1) visit(std::countr_zero(set));
+    for (; set != 0; set &= set - 1) visit(lowest_bit(set));
 }
 
 // The eight line directions of the board, in the order of the queen's steps.
