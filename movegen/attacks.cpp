@@ -110,11 +110,13 @@ template <Side S>
 
 template <Side S> int attacks(GeneratorState &pos, int target) {
     if (target < 0 || target >= 128) return 0;
-    int &cached = pos.last_attacker[pos.ply];
-    if (static_cast<unsigned>(cached) < 128u && piece_attacks<S>(pos, cached, target)) return 1;
     // Only playing squares are reached; a quick look from the target rules out most others.
+    // The cached attacker is a piece on the board, so it is only tried when the look finds
+    // one.
     const uint64_t target_bit = SQUARE_BITS.of_square[target];
     if (!target_bit || !board_attacker<S>(pos, lowest_bit(target_bit))) return 0;
+    int &cached = pos.last_attacker[pos.ply];
+    if (static_cast<unsigned>(cached) < 128u && piece_attacks<S>(pos, cached, target)) return 1;
     return listed_attacker<S>(pos, target, cached);
 }
 
