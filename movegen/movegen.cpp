@@ -63,9 +63,15 @@ template <Side S> class CaptureGeneration {
         const uint64_t pawns = pos.code_squares[pawn_code<S>];
         handled_ = pawns & pawns_with_captures<S>(pawns, enemy_);
         // The other pieces that attack an enemy piece, from their attack sets.
+        // Their targets are kept for the expansion.
         auto take = [&](int code, auto &&attacks_of) {
-            for (uint64_t c = pos.code_squares[code]; c != 0; c &= c - 1)
-                if (attacks_of(lowest_bit(c)) & enemy_) handled_ |= c & (0 - c);
+            for (uint64_t c = pos.code_squares[code]; c != 0; c &= c - 1) {
+                const int sb = lowest_bit(c);
+                const uint64_t targets = attacks_of(sb) & enemy_;
+                if (targets == 0) continue;
+                handled_ |= c & (0 - c);
+                targets_[sb] = targets;
+            }
         };
         take(knight_code<S>, [](int sb) { return STEP_SETS.knight[sb]; });
         take(king_code<S>, [](int sb) { return STEP_SETS.king[sb]; });
@@ -112,13 +118,15 @@ template <Side S> class CaptureGeneration {
     }
 
   private:
-    GeneratorState &pos; // the engine whose row is listed
-    int end_;            // the next entry
-    const int limit_;    // one past the row
-    uint64_t enemy_;     // squares holding an enemy piece
-    uint64_t occupied_;  // squares holding any piece
-    uint64_t handled_;   // squares that list something: own pieces attacking an enemy piece,
-                         // pawns with a capture or a push to the last rank
+    GeneratorState &pos;   // the engine whose row is listed
+    int end_;              // the next entry
+    const int limit_;      // one past the row
+    uint64_t enemy_;       // squares holding an enemy piece
+    uint64_t occupied_;    // squares holding any piece
+    uint64_t handled_;     // squares that list something: own pieces attacking an enemy piece,
+                           // pawns with a capture or a push to the last rank
+    uint64_t targets_[64]; // by bit, for the handled pieces but pawns: the enemy pieces they
+                           // attack (the other entries are not written)
 
     const int *scores_ = nullptr; // capture_score row of the piece being expanded
 
@@ -128,16 +136,11 @@ template <Side S> class CaptureGeneration {
         pos.gen_from = s;
         scores_ = capture_score[code];
         switch (code) {
-        case rook_code<S>: slide<NORTH, SOUTH>(s, sb, rook_attacks(sb, occupied_) & enemy_); break;
-        case bishop_code<S>:
-            slide<NORTH_EAST, NORTH_WEST>(s, sb, bishop_attacks(sb, occupied_) & enemy_);
-            break;
-        case queen_code<S>:
-            slide<NORTH, NORTH_WEST>(
-                s, sb, (rook_attacks(sb, occupied_) | bishop_attacks(sb, occupied_)) & enemy_);
-            break;
-        case knight_code<S>: jump(s, STEP_SETS.knight[sb] & enemy_, knight_steps); break;
-        case king_code<S>: jump(s, STEP_SETS.king[sb] & enemy_, king_steps); break;
+        case rook_code<S>: slide<NORTH, SOUTH>(s, sb, targets_[sb]); break;
+        case bishop_code<S>: slide<NORTH_EAST, NORTH_WEST>(s, sb, targets_[sb]); break;
+        case queen_code<S>: slide<NORTH, NORTH_WEST>(s, sb, targets_[sb]); break;
+        case knight_code<S>: jump(s, targets_[sb], knight_steps); break;
+        case king_code<S>: jump(s, targets_[sb], king_steps); break;
         default: // a pawn
             if (pos.board[s + fwd + 1] & enemy_bit<S>) capture(s, s + fwd + 1);
             if (pos.board[s + fwd - 1] & enemy_bit<S>) capture(s, s + fwd - 1);
