@@ -61,10 +61,6 @@ void fill_history_increments() {
     for (int d = 1; d < 64; ++d) history_increment[d] = d <= 16 ? 1 << (d - 1) : 65536;
 }
 
-int picker_detail::pick_from_long_list(SearchThread &pos, int row, int first, int last) {
-    return pos.pick_ahead[row].pick(pos, first, last);
-}
-
 void raise_history(SearchThread &pos, int from, int to) {
     // Castling codes and other values outside the table are not counted.
     if (from < 0 || from >= 128 || to < 0 || to >= 128) return;

@@ -18,7 +18,9 @@ constexpr int LONG_LIST = 16;        // lists of at least this many entries look
 
 // The next entry in picking order of the long list first..last of the row, -1 for none;
 // each row keeps the next few entries from one scan of its list for its next picks.
-int pick_from_long_list(SearchThread &pos, int row, int first, int last);
+inline int pick_from_long_list(SearchThread &pos, int row, int first, int last) {
+    return pos.pick_ahead[row].pick(pos, first, last);
+}
 
 // The first entry from first with the best score above NEVER_CHOSEN, -1 for none; the scan
 // ends at the first end mark, which as the largest score is only tested for when a score beats
