@@ -14,13 +14,16 @@
 struct SquareBits {
     uint64_t of_square[128]; // by square 0..127: the square's bit, 0 off the playing area
     int square_of[64];       // by bit: its playing square
+    uint8_t bit_of[128];     // by square 0..127: the square's bit index, 64 off the playing area
 };
 constexpr SquareBits make_square_bits() {
     SquareBits t{};
+    for (int s = 0; s < 128; ++s) t.bit_of[s] = 64;
     for (int i = 0; i < 64; ++i) {
         const int s = 21 + 10 * (i / 8) + i % 8;
         t.square_of[i] = s;
         t.of_square[s] = uint64_t{1} << i;
+        t.bit_of[s] = static_cast<uint8_t>(i);
     }
     return t;
 }

@@ -111,7 +111,7 @@ template <Side S> class CaptureGeneration {
         }
         for (; first_entries != 0; first_entries &= first_entries - 1) {
             const int s = list[__builtin_ctz(first_entries)];
-            expand(s, pos.board[s], lowest_bit(SQUARE_BITS.of_square[s]));
+            expand(s, pos.board[s], bit_index(s));
             if (captures_king<S>(pos)) break;
         }
         move_end<S>(pos) = end_ - 1;

@@ -3,7 +3,6 @@
 // over a piece or a line that has nothing to find without stepping along it square by square.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "core/board.h"
@@ -15,7 +14,7 @@
 inline int lowest_bit(uint64_t set) { return __builtin_ctzll(set); }
 inline int highest_bit(uint64_t set) { return 63 - __builtin_clzll(set); }
 // The bit index 0..63 of a playing square.
-inline int bit_index(int s) { return std::countr_zero(SQUARE_BITS.of_square[s]); }
+inline int bit_index(int s) { return SQUARE_BITS.bit_of[s]; }
 // The square of the lowest bit of a set that is not empty.
 inline int lowest_square(uint64_t set) { return SQUARE_BITS.square_of[lowest_bit(set)]; }
 // The square of the highest bit of a set that is not empty.
