@@ -11,14 +11,15 @@
 
 // The playing squares as the bits of a 64-bit set: the square on file f and rank r (both
 // 1..8) is bit 8 * (r - 1) + f - 1, so a1 is bit 0, h1 bit 7 and h8 bit 63.
+inline constexpr int NO_BIT_INDEX = 64; // bit index of a square off the playing area
 struct SquareBits {
     uint64_t of_square[128]; // by square 0..127: the square's bit, 0 off the playing area
     int square_of[64];       // by bit: its playing square
-    uint8_t bit_of[128];     // by square 0..127: the square's bit index, 64 off the playing area
+    uint8_t bit_of[128];     // by square 0..127: the square's bit index or NO_BIT_INDEX
 };
 constexpr SquareBits make_square_bits() {
     SquareBits t{};
-    for (int s = 0; s < 128; ++s) t.bit_of[s] = 64;
+    for (int s = 0; s < 128; ++s) t.bit_of[s] = NO_BIT_INDEX;
     for (int i = 0; i < 64; ++i) {
         const int s = 21 + 10 * (i / 8) + i % 8;
         t.square_of[i] = s;

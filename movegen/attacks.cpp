@@ -113,8 +113,8 @@ template <Side S> int attacks(GeneratorState &pos, int target) {
     // Only playing squares are reached; a quick look from the target rules out most others.
     // The cached attacker is a piece on the board, so it is only tried when the look finds
     // one.
-    const uint64_t target_bit = SQUARE_BITS.of_square[target];
-    if (!target_bit || !board_attacker<S>(pos, lowest_bit(target_bit))) return 0;
+    const int target_index = bit_index(target);
+    if (target_index == NO_BIT_INDEX || !board_attacker<S>(pos, target_index)) return 0;
     int &cached = pos.last_attacker[pos.ply];
     if (static_cast<unsigned>(cached) < 128u && piece_attacks<S>(pos, cached, target)) return 1;
     return listed_attacker<S>(pos, target, cached);

@@ -13,7 +13,7 @@
 // without the test for an empty set that std::countr_zero adds.
 inline int lowest_bit(uint64_t set) { return __builtin_ctzll(set); }
 inline int highest_bit(uint64_t set) { return 63 - __builtin_clzll(set); }
-// The bit index 0..63 of a playing square.
+// The bit index 0..63 of a playing square, NO_BIT_INDEX for another square of 0..127.
 inline int bit_index(int s) { return SQUARE_BITS.bit_of[s]; }
 // The square of the lowest bit of a set that is not empty.
 inline int lowest_square(uint64_t set) { return SQUARE_BITS.square_of[lowest_bit(set)]; }
