@@ -10,9 +10,10 @@
 #include "movegen/generator_state.h"
 
 // The index of the lowest (highest) bit of a set that is not empty: the bit scan alone,
-// without the test for an empty set that std::countr_zero adds.
+// without the test for an empty set that std::countr_zero adds. 63 - clz is written as a
+// xor, which the compiler folds into the reverse scan.
 inline int lowest_bit(uint64_t set) { return __builtin_ctzll(set); }
-inline int highest_bit(uint64_t set) { return 63 - __builtin_clzll(set); }
+inline int highest_bit(uint64_t set) { return __builtin_clzll(set) ^ 63; }
 // The bit index 0..63 of a playing square, NO_BIT_INDEX for another square of 0..127.
 inline int bit_index(int s) { return SQUARE_BITS.bit_of[s]; }
 // The square of the lowest bit of a set that is not empty.
