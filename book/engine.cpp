@@ -26,12 +26,15 @@
 #include "search/timecontrol.h"
 #include "search/tt.h"
 
-void reset_engine_state(Engine &pos) {
-    // A fresh engine in place: every member takes its initial value, the front end is none.
+void renew_engine(Engine &pos) {
     // Default-initialised, so that the object is not zeroed as a whole first: every member
     // has its initial value, and the evaluation caches are cleared by their constructor.
     std::destroy_at(&pos);
     ::new (static_cast<void *>(&pos)) Engine;
+}
+
+void reset_engine_state(Engine &pos) {
+    renew_engine(pos);
     reset_tt_state();
 }
 

@@ -18,7 +18,9 @@ struct Engine : SearchThread {
     int book_candidate_count = 0;                    // entries in book_candidates (lookup)
 };
 
-// Makes the engine a fresh one in place, with no front end, and clears the shared table.
+// Makes the engine a fresh one in place, with no front end.
+void renew_engine(Engine &pos);
+// A fresh engine and an empty shared table: the start-of-program state.
 void reset_engine_state(Engine &pos);
 // The tables start-up builds before the book, in their order, and the initial position for
 // computer_colour: distances, capture scores, history increments, board, attacks, keys.

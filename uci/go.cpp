@@ -174,14 +174,11 @@ UciFrontEnd uci_front_end;
 // move starts them afresh.
 void clear_engine_tables(Engine &pos) {
     tt_clear();
-    clear_history_table(pos);
-    std::memset(pos.killer_from, 0, sizeof pos.killer_from);
-    std::memset(pos.killer_to, 0, sizeof pos.killer_to);
-    clear_eval_caches(pos);
+    clear_side_tables(pos);
     clear_helper_tables();
 }
 
-// The engine set up for this search: tables, book, the game on its board, hooks, limits.
+// The engine set up for this search: tables, book, the game on its board, front end, limits.
 void prepare_engine(Engine &pos, const SearchLimits &limits) {
     const int colour = engine_colour_of(game_position);
     if (last_search_colour != 0 && colour != last_search_colour) clear_engine_tables(pos);

@@ -24,7 +24,7 @@ extern long long search_clock_ms;
 
 // A search of game_position starts: nothing of it was shown yet.
 void start_reports(long long start_ms);
-// After each completed iteration: one info line per line of it (the iteration hook).
+// After each completed iteration: one info line per line of it (the front end's iteration_done).
 void report_iteration(Engine &pos);
 // Before a root move is searched: its text and number, once the search has run a second.
 void report_root_move(int from, int to, int number);

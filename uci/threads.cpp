@@ -101,20 +101,18 @@ int set_search_threads(int threads) {
 }
 
 void renew_helpers() {
-    for (const std::unique_ptr<Helper> &helper : helpers) {
-        std::destroy_at(helper->engine.get());
-        std::construct_at(helper->engine.get());
-    }
+    for (const std::unique_ptr<Helper> &helper : helpers) renew_engine(*helper->engine);
+}
+
+void clear_side_tables(Engine &pos) {
+    clear_history_table(pos);
+    std::memset(pos.killer_from, 0, sizeof pos.killer_from);
+    std::memset(pos.killer_to, 0, sizeof pos.killer_to);
+    clear_eval_caches(pos);
 }
 
 void clear_helper_tables() {
-    for (const std::unique_ptr<Helper> &helper : helpers) {
-        Engine &pos = *helper->engine;
-        clear_history_table(pos);
-        std::memset(pos.killer_from, 0, sizeof pos.killer_from);
-        std::memset(pos.killer_to, 0, sizeof pos.killer_to);
-        clear_eval_caches(pos);
-    }
+    for (const std::unique_ptr<Helper> &helper : helpers) clear_side_tables(*helper->engine);
 }
 
 void start_helpers(const Engine &main, int count, const Move *named, int named_count) {

@@ -17,7 +17,10 @@ int keep_named_root_moves(SearchThread &pos, int last, const Move *named, int na
 int set_search_threads(int threads);
 // The helpers' engines start afresh (a new game): tables, killers and history cleared.
 void renew_helpers();
-// Clears the helpers' history, killers and evaluation caches (the engine's side changed).
+// Clears an engine's history, killers and evaluation caches, which mean nothing on the
+// turned board of a new side to move.
+void clear_side_tables(Engine &pos);
+// The same for every helper.
 void clear_helper_tables();
 
 // Starts count helpers (at most those there are; 0 for a search alone) on main's position,

@@ -13,8 +13,8 @@ extern Move human_move;                                // last parsed move (game
 extern Move human_legal_moves[HUMAN_LEGAL_MOVES_SIZE]; // moves accepted from the human
 extern int human_legal_count;                          // entries in human_legal_moves
 
-// The console's command words at the start of a typed or book line (the hook of
-// parse_move_text): exit and quit write the record and end the program; help prints the help
+// The console's command words at the start of a typed or book line (the front end's
+// move_text_command): exit and quit write the record and end the program; help prints the help
 // and answers true; anything else answers false.
 bool handle_command(Engine &pos, const char *text);
 void build_human_legal_moves(Engine &pos);

@@ -11,7 +11,7 @@ extern unsigned char poll_count;  // +16 per poll of the program's own search
 extern int choosing_assumed_move; // 1 while choose_assumed_move runs (game loop)
 
 void choose_assumed_move(Engine &pos);
-// The console's search poll: the generators' poll hook, called at the end of every
+// The console's search poll: the front end's search_poll, called at the end of every
 // generate_white_quiet.
 void search_poll(Engine &pos);
 void restore_assumed_move(Engine &pos);
@@ -19,9 +19,9 @@ void restore_assumed_move(Engine &pos);
 // in the small searches of choose_assumed_move too.
 void capture_search_poll(Engine &pos);
 
-// The console's hook of the root search on the human's time: at its deepest iteration it
-// says so and forgets the human's move. The root's other hook, a prompt after a search
-// stopped in the iteration of DMAX 25, stays unset: such a search stopped for the line the
+// The console's answer to a root search on the human's time at its deepest iteration: it
+// says so and forgets the human's move. The root's other call, a prompt after a search
+// stopped in the iteration of DMAX 25, keeps its default: such a search stopped for the line the
 // poll has just read, and a prompt there would read the next line over it.
 void end_quiet_search_at_depth_limit();
 

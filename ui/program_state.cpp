@@ -41,8 +41,7 @@ ConsoleFrontEnd console_front_end; // the front end of the program's one engine
 } // namespace
 
 void install_console_hooks(Engine &pos) {
-    auto *installed = dynamic_cast<ConsoleFrontEnd *>(pos.front_end);
-    if (installed != nullptr && installed->engine == &pos) return;
+    if (pos.front_end != &no_front_end) return; // installed already, or a test's in place
     console_front_end.engine = &pos;
     pos.front_end = &console_front_end;
 }

@@ -1,10 +1,10 @@
-// The console program as a whole: its reset and the hooks it installs in the engine.
+// The console program as a whole: its reset and the front end it installs in the engine.
 #pragma once
 
 #include "book/engine.h"
 
 // Puts the whole console program back to its start-of-program state, for the tests, the
-// fuzzers and every run: the engine's reset, the console's own, and its hooks installed.
+// fuzzers and every run: the engine's reset, the console's own, and its front end installed.
 void reset_program_state(Engine &pos);
 // The console's answers to its engine: its command words in the move reader, the book for the
 // root, its keyboard and clock poll in the search, the board picture and the end of a search
@@ -20,6 +20,6 @@ struct ConsoleFrontEnd : FrontEnd {
     void quiet_depth_limit_reached() override;
 };
 
-// Installs the console as the engine's front end, unless a console front end for this engine
-// is in place already (a test's, which adds to it).
+// Installs the console as the engine's front end, unless the engine has one already (the
+// console's since the last reset, or a test's that adds to it).
 void install_console_hooks(Engine &pos);
