@@ -22,7 +22,7 @@ constexpr const char FIRST_SCREEN_NOTE[] =
 
 int main(int argc, char **argv) {
     // The program's one engine, on the heap: its caches are megabytes.
-    const auto engine = std::make_unique<Engine>();
+    const auto engine = std::make_unique_for_overwrite<Engine>();
     Engine &pos = *engine;
     first_screen_note = FIRST_SCREEN_NOTE;
     book_beside_program = true;

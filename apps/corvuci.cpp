@@ -17,7 +17,7 @@
 
 int main(int argc, char **argv) {
     // The program's one engine, on the heap: its caches are megabytes.
-    const auto engine = std::make_unique<Engine>();
+    const auto engine = std::make_unique_for_overwrite<Engine>();
     Engine &pos = *engine;
     // A GUI that goes away ends the program through its failed writes, not a signal.
     signal(SIGPIPE, SIG_IGN);

@@ -20,7 +20,7 @@ void print_line(const char *text) { std::printf("%s\n", text); }
 
 int main(int argc, char **argv) {
     // The program's one engine, on the heap: its caches are megabytes.
-    const auto engine = std::make_unique<Engine>();
+    const auto engine = std::make_unique_for_overwrite<Engine>();
     Engine &pos = *engine;
     int depth = bench::DEFAULT_DEPTH;
     const char *const *fens = bench::DEFAULT_SUITE;

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     // The process's one engine; each session makes it fresh.
-    static const std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    static const std::unique_ptr<Engine> engine = std::make_unique_for_overwrite<Engine>();
     Engine &pos = *engine;
     static const fuzz::PrivateDirectory directory;
     directory.enter();

@@ -6,6 +6,6 @@
 #include "book/engine.h"
 
 struct TestEngine {
-    std::unique_ptr<Engine> owner = std::make_unique<Engine>();
+    std::unique_ptr<Engine> owner = std::make_unique_for_overwrite<Engine>();
     Engine &engine = *owner;
 };
