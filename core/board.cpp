@@ -4,6 +4,7 @@
 #include "core/board_sets.h"
 
 #include "core/material.h"
+#include "core/piece_list.h"
 #include "core/side.h"
 
 void set_up_initial_position(BoardState &pos) {
@@ -54,5 +55,6 @@ template <Side S> void rebuild_pieces(BoardState &pos) {
 void rebuild_piece_lists(BoardState &pos) {
     rebuild_pieces<Side::White>(pos);
     rebuild_pieces<Side::Black>(pos);
+    index_piece_lists(pos);
     rebuild_board_sets(pos);
 }

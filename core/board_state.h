@@ -17,9 +17,14 @@ struct BoardState {
     int white_pieces[PIECE_LIST_SIZE] =
         {}; // White's piece squares, ended by -1 (rebuild and search)
     int black_pieces[PIECE_LIST_SIZE] =
-        {};                    // Black's piece squares, ended by -1 (rebuild and search)
-    int white_pieces_end = 0;  // index of the -1 in white_pieces
-    int black_pieces_end = 0;  // index of the -1 in black_pieces
+        {};                   // Black's piece squares, ended by -1 (rebuild and search)
+    int white_pieces_end = 0; // index of the -1 in white_pieces
+    int black_pieces_end = 0; // index of the -1 in black_pieces
+    // By square, for each side: bit k set when entry k of its list (before the end) holds the
+    // square, stale entries of captured pieces too; the lowest bit is the first such entry.
+    // Kept with the lists (core/piece_list.h).
+    uint32_t white_entries_on[BOARD_SIZE] = {};
+    uint32_t black_entries_on[BOARD_SIZE] = {};
     int white_king_square = 0; // square of White's king (rebuild, piece moves)
     int black_king_square = 0; // square of Black's king (rebuild, piece moves)
     int computer_colour = 1;   // 1 program plays the white pieces, 2 the black (command line)

@@ -33,6 +33,12 @@ template <Side S> constexpr int &pieces_end(BoardState &pos) {
     else
         return pos.black_pieces_end;
 }
+template <Side S> constexpr uint32_t *entries_on(BoardState &pos) {
+    if constexpr (S == Side::White)
+        return pos.white_entries_on;
+    else
+        return pos.black_entries_on;
+}
 template <Side S> constexpr int &king_square(BoardState &pos) {
     if constexpr (S == Side::White)
         return pos.white_king_square;

@@ -84,7 +84,7 @@ template <Side S> class CaptureGeneration {
     // The walk of the frame. Only the squares still to be expanded are looked at: one that
     // lists nothing (no own piece, or a pawn with nothing to take) would list nothing again,
     // and one listed again was expanded at its first entry. Each such square's first entry is
-    // found by comparing the list with it, so the squares come out in list order without
+    // the lowest of the list's entries on it, so the squares come out in list order without
     // walking the list. The king capture ends it after the piece that found it.
     void run() {
         const int *list = pieces<S>(pos);
@@ -100,14 +100,10 @@ template <Side S> class CaptureGeneration {
             move_end<S>(pos) = end_ - 1;
             return;
         }
-        const uint32_t listed = n == 32 ? ~0u : (uint32_t{1} << n) - 1;
         uint32_t first_entries = 0; // bit k: entry k is the first one of a square to expand
         for (uint64_t left = handled_; left != 0; left &= left - 1) {
-            const int s = SQUARE_BITS.square_of[lowest_bit(left)];
-            uint32_t equal = equal_bits16(list, 0, s);
-            if (n > 16) equal |= equal_bits16(list, 16, s) << 16;
-            equal &= listed;
-            first_entries |= equal & (0 - equal);
+            const uint32_t entries = entries_on<S>(pos)[SQUARE_BITS.square_of[lowest_bit(left)]];
+            first_entries |= entries & (0 - entries);
         }
         for (; first_entries != 0; first_entries &= first_entries - 1) {
             const int s = list[__builtin_ctz(first_entries)];

@@ -421,6 +421,13 @@ bool keys_consistent(SearchThread &pos) {
     return ok;
 }
 
+// The lists' square index is that of the lists.
+bool list_index_consistent(SearchThread &pos) {
+    if (piece_list_index_consistent(pos)) return true;
+    std::fprintf(stderr, "the piece lists' square index differs from the lists\n");
+    return false;
+}
+
 // The board's sets are those of the board.
 bool sets_consistent(SearchThread &pos) {
     if (board_sets_consistent(pos)) return true;
@@ -433,7 +440,8 @@ bool sets_consistent(SearchThread &pos) {
 void check_search_consistency(SearchThread &pos, int) {
     const bool white_ok = pieces_consistent<Side::White>(pos, "White");
     const bool black_ok = pieces_consistent<Side::Black>(pos, "Black");
-    if (!(white_ok && black_ok && keys_consistent(pos) && sets_consistent(pos)))
+    if (!(white_ok && black_ok && keys_consistent(pos) && sets_consistent(pos) &&
+          list_index_consistent(pos)))
         consistency_failure(pos);
 }
 
@@ -442,6 +450,7 @@ void check_search_consistency(SearchThread &pos, int material, int material_offs
     ok = pieces_consistent<Side::Black>(pos, "Black") && ok;
     ok = keys_consistent(pos) && ok;
     ok = sets_consistent(pos) && ok;
+    ok = list_index_consistent(pos) && ok;
     const int offset = material - board_material(pos);
     if (offset != material_offset) {
         std::fprintf(stderr, "material %d differs from the board's by %d, expected %d\n", material,

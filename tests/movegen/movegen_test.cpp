@@ -312,9 +312,18 @@ TEST_F(MovegenListShape, SquareListedTwiceIsExpandedOnce) {
     pos.white_pieces[2] = sq("a1");
     pos.white_pieces[3] = -1;
     pos.white_pieces_end = 3;
+    index_piece_lists(pos);
     const std::vector<Entry> list = generate(pos, Gen::WhiteFull);
     EXPECT_EQ(targets_from(list, sq("d4")).size(), 14u);
     EXPECT_EQ(targets_from(list, sq("a1")).size(), 3u);
+    // The capture family finds the square's first entry through the lists' index.
+    set_up_diagram(pos, "4k3/3n4/8/8/3R4/8/8/K6n");
+    const int listed[] = {sq("d4"), sq("a1"), sq("d4")};
+    std::copy(std::begin(listed), std::end(listed), pos.white_pieces);
+    pos.white_pieces[3] = -1;
+    pos.white_pieces_end = 3;
+    index_piece_lists(pos);
+    EXPECT_EQ(texts(generate(pos, Gen::WhiteCaptures)), (std::vector<std::string>{"d4d7"}));
 }
 
 TEST_F(MovegenListShape, StaleEntriesProduceNothing) {
@@ -325,6 +334,7 @@ TEST_F(MovegenListShape, StaleEntriesProduceNothing) {
     pos.white_pieces[2] = sq("a1");
     pos.white_pieces[3] = -1;
     pos.white_pieces_end = 3;
+    index_piece_lists(pos);
     const std::vector<Entry> list = generate(pos, Gen::WhiteFull);
     EXPECT_EQ(texts(list), (std::vector<std::string>{"a1a2", "a1b2", "a1b1"}));
 }

@@ -117,10 +117,12 @@ TEST_F(MovegenPieceList, FirstEqualEntryIsReplacedWhereverTheListPutsIt) {
         for (int i : c.equal_at) pos.black_pieces[i] = MOVED;
         pos.black_pieces[PIECE_LIST_SIZE - 1] = -1;
         pos.black_pieces_end = c.end;
+        index_piece_lists(pos);
         std::vector<int> expected(pos.black_pieces, pos.black_pieces + PIECE_LIST_SIZE);
         if (c.replaced >= 0) expected[c.replaced] = TARGET;
         move_black_piece(pos, MOVED, TARGET);
         EXPECT_EQ(listed(pos.black_pieces, PIECE_LIST_SIZE), expected) << "end " << c.end;
+        EXPECT_TRUE(piece_list_index_consistent(pos)) << "end " << c.end;
     }
 }
 

@@ -170,6 +170,8 @@ TEST_F(SearchMove, ConsistencyCheckAbortsOnEachKindOfDifference) {
          "not listed"},
         {"listed square off the board", [](Engine &spoilt) { spoilt.white_pieces[0] = 19; }, 0,
          "holds square 19"},
+        {"list index", [](Engine &spoilt) { spoilt.white_entries_on[sq("e1")] = 0; }, 0,
+         "square index"},
         {"king square", [](Engine &spoilt) { spoilt.black_king_square = sq("d8"); }, 0,
          "king square"},
         {"material", [](Engine &) {}, 5, "material"},
