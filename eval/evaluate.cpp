@@ -59,12 +59,11 @@ constexpr int ISOLATED_FREE = 220;       // off per isolated pawn, the file with
 constexpr int UNSUPPORTED_FACING = 80;   // off per unsupported pawn, likewise
 constexpr int UNSUPPORTED_FREE = 120;
 
-// What one side's piece terms counted: units (1, +1 per rook or minor, +3 per queen),
-// bishops, and rooks and queens on the side's seventh rank.
+// What one side's piece terms counted: units (1, +1 per rook or minor, +3 per queen) and
+// bishops.
 struct SideTally {
     int units = 1;
     int bishops = 0;
-    int seventh = 0;
 };
 
 // +1 for White, -1 for Black: multiplies the offsets that point towards the enemy.
@@ -85,10 +84,6 @@ template <Side S> bool king_in_place(EvalState &pos) {
 // The side's king square when the king is in place, else 0.
 template <Side S> int king_in_place_square(EvalState &pos) {
     return king_in_place<S>(pos) ? king_square<S>(pos) : 0;
-}
-
-template <Side S> bool on_seventh(int s) {
-    return S == Side::White ? s >= 81 && s <= 88 : s >= 31 && s <= 38;
 }
 
 template <Side S> bool on_back_rank(int s) { return S == Side::White ? s <= 28 : s >= 91; }
@@ -171,6 +166,13 @@ template <Side S, bool Rook> int mobility(int sb, const BoardSets &b, uint64_t &
 
 // ---- Pieces -------------------------------------------------------------------------------
 
+// Number of squares in a small set.
+inline int count_squares(uint64_t set) {
+    int n = 0;
+    for (; set != 0; set &= set - 1) ++n;
+    return n;
+}
+
 // The side's by-square tables: outpost grades and knight placement.
 template <Side S>
 constexpr const int (&outpost_grade)[99] = S == Side::White ? white_outpost : black_outpost;
@@ -178,14 +180,26 @@ template <Side S>
 constexpr const int (&knight_placement)[99] = S == Side::White ? white_knight_square
                                                                : black_knight_square;
 
-// Outpost bonus of a minor piece on s: weight per grade unless an enemy pawn can chase it.
-template <Side S> int outpost(int s, int sb, int weight, const BoardSets &b) {
-    const int grade = outpost_grade<S>[s];
-    if (grade == 0 || (side_square_sets<S>.chasers[sb] & b.pawns<other<S>>())) return 0;
-    return weight * grade;
+// The squares of the side's outpost grades above 0.
+template <Side S> constexpr uint64_t make_outpost_squares() {
+    uint64_t set = 0;
+    for (int b = 0; b < 64; ++b)
+        if (outpost_grade<S>[SQUARE_BITS.square_of[b]] != 0) set |= uint64_t{1} << b;
+    return set;
+}
+template <Side S> inline constexpr uint64_t outpost_squares = make_outpost_squares<S>();
+
+// Outpost bonuses of the side's minor pieces of one kind: weight per grade for each one on a
+// graded square that no enemy pawn can chase. Only the graded squares are looked at.
+template <Side S> int outposts(uint64_t minors, int weight, const BoardSets &b) {
+    int v = 0;
+    for_each_bit(minors & outpost_squares<S>, [&](int sb) {
+        if (!(side_square_sets<S>.chasers[sb] & b.pawns<other<S>>()))
+            v += weight * outpost_grade<S>[SQUARE_BITS.square_of[sb]];
+    });
+    return v;
 }
 
-// Terms shared by rooks and queens on s, for the side; the file values differ by piece.
 // By the bit indexes of two playing squares: the smaller of their file and rank distances,
 // which is the smaller of file_distance and rank_distance for them.
 struct NearerDistances {
@@ -215,14 +229,13 @@ struct EnemyKing {
           tropism(knight_tropism[k]) {}
 };
 
+// Terms shared by rooks and queens on the square of bit sb, for the side; the file values
+// differ by piece. The rook behind and the seventh rank are counted for all of them at once.
 template <Side S>
-inline int line_piece_terms(EvalState &pos, int s, int sb, const EnemyKing &king, int open,
-                            int half_open, SideTally &tally, const BoardSets &b) {
+inline int line_piece_terms(int sb, const EnemyKing &king, int open, int half_open,
+                            const BoardSets &b) {
     int v = 0;
     v -= NEAR_ENEMY_KING * king.nearer[sb];
-    // A rook of the side as the first piece further up the file, towards rank 8 for both.
-    const uint64_t above = STEP_SETS.line[NORTH][sb] & b.occupied;
-    if (above && pos.board[lowest_square(above)] == rook_code<S>) v += ROOK_BEHIND;
     // The first pawn ahead on the file decides: own closes it, enemy makes it half-open. The
     // walk ahead stops before the side's last rank (White at 88, Black at 31): the squares
     // are those of the first walk of a king's shelter on the same square.
@@ -232,11 +245,26 @@ inline int line_piece_terms(EvalState &pos, int s, int sb, const EnemyKing &king
     else if (S == Side::White ? pawns_ahead & (0 - pawns_ahead) & b.black_pawns
                               : (b.white_pawns >> nearest_bit<SOUTH>(pawns_ahead)) & 1)
         v += half_open;
-    if (on_seventh<S>(s)) {
-        ++tally.seventh;
-        v += tally.seventh == 2 ? SECOND_ON_SEVENTH : ON_SEVENTH;
-    }
     return v;
+}
+
+// A rook or queen gains when a rook of the side is the first piece further up its file,
+// towards rank 8 for both. That rook then has it as the first piece below: so a rook on bit
+// sb whose attacks (each line up to its first occupied square) hold one of the side's listed
+// rooks and queens below it gives that piece the bonus.
+inline int rook_behind(int sb, uint64_t attacks, uint64_t line_pieces) {
+    return attacks & STEP_SETS.line[SOUTH][sb] & line_pieces ? ROOK_BEHIND : 0;
+}
+
+// The side's seventh rank as a set.
+template <Side S> constexpr uint64_t seventh_rank = S == Side::White ? RANK_8 >> 8 : RANK_1 << 8;
+
+// The rooks and queens of the side on its seventh rank: the second of them counts more.
+template <Side S> int seventh_rank_terms(uint64_t line_pieces) {
+    const uint64_t on_seventh = line_pieces & seventh_rank<S>;
+    if (on_seventh == 0) return 0;
+    const int n = count_squares(on_seventh);
+    return ON_SEVENTH * n + (n >= 2 ? SECOND_ON_SEVENTH - ON_SEVENTH : 0);
 }
 
 // The enemy's attackers on a king zone, counted with the enemy's piece terms.
@@ -245,13 +273,6 @@ struct ZoneCount {
     int attackers = 0;    // attacker count summed over the five squares
     int found = -1;       // square of a counted attacker, -1 for none
 };
-
-// Number of squares in a small set.
-inline int count_squares(uint64_t set) {
-    int n = 0;
-    for (; set != 0; set &= set - 1) ++n;
-    return n;
-}
 
 // The zone squares one kind's pieces attack, summed over its pieces, and the last of them
 // (by bit) that attacks one, -1 for none.
@@ -416,24 +437,27 @@ int piece_terms(EvalState &pos, const BoardSets &b, int enemy_king, SideTally &t
     const uint64_t zone_targets = king.square ? zone_sets<S>.zone[bit_index(king.square)] : 0;
     ZonePart rook_zone, bishop_zone;
     int v = 0;
+    const uint64_t line_pieces = sets.of(rook_code<S>) | sets.of(queen_code<S>);
     for_each_bit(sets.of(rook_code<S>), [&](int sb) {
-        const int s = SQUARE_BITS.square_of[sb];
         tally.units += 1;
         uint64_t attacks;
         v += rook_mobility_bonus[mobility<S, true>(sb, b, attacks)];
         rook_zone.add(attacks & zone_targets, sb);
-        v += line_piece_terms<S>(pos, s, sb, king, ROOK_OPEN_FILE, ROOK_HALF_OPEN_FILE, tally, b);
+        v += rook_behind(sb, attacks, line_pieces);
+        v += line_piece_terms<S>(sb, king, ROOK_OPEN_FILE, ROOK_HALF_OPEN_FILE, b);
     });
+    // Rooks that a full list left out still stand above listed pieces.
+    for_each_bit(b.of_code<rook_code<S>>() & ~sets.of(rook_code<S>),
+                 [&](int sb) { v += rook_behind(sb, rook_attacks(sb, b.occupied), line_pieces); });
     for_each_bit(sets.of(queen_code<S>), [&](int sb) {
-        const int s = SQUARE_BITS.square_of[sb];
         tally.units += 3;
-        v += line_piece_terms<S>(pos, s, sb, king, QUEEN_OPEN_FILE, QUEEN_HALF_OPEN_FILE, tally, b);
+        v += line_piece_terms<S>(sb, king, QUEEN_OPEN_FILE, QUEEN_HALF_OPEN_FILE, b);
     });
+    v += seventh_rank_terms<S>(line_pieces);
     for_each_bit(sets.of(knight_code<S>), [&](int sb) {
         const int s = SQUARE_BITS.square_of[sb];
         tally.units += 1;
         v += knight_placement<S>[s];
-        v += outpost<S>(s, sb, KNIGHT_OUTPOST, b);
         v += king.tropism[s];
     });
     for_each_bit(sets.of(bishop_code<S>), [&](int sb) {
@@ -443,9 +467,10 @@ int piece_terms(EvalState &pos, const BoardSets &b, int enemy_king, SideTally &t
         uint64_t attacks;
         v += bishop_mobility_bonus[mobility<S, false>(sb, b, attacks)];
         bishop_zone.add(attacks & zone_targets, sb);
-        v += outpost<S>(s, sb, BISHOP_OUTPOST, b);
         if (on_back_rank<S>(s)) v -= BISHOP_AT_HOME;
     });
+    v += outposts<S>(sets.of(knight_code<S>), KNIGHT_OUTPOST, b);
+    v += outposts<S>(sets.of(bishop_code<S>), BISHOP_OUTPOST, b);
     // The enemy king's terms read the zone count only while the side has more than three
     // units (its king's weight units - 2 above 1).
     if (king.square && tally.units > 3)
