@@ -77,9 +77,11 @@ constexpr int centre_steps(int x) { return x <= 4 ? 4 - x : x - 5; }
 
 // True when the side's king square is a playing square that holds its king; the king terms
 // and the distances to that king are skipped otherwise (set-up positions without a king).
+// The square is tested by its bit, which is 0 off the playing area (no division by ten).
 template <Side S> bool king_in_place(EvalState &pos) {
-    int k = king_square<S>(pos);
-    return is_playing_square(k) && pos.board[k] == king_code<S>;
+    const int k = king_square<S>(pos);
+    return static_cast<unsigned>(k) < unsigned{BOARD_SIZE} &&
+           (pos.code_squares[king_code<S>] & SQUARE_BITS.of_square[k]);
 }
 // The side's king square when the king is in place, else 0.
 template <Side S> int king_in_place_square(EvalState &pos) {
