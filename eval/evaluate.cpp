@@ -495,7 +495,7 @@ int king_terms(EvalState &pos, const BoardSets &b, int k, int enemy_units, const
     // the same ranks 8 and 7 for Black).
     const int kb = bit_index(k);
     constexpr uint64_t corners = S == Side::White ? 0xC3C3ull : 0xC3C3ull << 48;
-    int h = (uint64_t{1} << kb) & corners ? 0 : -KING_OFF_CORNER;
+    int h = -KING_OFF_CORNER * static_cast<int>((~corners >> kb) & 1);
 
     // Own pieces beside the king and on the three squares in front of it: its zone.
     const uint64_t guards = zone_sets<other<S>>.zone[kb] & b.colour<S>();
