@@ -423,8 +423,16 @@ void count_zone(const ListedPieces<S> &sets, int k, const BoardSets &b, const Zo
     each(king_code<S>, [&](int sb) { return STEP_SETS.king[sb] & targets; });
     take(rooks);
     take(bishops);
+    // A queen's straight lines reach the zone only from the rooks' squares, its diagonals
+    // only from the bishops'.
+    const uint64_t straight_sources = z.sources[rook_code<S> - lowest_code<S>][kb];
+    const uint64_t diagonal_sources = z.sources[bishop_code<S> - lowest_code<S>][kb];
     each(queen_code<S>, [&](int sb) {
-        return (rook_attacks(sb, b.occupied) | bishop_attacks(sb, b.occupied)) & targets;
+        const uint64_t bit = uint64_t{1} << sb;
+        uint64_t hits = 0;
+        if (straight_sources & bit) hits |= rook_attacks(sb, b.occupied);
+        if (diagonal_sources & bit) hits |= bishop_attacks(sb, b.occupied);
+        return hits & targets;
     });
 }
 
