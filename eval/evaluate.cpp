@@ -587,31 +587,59 @@ template <Side S> bool pawn_passed(int b, uint64_t enemy) {
 // a fifth pawn takes them back, as a file with more than four pawns has none.
 constexpr int doubled_step[7] = {0, 0, 100, 180, 360, -640, 0};
 
-// Terms of the side's pawns on ranks 2 to 7, own side positive, the file terms (doubled,
-// isolated and unsupported pawns) pawn by pawn.
-template <Side S> int pawn_terms(EvalState &pos, uint64_t own, uint64_t enemy) {
-    const int *weight = centre_weight[pos.computer_colour == 2 ? 1 : 0];
-    int on_file[10] = {}; // the side's pawns so far by file
-    int v = 0;
-    for_each_bit(own, [&](int b) {
-        const int s = SQUARE_BITS.square_of[b];
-        const int file = (b & 7) + 1, rank = (b >> 3) + 1;
-        const int t = S == Side::White ? rank - 2 : 7 - rank;
-        // Pawns side by side, from the side's fourth rank on.
-        const bool advanced = S == Side::White ? rank >= 4 : rank <= 5;
-        if (advanced) {
-            if (pos.board[s - 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
-            if (pos.board[s + 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
+// The squares above those of a set on their files, towards rank 8.
+constexpr uint64_t squares_above(uint64_t set) {
+    set <<= 8;
+    set |= set << 8;
+    set |= set << 16;
+    return set | set << 32;
+}
+
+// By computer colour (0 for 1, 1 for 2) and bit index of a side's pawn: the pawn's ranks
+// advanced from its second rank times the centre weight of its file.
+template <Side S> struct CentreValues { int of[2][64]; };
+template <Side S> constexpr CentreValues<S> make_centre_values() {
+    CentreValues<S> t{};
+    for (int c = 0; c < 2; ++c) {
+        for (int b = 0; b < 64; ++b) {
+            const int file = (b & 7) + 1, rank = (b >> 3) + 1;
+            t.of[c][b] = (S == Side::White ? rank - 2 : 7 - rank) * centre_weight[c][file];
         }
-        v -= doubled_step[++on_file[file]];
+    }
+    return t;
+}
+template <Side S> inline constexpr CentreValues<S> centre_values = make_centre_values<S>();
+
+// The side's ranks from its fourth on, where pawns side by side count.
+template <Side S>
+constexpr uint64_t advanced_ranks = S == Side::White ? ~uint64_t{0} << 24 : ~uint64_t{0} >> 24;
+
+// Terms of the side's pawns on ranks 2 to 7, own side positive. The doubled pawns and the
+// pawns side by side are found as sets, the rarer cases walked; the others pawn by pawn.
+template <Side S> int pawn_terms(EvalState &pos, uint64_t own, uint64_t enemy) {
+    const int *centre = centre_values<S>.of[pos.computer_colour == 2 ? 1 : 0];
+    int v = 0;
+    // Pawns side by side from the side's fourth rank on: each gains per neighbour on its rank,
+    // so a pair (found as its right-hand pawn) counts twice.
+    const uint64_t advanced = own & advanced_ranks<S>;
+    const uint64_t pairs = advanced & (advanced << 1) & ~FILE_A;
+    if (pairs) v += 2 * PAWNS_SIDE_BY_SIDE * count_squares(pairs);
+    // The k-th pawn of a file, counted from the lowest, adds doubled_step[k]; the first adds 0.
+    for_each_bit(own & squares_above(own), [&](int b) {
+        const uint64_t below_on_file = own & (FILE_A << (b & 7)) & ((uint64_t{1} << b) - 1);
+        v -= doubled_step[1 + count_squares(below_on_file)];
+    });
+    for_each_bit(own, [&](int b) {
         // An isolated or else unsupported pawn, weighed by whether enemy pawns share its file.
         if (pawn_isolated<S>(b, own)) {
             v -= enemy & (FILE_A << (b & 7)) ? ISOLATED_FACING : ISOLATED_FREE;
         } else if (pawn_unsupported<S>(b, own)) {
             v -= enemy & (FILE_A << (b & 7)) ? UNSUPPORTED_FACING : UNSUPPORTED_FREE;
         }
-        v += t * weight[file];
+        v += centre[b];
         if (pawn_passed<S>(b, enemy)) {
+            const int s = SQUARE_BITS.square_of[b];
+            const int t = S == Side::White ? (b >> 3) - 1 : 6 - (b >> 3);
             const int stop = s + forward<S>;
             int step = PASSED_FREE_STEP;
             if (pos.board[stop] & enemy_bit<S>)
