@@ -205,7 +205,7 @@ template <Side S> int outposts(uint64_t minors, int weight, const BoardSets &b) 
 // By the bit indexes of two playing squares: the smaller of their file and rank distances,
 // which is the smaller of file_distance and rank_distance for them.
 struct NearerDistances {
-    uint8_t of[65][64]; // row 64: zeros, for no king
+    uint8_t of[NO_BIT_INDEX + 1][64]; // row NO_BIT_INDEX: zeros, for no king
 };
 constexpr NearerDistances make_nearer_distances() {
     NearerDistances t{};
@@ -220,14 +220,15 @@ constexpr NearerDistances make_nearer_distances() {
 }
 inline constexpr NearerDistances NEARER_DISTANCES = make_nearer_distances();
 
-// The enemy king's square and its rows of the distance tables; square 0 and rows of zeros
-// when it is not in place (knight_tropism[0] holds zeros).
+// The enemy king's square, its bit and its rows of the distance tables; square 0, bit
+// NO_BIT_INDEX and rows of zeros when it is not in place (knight_tropism[0] holds zeros).
 struct EnemyKing {
     int square;            // 0 when not in place
+    int bit;               // its bit index, NO_BIT_INDEX for square 0
     const uint8_t *nearer; // NEARER_DISTANCES row of the square, by bit index
     const int *tropism;    // knight_tropism[square]
     explicit EnemyKing(int k)
-        : square(k), nearer(NEARER_DISTANCES.of[k ? bit_index(k) : 64]),
+        : square(k), bit(bit_index(k)), nearer(NEARER_DISTANCES.of[bit]),
           tropism(knight_tropism[k]) {}
 };
 
@@ -364,7 +365,7 @@ constexpr bool reaches(int kind_code, int s, int t) {
 // on an empty board (only pieces there can count as the zone's attackers); by the bit of a
 // pawn's square, the squares the side's pawn there attacks.
 template <Side S> struct ZoneSets {
-    uint64_t zone[64];
+    uint64_t zone[NO_BIT_INDEX + 1]; // zone[NO_BIT_INDEX]: none, for no king
     uint64_t sources[PIECE_KINDS][64];
     uint64_t pawn_attacks[64];
 };
@@ -444,7 +445,7 @@ int piece_terms(EvalState &pos, const BoardSets &b, int enemy_king, SideTally &t
     const EnemyKing king(enemy_king);
     const ListedPieces<S> sets = listed_pieces<S>(pos, b);
     // The enemy king's zone, whose attackers the rooks and bishops count with their mobility.
-    const uint64_t zone_targets = king.square ? zone_sets<S>.zone[bit_index(king.square)] : 0;
+    const uint64_t zone_targets = zone_sets<S>.zone[king.bit];
     ZonePart rook_zone, bishop_zone;
     int v = 0;
     const uint64_t line_pieces = sets.of(rook_code<S>) | sets.of(queen_code<S>);
