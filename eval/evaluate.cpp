@@ -272,9 +272,8 @@ template <Side S> int seventh_rank_terms(uint64_t line_pieces) {
 
 // The enemy's attackers on a king zone, counted with the enemy's piece terms.
 struct ZoneCount {
-    bool counted = false; // false when the king is not in place and nothing was counted
-    int attackers = 0;    // attacker count summed over the five squares
-    int found = -1;       // square of a counted attacker, -1 for none
+    int attackers = 0; // attacker count summed over the five squares, 0 when not counted
+    int found = -1;    // square of a counted attacker, -1 for none
 };
 
 // The zone squares one kind's pieces attack, summed over its pieces, and the last of them
@@ -404,7 +403,6 @@ void count_zone(const ListedPieces<S> &sets, int k, const BoardSets &b, const Zo
     const ZoneSets<S> &z = zone_sets<S>;
     const int kb = bit_index(k);
     const uint64_t targets = z.zone[kb];
-    zone.counted = true;
     auto take = [&](const ZonePart &part) {
         if (part.found < 0) return;
         zone.attackers += part.attackers;
@@ -522,9 +520,8 @@ int king_terms(EvalState &pos, const BoardSets &b, int k, int enemy_units, const
     }
 
     // The enemy attackers of the zone, with the last one found kept as the attack tests' hint.
-    const int attackers = zone.counted ? zone.attackers : 0;
     if (zone.found >= 0) pos.last_attacker[pos.ply] = zone.found;
-    return w * (h - KING_ZONE_ATTACKERS * attackers * attackers);
+    return w * (h - KING_ZONE_ATTACKERS * zone.attackers * zone.attackers);
 }
 
 int bishop_pair(const SideTally &tally) {
