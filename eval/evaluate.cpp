@@ -202,33 +202,34 @@ template <Side S> int outposts(uint64_t minors, int weight, const BoardSets &b) 
     return v;
 }
 
-// By the bit indexes of two playing squares: the smaller of their file and rank distances,
-// which is the smaller of file_distance and rank_distance for them.
-struct NearerDistances {
-    uint8_t of[NO_BIT_INDEX + 1][64]; // row NO_BIT_INDEX: zeros, for no king
+// By the bit indexes of two playing squares: the rook's and queen's nearness term in tenths,
+// off per step of the smaller of their file and rank distances (those of file_distance and
+// rank_distance for them).
+struct NearerKingTerms {
+    int16_t of[NO_BIT_INDEX + 1][64]; // row NO_BIT_INDEX: zeros, for no king
 };
-constexpr NearerDistances make_nearer_distances() {
-    NearerDistances t{};
+constexpr NearerKingTerms make_nearer_king_terms() {
+    NearerKingTerms t{};
     for (int a = 0; a < 64; ++a) {
         for (int b = 0; b < 64; ++b) {
             const int files = a % 8 > b % 8 ? a % 8 - b % 8 : b % 8 - a % 8;
             const int ranks = a / 8 > b / 8 ? a / 8 - b / 8 : b / 8 - a / 8;
-            t.of[a][b] = static_cast<uint8_t>(files < ranks ? files : ranks);
+            t.of[a][b] = static_cast<int16_t>(-NEAR_ENEMY_KING * (files < ranks ? files : ranks));
         }
     }
     return t;
 }
-inline constexpr NearerDistances NEARER_DISTANCES = make_nearer_distances();
+inline constexpr NearerKingTerms NEARER_KING_TERMS = make_nearer_king_terms();
 
 // The enemy king's square, its bit and its rows of the distance tables; square 0, bit
 // NO_BIT_INDEX and rows of zeros when it is not in place (knight_tropism[0] holds zeros).
 struct EnemyKing {
     int square;            // 0 when not in place
     int bit;               // its bit index, NO_BIT_INDEX for square 0
-    const uint8_t *nearer; // NEARER_DISTANCES row of the square, by bit index
+    const int16_t *nearer; // NEARER_KING_TERMS row of the square, by bit index
     const int *tropism;    // knight_tropism[square]
     explicit EnemyKing(int k)
-        : square(k), bit(bit_index(k)), nearer(NEARER_DISTANCES.of[bit]),
+        : square(k), bit(bit_index(k)), nearer(NEARER_KING_TERMS.of[bit]),
           tropism(knight_tropism[k]) {}
 };
 
@@ -238,7 +239,7 @@ template <Side S>
 inline int line_piece_terms(int sb, const EnemyKing &king, int open, int half_open,
                             const BoardSets &b) {
     int v = 0;
-    v -= NEAR_ENEMY_KING * king.nearer[sb];
+    v += king.nearer[sb];
     // The first pawn ahead on the file decides: own closes it, enemy makes it half-open. The
     // walk ahead stops before the side's last rank (White at 88, Black at 31): the squares
     // are those of the first walk of a king's shelter on the same square.
