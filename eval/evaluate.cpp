@@ -59,12 +59,11 @@ constexpr int ISOLATED_FREE = 220;       // off per isolated pawn, the file with
 constexpr int UNSUPPORTED_FACING = 80;   // off per unsupported pawn, likewise
 constexpr int UNSUPPORTED_FREE = 120;
 
-// What one side's piece terms counted: units (1, +1 per rook or minor, +3 per queen),
-// bishops, and rooks and queens on the side's seventh rank.
+// What one side's piece terms counted: units (1, +1 per rook or minor, +3 per queen) and
+// bishops.
 struct SideTally {
     int units = 1;
     int bishops = 0;
-    int seventh = 0;
 };
 
 // +1 for White, -1 for Black: multiplies the offsets that point towards the enemy.
@@ -78,17 +77,15 @@ constexpr int centre_steps(int x) { return x <= 4 ? 4 - x : x - 5; }
 
 // True when the side's king square is a playing square that holds its king; the king terms
 // and the distances to that king are skipped otherwise (set-up positions without a king).
+// The square is tested by its bit, which is 0 off the playing area (no division by ten).
 template <Side S> bool king_in_place(EvalState &pos) {
-    int k = king_square<S>(pos);
-    return is_playing_square(k) && pos.board[k] == king_code<S>;
+    const int k = king_square<S>(pos);
+    return static_cast<unsigned>(k) < unsigned{BOARD_SIZE} &&
+           (pos.code_squares[king_code<S>] & SQUARE_BITS.of_square[k]);
 }
 // The side's king square when the king is in place, else 0.
 template <Side S> int king_in_place_square(EvalState &pos) {
     return king_in_place<S>(pos) ? king_square<S>(pos) : 0;
-}
-
-template <Side S> bool on_seventh(int s) {
-    return S == Side::White ? s >= 81 && s <= 88 : s >= 31 && s <= 38;
 }
 
 template <Side S> bool on_back_rank(int s) { return S == Side::White ? s <= 28 : s >= 91; }
@@ -171,6 +168,13 @@ template <Side S, bool Rook> int mobility(int sb, const BoardSets &b, uint64_t &
 
 // ---- Pieces -------------------------------------------------------------------------------
 
+// Number of squares in a small set.
+inline int count_squares(uint64_t set) {
+    int n = 0;
+    for (; set != 0; set &= set - 1) ++n;
+    return n;
+}
+
 // The side's by-square tables: outpost grades and knight placement.
 template <Side S>
 constexpr const int (&outpost_grade)[99] = S == Side::White ? white_outpost : black_outpost;
@@ -178,51 +182,64 @@ template <Side S>
 constexpr const int (&knight_placement)[99] = S == Side::White ? white_knight_square
                                                                : black_knight_square;
 
-// Outpost bonus of a minor piece on s: weight per grade unless an enemy pawn can chase it.
-template <Side S> int outpost(int s, int sb, int weight, const BoardSets &b) {
-    const int grade = outpost_grade<S>[s];
-    if (grade == 0 || (side_square_sets<S>.chasers[sb] & b.pawns<other<S>>())) return 0;
-    return weight * grade;
+// The squares of the side's outpost grades above 0.
+template <Side S> constexpr uint64_t make_outpost_squares() {
+    uint64_t set = 0;
+    for (int b = 0; b < 64; ++b)
+        if (outpost_grade<S>[SQUARE_BITS.square_of[b]] != 0) set |= uint64_t{1} << b;
+    return set;
+}
+template <Side S> inline constexpr uint64_t outpost_squares = make_outpost_squares<S>();
+
+// Outpost bonuses of the side's minor pieces of one kind: weight per grade for each one on a
+// graded square that no enemy pawn can chase. Only the graded squares are looked at.
+template <Side S> int outposts(uint64_t minors, int weight, const BoardSets &b) {
+    int v = 0;
+    for_each_bit(minors & outpost_squares<S>, [&](int sb) {
+        if (!(side_square_sets<S>.chasers[sb] & b.pawns<other<S>>()))
+            v += weight * outpost_grade<S>[SQUARE_BITS.square_of[sb]];
+    });
+    return v;
 }
 
-// Terms shared by rooks and queens on s, for the side; the file values differ by piece.
-// By the bit indexes of two playing squares: the smaller of their file and rank distances,
-// which is the smaller of file_distance and rank_distance for them.
-struct NearerDistances {
-    uint8_t of[65][64]; // row 64: zeros, for no king
+// By the bit indexes of two playing squares: the rook's and queen's nearness term in tenths,
+// off per step of the smaller of their file and rank distances (those of file_distance and
+// rank_distance for them).
+struct NearerKingTerms {
+    int16_t of[NO_BIT_INDEX + 1][64]; // row NO_BIT_INDEX: zeros, for no king
 };
-constexpr NearerDistances make_nearer_distances() {
-    NearerDistances t{};
+constexpr NearerKingTerms make_nearer_king_terms() {
+    NearerKingTerms t{};
     for (int a = 0; a < 64; ++a) {
         for (int b = 0; b < 64; ++b) {
             const int files = a % 8 > b % 8 ? a % 8 - b % 8 : b % 8 - a % 8;
             const int ranks = a / 8 > b / 8 ? a / 8 - b / 8 : b / 8 - a / 8;
-            t.of[a][b] = static_cast<uint8_t>(files < ranks ? files : ranks);
+            t.of[a][b] = static_cast<int16_t>(-NEAR_ENEMY_KING * (files < ranks ? files : ranks));
         }
     }
     return t;
 }
-inline constexpr NearerDistances NEARER_DISTANCES = make_nearer_distances();
+inline constexpr NearerKingTerms NEARER_KING_TERMS = make_nearer_king_terms();
 
-// The enemy king's square and its rows of the distance tables; square 0 and rows of zeros
-// when it is not in place (knight_tropism[0] holds zeros).
+// The enemy king's square, its bit and its rows of the distance tables; square 0, bit
+// NO_BIT_INDEX and rows of zeros when it is not in place (knight_tropism[0] holds zeros).
 struct EnemyKing {
     int square;            // 0 when not in place
-    const uint8_t *nearer; // NEARER_DISTANCES row of the square, by bit index
+    int bit;               // its bit index, NO_BIT_INDEX for square 0
+    const int16_t *nearer; // NEARER_KING_TERMS row of the square, by bit index
     const int *tropism;    // knight_tropism[square]
     explicit EnemyKing(int k)
-        : square(k), nearer(NEARER_DISTANCES.of[k ? bit_index(k) : 64]),
+        : square(k), bit(bit_index(k)), nearer(NEARER_KING_TERMS.of[bit]),
           tropism(knight_tropism[k]) {}
 };
 
+// Terms shared by rooks and queens on the square of bit sb, for the side; the file values
+// differ by piece. The rook behind and the seventh rank are counted for all of them at once.
 template <Side S>
-inline int line_piece_terms(EvalState &pos, int s, int sb, const EnemyKing &king, int open,
-                            int half_open, SideTally &tally, const BoardSets &b) {
+inline int line_piece_terms(int sb, const EnemyKing &king, int open, int half_open,
+                            const BoardSets &b) {
     int v = 0;
-    v -= NEAR_ENEMY_KING * king.nearer[sb];
-    // A rook of the side as the first piece further up the file, towards rank 8 for both.
-    const uint64_t above = STEP_SETS.line[NORTH][sb] & b.occupied;
-    if (above && pos.board[lowest_square(above)] == rook_code<S>) v += ROOK_BEHIND;
+    v += king.nearer[sb];
     // The first pawn ahead on the file decides: own closes it, enemy makes it half-open. The
     // walk ahead stops before the side's last rank (White at 88, Black at 31): the squares
     // are those of the first walk of a king's shelter on the same square.
@@ -232,26 +249,33 @@ inline int line_piece_terms(EvalState &pos, int s, int sb, const EnemyKing &king
     else if (S == Side::White ? pawns_ahead & (0 - pawns_ahead) & b.black_pawns
                               : (b.white_pawns >> nearest_bit<SOUTH>(pawns_ahead)) & 1)
         v += half_open;
-    if (on_seventh<S>(s)) {
-        ++tally.seventh;
-        v += tally.seventh == 2 ? SECOND_ON_SEVENTH : ON_SEVENTH;
-    }
     return v;
+}
+
+// A rook or queen gains when a rook of the side is the first piece further up its file,
+// towards rank 8 for both. That rook then has it as the first piece below: so a rook on bit
+// sb whose attacks (each line up to its first occupied square) hold one of the side's listed
+// rooks and queens below it gives that piece the bonus.
+inline int rook_behind(int sb, uint64_t attacks, uint64_t line_pieces) {
+    return attacks & STEP_SETS.line[SOUTH][sb] & line_pieces ? ROOK_BEHIND : 0;
+}
+
+// The side's seventh rank as a set.
+template <Side S> constexpr uint64_t seventh_rank = S == Side::White ? RANK_8 >> 8 : RANK_1 << 8;
+
+// The rooks and queens of the side on its seventh rank: the second of them counts more.
+template <Side S> int seventh_rank_terms(uint64_t line_pieces) {
+    const uint64_t on_seventh = line_pieces & seventh_rank<S>;
+    if (on_seventh == 0) return 0;
+    const int n = count_squares(on_seventh);
+    return ON_SEVENTH * n + (n >= 2 ? SECOND_ON_SEVENTH - ON_SEVENTH : 0);
 }
 
 // The enemy's attackers on a king zone, counted with the enemy's piece terms.
 struct ZoneCount {
-    bool counted = false; // false when the king is not in place and nothing was counted
-    int attackers = 0;    // attacker count summed over the five squares
-    int found = -1;       // square of a counted attacker, -1 for none
+    int attackers = 0; // attacker count summed over the five squares, 0 when not counted
+    int found = -1;    // square of a counted attacker, -1 for none
 };
-
-// Number of squares in a small set.
-inline int count_squares(uint64_t set) {
-    int n = 0;
-    for (; set != 0; set &= set - 1) ++n;
-    return n;
-}
 
 // The zone squares one kind's pieces attack, summed over its pieces, and the last of them
 // (by bit) that attacks one, -1 for none.
@@ -341,7 +365,7 @@ constexpr bool reaches(int kind_code, int s, int t) {
 // on an empty board (only pieces there can count as the zone's attackers); by the bit of a
 // pawn's square, the squares the side's pawn there attacks.
 template <Side S> struct ZoneSets {
-    uint64_t zone[64];
+    uint64_t zone[NO_BIT_INDEX + 1]; // zone[NO_BIT_INDEX]: none, for no king
     uint64_t sources[PIECE_KINDS][64];
     uint64_t pawn_attacks[64];
 };
@@ -380,7 +404,6 @@ void count_zone(const ListedPieces<S> &sets, int k, const BoardSets &b, const Zo
     const ZoneSets<S> &z = zone_sets<S>;
     const int kb = bit_index(k);
     const uint64_t targets = z.zone[kb];
-    zone.counted = true;
     auto take = [&](const ZonePart &part) {
         if (part.found < 0) return;
         zone.attackers += part.attackers;
@@ -400,8 +423,16 @@ void count_zone(const ListedPieces<S> &sets, int k, const BoardSets &b, const Zo
     each(king_code<S>, [&](int sb) { return STEP_SETS.king[sb] & targets; });
     take(rooks);
     take(bishops);
+    // A queen's straight lines reach the zone only from the rooks' squares, its diagonals
+    // only from the bishops'.
+    const uint64_t straight_sources = z.sources[rook_code<S> - lowest_code<S>][kb];
+    const uint64_t diagonal_sources = z.sources[bishop_code<S> - lowest_code<S>][kb];
     each(queen_code<S>, [&](int sb) {
-        return (rook_attacks(sb, b.occupied) | bishop_attacks(sb, b.occupied)) & targets;
+        const uint64_t bit = uint64_t{1} << sb;
+        uint64_t hits = 0;
+        if (straight_sources & bit) hits |= rook_attacks(sb, b.occupied);
+        if (diagonal_sources & bit) hits |= bishop_attacks(sb, b.occupied);
+        return hits & targets;
     });
 }
 
@@ -413,27 +444,30 @@ int piece_terms(EvalState &pos, const BoardSets &b, int enemy_king, SideTally &t
     const EnemyKing king(enemy_king);
     const ListedPieces<S> sets = listed_pieces<S>(pos, b);
     // The enemy king's zone, whose attackers the rooks and bishops count with their mobility.
-    const uint64_t zone_targets = king.square ? zone_sets<S>.zone[bit_index(king.square)] : 0;
+    const uint64_t zone_targets = zone_sets<S>.zone[king.bit];
     ZonePart rook_zone, bishop_zone;
     int v = 0;
+    const uint64_t line_pieces = sets.of(rook_code<S>) | sets.of(queen_code<S>);
     for_each_bit(sets.of(rook_code<S>), [&](int sb) {
-        const int s = SQUARE_BITS.square_of[sb];
         tally.units += 1;
         uint64_t attacks;
         v += rook_mobility_bonus[mobility<S, true>(sb, b, attacks)];
         rook_zone.add(attacks & zone_targets, sb);
-        v += line_piece_terms<S>(pos, s, sb, king, ROOK_OPEN_FILE, ROOK_HALF_OPEN_FILE, tally, b);
+        v += rook_behind(sb, attacks, line_pieces);
+        v += line_piece_terms<S>(sb, king, ROOK_OPEN_FILE, ROOK_HALF_OPEN_FILE, b);
     });
+    // Rooks that a full list left out still stand above listed pieces.
+    for_each_bit(b.of_code<rook_code<S>>() & ~sets.of(rook_code<S>),
+                 [&](int sb) { v += rook_behind(sb, rook_attacks(sb, b.occupied), line_pieces); });
     for_each_bit(sets.of(queen_code<S>), [&](int sb) {
-        const int s = SQUARE_BITS.square_of[sb];
         tally.units += 3;
-        v += line_piece_terms<S>(pos, s, sb, king, QUEEN_OPEN_FILE, QUEEN_HALF_OPEN_FILE, tally, b);
+        v += line_piece_terms<S>(sb, king, QUEEN_OPEN_FILE, QUEEN_HALF_OPEN_FILE, b);
     });
+    v += seventh_rank_terms<S>(line_pieces);
     for_each_bit(sets.of(knight_code<S>), [&](int sb) {
         const int s = SQUARE_BITS.square_of[sb];
         tally.units += 1;
         v += knight_placement<S>[s];
-        v += outpost<S>(s, sb, KNIGHT_OUTPOST, b);
         v += king.tropism[s];
     });
     for_each_bit(sets.of(bishop_code<S>), [&](int sb) {
@@ -443,9 +477,10 @@ int piece_terms(EvalState &pos, const BoardSets &b, int enemy_king, SideTally &t
         uint64_t attacks;
         v += bishop_mobility_bonus[mobility<S, false>(sb, b, attacks)];
         bishop_zone.add(attacks & zone_targets, sb);
-        v += outpost<S>(s, sb, BISHOP_OUTPOST, b);
         if (on_back_rank<S>(s)) v -= BISHOP_AT_HOME;
     });
+    v += outposts<S>(sets.of(knight_code<S>), KNIGHT_OUTPOST, b);
+    v += outposts<S>(sets.of(bishop_code<S>), BISHOP_OUTPOST, b);
     // The enemy king's terms read the zone count only while the side has more than three
     // units (its king's weight units - 2 above 1).
     if (king.square && tally.units > 3)
@@ -468,7 +503,7 @@ int king_terms(EvalState &pos, const BoardSets &b, int k, int enemy_units, const
     // the same ranks 8 and 7 for Black).
     const int kb = bit_index(k);
     constexpr uint64_t corners = S == Side::White ? 0xC3C3ull : 0xC3C3ull << 48;
-    int h = (uint64_t{1} << kb) & corners ? 0 : -KING_OFF_CORNER;
+    int h = -KING_OFF_CORNER * static_cast<int>((~corners >> kb) & 1);
 
     // Own pieces beside the king and on the three squares in front of it: its zone.
     const uint64_t guards = zone_sets<other<S>>.zone[kb] & b.colour<S>();
@@ -486,9 +521,8 @@ int king_terms(EvalState &pos, const BoardSets &b, int k, int enemy_units, const
     }
 
     // The enemy attackers of the zone, with the last one found kept as the attack tests' hint.
-    const int attackers = zone.counted ? zone.attackers : 0;
     if (zone.found >= 0) pos.last_attacker[pos.ply] = zone.found;
-    return w * (h - KING_ZONE_ATTACKERS * attackers * attackers);
+    return w * (h - KING_ZONE_ATTACKERS * zone.attackers * zone.attackers);
 }
 
 int bishop_pair(const SideTally &tally) {
@@ -552,31 +586,59 @@ template <Side S> bool pawn_passed(int b, uint64_t enemy) {
 // a fifth pawn takes them back, as a file with more than four pawns has none.
 constexpr int doubled_step[7] = {0, 0, 100, 180, 360, -640, 0};
 
-// Terms of the side's pawns on ranks 2 to 7, own side positive, the file terms (doubled,
-// isolated and unsupported pawns) pawn by pawn.
-template <Side S> int pawn_terms(EvalState &pos, uint64_t own, uint64_t enemy) {
-    const int *weight = centre_weight[pos.computer_colour == 2 ? 1 : 0];
-    int on_file[10] = {}; // the side's pawns so far by file
-    int v = 0;
-    for_each_bit(own, [&](int b) {
-        const int s = SQUARE_BITS.square_of[b];
-        const int file = (b & 7) + 1, rank = (b >> 3) + 1;
-        const int t = S == Side::White ? rank - 2 : 7 - rank;
-        // Pawns side by side, from the side's fourth rank on.
-        const bool advanced = S == Side::White ? rank >= 4 : rank <= 5;
-        if (advanced) {
-            if (pos.board[s - 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
-            if (pos.board[s + 1] == pawn_code<S>) v += PAWNS_SIDE_BY_SIDE;
+// The squares above those of a set on their files, towards rank 8.
+constexpr uint64_t squares_above(uint64_t set) {
+    set <<= 8;
+    set |= set << 8;
+    set |= set << 16;
+    return set | set << 32;
+}
+
+// By computer colour (0 for 1, 1 for 2) and bit index of a side's pawn: the pawn's ranks
+// advanced from its second rank times the centre weight of its file.
+template <Side S> struct CentreValues { int of[2][64]; };
+template <Side S> constexpr CentreValues<S> make_centre_values() {
+    CentreValues<S> t{};
+    for (int c = 0; c < 2; ++c) {
+        for (int b = 0; b < 64; ++b) {
+            const int file = (b & 7) + 1, rank = (b >> 3) + 1;
+            t.of[c][b] = (S == Side::White ? rank - 2 : 7 - rank) * centre_weight[c][file];
         }
-        v -= doubled_step[++on_file[file]];
+    }
+    return t;
+}
+template <Side S> inline constexpr CentreValues<S> centre_values = make_centre_values<S>();
+
+// The side's ranks from its fourth on, where pawns side by side count.
+template <Side S>
+constexpr uint64_t advanced_ranks = S == Side::White ? ~uint64_t{0} << 24 : ~uint64_t{0} >> 24;
+
+// Terms of the side's pawns on ranks 2 to 7, own side positive. The doubled pawns and the
+// pawns side by side are found as sets, the rarer cases walked; the others pawn by pawn.
+template <Side S> int pawn_terms(EvalState &pos, uint64_t own, uint64_t enemy) {
+    const int *centre = centre_values<S>.of[pos.computer_colour == 2 ? 1 : 0];
+    int v = 0;
+    // Pawns side by side from the side's fourth rank on: each gains per neighbour on its rank,
+    // so a pair (found as its right-hand pawn) counts twice.
+    const uint64_t advanced = own & advanced_ranks<S>;
+    const uint64_t pairs = advanced & (advanced << 1) & ~FILE_A;
+    if (pairs) v += 2 * PAWNS_SIDE_BY_SIDE * count_squares(pairs);
+    // The k-th pawn of a file, counted from the lowest, adds doubled_step[k]; the first adds 0.
+    for_each_bit(own & squares_above(own), [&](int b) {
+        const uint64_t below_on_file = own & (FILE_A << (b & 7)) & ((uint64_t{1} << b) - 1);
+        v -= doubled_step[1 + count_squares(below_on_file)];
+    });
+    for_each_bit(own, [&](int b) {
         // An isolated or else unsupported pawn, weighed by whether enemy pawns share its file.
         if (pawn_isolated<S>(b, own)) {
             v -= enemy & (FILE_A << (b & 7)) ? ISOLATED_FACING : ISOLATED_FREE;
         } else if (pawn_unsupported<S>(b, own)) {
             v -= enemy & (FILE_A << (b & 7)) ? UNSUPPORTED_FACING : UNSUPPORTED_FREE;
         }
-        v += t * weight[file];
+        v += centre[b];
         if (pawn_passed<S>(b, enemy)) {
+            const int s = SQUARE_BITS.square_of[b];
+            const int t = S == Side::White ? (b >> 3) - 1 : 6 - (b >> 3);
             const int stop = s + forward<S>;
             int step = PASSED_FREE_STEP;
             if (pos.board[stop] & enemy_bit<S>)

@@ -236,6 +236,21 @@ TEST_F(EvalTerms, AFullListScoresOnlyItsListedPieces) {
     EXPECT_NE(value_with(sq("b1"), B), value_with(sq("b1"), N));
 }
 
+TEST_F(EvalTerms, ARookLeftOutOfAFullListStillCountsAsTheRookAbove) {
+    // Rook d1 below a d4 piece that a full list (d1 over and over) leaves out: the d4 piece
+    // scores nothing, but as a rook it still gives d1 the rook-behind bonus.
+    auto value_with = [&](int code_on_d4) {
+        place_pieces(pos, {{sq("d1"), R}, {sq("d4"), code_on_d4}, {sq("e4"), K}, {sq("e5"), k}});
+        int entries = 0;
+        pos.white_pieces[entries++] = sq("e4");
+        while (entries < PIECE_LIST_SIZE - 1) pos.white_pieces[entries++] = sq("d1");
+        pos.white_pieces[entries] = -1;
+        pos.white_pieces_end = entries;
+        return piece_and_king_terms();
+    };
+    EXPECT_EQ(value_with(R) - value_with(N), 120);
+}
+
 TEST_F(EvalTerms, KingSquareWithoutItsKingSkipsTheKingTerms) {
     // A set-up position may lack a king, whose square then keeps an old value. Rook d1 scores
     // mobility 40 and open file 160; the missing king adds nothing, not even distances.

@@ -121,6 +121,13 @@ TEST_F(EvalPawns, StructureValues) {
          108 + 210 - 80 + 200},
         // Side by side from the fourth rank: +60 each; the stop squares are guarded (+3).
         {"d5 e5", 1, {{sq("d5"), P}, {sq("e5"), P}}, 120 + 162 + 210 + 2 * (80 + 9 * 26)},
+        // Three in a row: +60 per neighbour, the middle pawn has two; all stops guarded.
+        {"d5 e5 f5",
+         1,
+         {{sq("d5"), P}, {sq("e5"), P}, {sq("f5"), P}},
+         240 + 162 + 210 + 69 + 3 * (80 + 9 * 26)},
+        // h4 and a5 follow each other as bits but are not neighbours: both isolated and passed.
+        {"h4 a5", 1, {{sq("h4"), P}, {sq("a5"), P}}, -440 + (80 + 4 * 23) + (80 + 9 * 23)},
         {"d3 e3, too far back for the pair bonus",
          1,
          {{sq("d3"), P}, {sq("e3"), P}},
