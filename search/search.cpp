@@ -73,12 +73,14 @@ template <Side S> int search_node(SearchThread &pos, int own_bound, int other_bo
     int no_legal_move = 1; // stalemate flag: 1 until a move was seen to be legal
     int &alpha = S == Side::White ? own_bound : other_bound;
     int &beta = S == Side::White ? other_bound : own_bound;
-    auto leave = [&](int v) {
+    // The node's helpers are written out where they are used: a helper left as a call makes
+    // the node build its closure and keep the bounds it captures in memory.
+    auto leave = [&](int v) __attribute__((always_inline)) {
         pos.DMAX -= extension;
         --pos.ply;
         return v;
     };
-    auto store = [&](Move m, int v) {
+    auto store = [&](Move m, int v) __attribute__((always_inline)) {
         // Nothing is written while the search is being stopped.
         if (pos.search_stop == SEARCH_GOES_ON)
             tt_store<S>(key, pos.DMAX - pos.ply, pos.ply, m.from, m.to, own_at_entry, other_bound,
@@ -86,7 +88,7 @@ template <Side S> int search_node(SearchThread &pos, int own_bound, int other_bo
         return v;
     };
     // After a searched move: a move that leaves the own king safe clears the stalemate flag.
-    auto note_legal = [&] {
+    auto note_legal = [&]() __attribute__((always_inline)) {
         if (no_legal_move && !own_king_attacked<S>(pos)) no_legal_move = 0;
     };
 
@@ -176,7 +178,8 @@ template <Side S> int search_node(SearchThread &pos, int own_bound, int other_bo
     // of the move's material cannot raise own_bound (Futile). A better score raises own_bound
     // and, after remember(captured code), makes mv the best move with its line; CutOff when
     // it reaches the other bound, which the caller stores and returns.
-    auto try_move = [&](Move mv, bool at_horizon, bool clears_stalemate, auto &&remember) {
+    auto try_move = [&](Move mv, bool at_horizon, bool clears_stalemate, auto &&remember)
+        __attribute__((always_inline)) {
         MoveUndo undo;
         const int m = make_search_move<S>(pos, mv.from, mv.to, material, undo);
         int r;
@@ -295,7 +298,7 @@ template <Side S> int lookahead_node(SearchThread &pos, int own_bound, int other
     int extension = 0;
     const int &alpha = S == Side::White ? own_bound : other_bound;
     const int &beta = S == Side::White ? other_bound : own_bound;
-    auto leave = [&](int v) {
+    auto leave = [&](int v) __attribute__((always_inline)) {
         pos.DMAX -= extension;
         --pos.ply;
         return v;
