@@ -70,12 +70,15 @@ template <Side S> int quiesce(SearchThread &pos, int own_bound, int other_bound,
     for (int n = 0; n < count; ++n) {
         const int i = pick_in_row(pos, first, last);
         const int mf = pos.move_from[i], mt = pos.move_to[i];
-        MoveUndo undo;
-        const int m = make_search_move<S>(pos, mf, mt, material, undo);
+        // The move's material is read before it is played: a move that cannot reach the
+        // window is not played, only its trace in the piece list is left.
+        const int m = material_after_move<S>(pos, mf, mt, material);
         if (!better<S>(m + sign<S> * EVALUATION_MARGIN, own_bound)) {
-            unmake_search_move<S>(pos, undo);
+            play_and_take_back_in_list<S>(pos, mf, mt);
             return leave(own_bound);
         }
+        MoveUndo undo;
+        make_search_move<S>(pos, mf, mt, material, undo);
         const int r = quiesce<O>(pos, other_bound, own_bound, m);
         unmake_search_move<S>(pos, undo);
         if (better<S>(r, own_bound)) {

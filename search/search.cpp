@@ -180,17 +180,22 @@ template <Side S> int search_node(SearchThread &pos, int own_bound, int other_bo
     // it reaches the other bound, which the caller stores and returns.
     auto try_move = [&](Move mv, bool at_horizon, bool clears_stalemate, auto &&remember)
         __attribute__((always_inline)) {
+        // A futile move is not played (its material is read from the board), only its trace
+        // in the piece list is left.
+        if (at_horizon && !better<S>(material_after_move<S>(pos, mv.from, mv.to, material) +
+                                         sign<S> * EVALUATION_MARGIN,
+                                     own_bound)) {
+            play_and_take_back_in_list<S>(pos, mv.from, mv.to);
+            return Tried::Futile;
+        }
         MoveUndo undo;
         const int m = make_search_move<S>(pos, mv.from, mv.to, material, undo);
         int r;
         if (!at_horizon) {
             r = search_node<O>(pos, other_bound, own_bound, m);
             if (clears_stalemate) note_legal();
-        } else if (better<S>(m + sign<S> * EVALUATION_MARGIN, own_bound)) {
-            r = quiesce_node<O>(pos, other_bound, own_bound, m);
         } else {
-            unmake_search_move<S>(pos, undo);
-            return Tried::Futile;
+            r = quiesce_node<O>(pos, other_bound, own_bound, m);
         }
         unmake_search_move<S>(pos, undo);
         if (!better<S>(r, own_bound)) return Tried::Searched;
