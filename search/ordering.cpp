@@ -11,7 +11,6 @@ int history_increment[64];
 namespace {
 
 using picker_detail::END_MARK;
-using picker_detail::HANDED_OUT;
 using picker_detail::NEVER_CHOSEN;
 constexpr unsigned HISTORY_MASK = 0x3FFFFFFF;
 
