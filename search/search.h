@@ -1,6 +1,7 @@
 // The full-width alpha-beta search, the capture search, and playing moves inside them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/board.h"
@@ -129,10 +130,11 @@ inline int make_search_move(SearchThread &pos, int from, int to, int material, M
     constexpr int pawn = pawn_code<S>, queen = queen_code<S>;
     constexpr int enemy_pawn = pawn_code<other<S>>;
     // 1. The moving and the captured piece.
-    const int moving = pos.board[from];
-    const int captured = pos.board[to];
-    undo.moving = moving;
-    undo.captured = captured;
+    // As indexes of 64 bits: each serves several tables.
+    const std::ptrdiff_t moving = pos.board[from];
+    const std::ptrdiff_t captured = pos.board[to];
+    undo.moving = static_cast<int>(moving);
+    undo.captured = static_cast<int>(captured);
     // 2. The piece list (and the king square).
     move_piece<S>(pos, from, to);
     // 3. The board.
