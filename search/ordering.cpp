@@ -11,7 +11,6 @@ int history_increment[64];
 namespace {
 
 using picker_detail::END_MARK;
-using picker_detail::HANDED_OUT;
 using picker_detail::NEVER_CHOSEN;
 constexpr unsigned HISTORY_MASK = 0x3FFFFFFF;
 
@@ -43,13 +42,10 @@ int best_in_order(SearchThread &pos, int first, int *order, int n) {
 
 } // namespace
 
-[[gnu::noinline]] int PickAhead::pick(SearchThread &pos, int first, int last_entry) {
-    if (next >= count || last != last_entry || handed < first || handed > last_entry ||
-        pos.move_score[handed] != HANDED_OUT) {
-        count = best_in_order(pos, first, order, SIZE);
-        next = 0;
-        last = last_entry;
-    }
+[[gnu::noinline]] int PickAhead::pick_after_scan(SearchThread &pos, int first, int last_entry) {
+    count = best_in_order(pos, first, order, SIZE);
+    next = 0;
+    last = last_entry;
     if (next >= count) return -1;
     handed = order[next++];
     return handed;

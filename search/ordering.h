@@ -39,6 +39,16 @@ inline int first_best(SearchThread &pos, int first) {
 }
 } // namespace picker_detail
 
+// The kept entries are handed out while they are those of the same list: its last entry is the
+// same, and the entry handed out before is still marked.
+inline int PickAhead::pick(SearchThread &pos, int first, int last_entry) {
+    if (next >= count || last != last_entry || handed < first || handed > last_entry ||
+        pos.move_score[handed] != picker_detail::HANDED_OUT)
+        return pick_after_scan(pos, first, last_entry);
+    handed = order[next++];
+    return handed;
+}
+
 // Index of the best unused entry of the row from first up to last, for a caller whose row and
 // last are within the stack (first = ply * MOVE_ROW_SIZE, first - 1 <= last < first +
 // MOVE_ROW_SIZE, as a generator of that ply leaves them); marks it used.

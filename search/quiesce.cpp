@@ -24,8 +24,15 @@ void poll_capture_search(SearchThread &pos) {
     pos.front_end->capture_search_poll();
 }
 
-template <Side S> int quiesce(SearchThread &pos, int own_bound, int other_bound, int material) {
-    constexpr Side O = other<S>;
+// A capture-search node in two parts: its entry (steps 1 to 8), written out in the caller so
+// that the nodes that end on the table or the evaluation cost no call, and its captures (from
+// step 9) as a routine of its own, entered with the node's ply, window and material in place.
+template <Side S>
+int search_captures(SearchThread &pos, int own_bound, int other_bound, int material);
+
+template <Side S>
+__attribute__((always_inline)) inline int quiesce(SearchThread &pos, int own_bound, int other_bound,
+                                                  int material) {
     // 1. Ply limit: hand back the second argument, count nothing. A stopped search does the
     // same: the move it was searching is discarded, and its capture searches may be huge.
     if (pos.ply > PLY_LIMIT || pos.search_stop != SEARCH_GOES_ON) return other_bound;
@@ -34,7 +41,7 @@ template <Side S> int quiesce(SearchThread &pos, int own_bound, int other_bound,
     pos.pv_from[pos.ply][0] = 0;
     int &alpha = S == Side::White ? own_bound : other_bound;
     int &beta = S == Side::White ? other_bound : own_bound;
-    auto leave = [&](int v) {
+    auto leave = [&](int v) __attribute__((always_inline)) {
         --pos.ply;
         return v;
     };
@@ -60,6 +67,17 @@ template <Side S> int quiesce(SearchThread &pos, int own_bound, int other_bound,
         if (at_least<S>(e, other_bound)) return leave(e);
         if (better<S>(e, own_bound)) own_bound = e;
     }
+    return search_captures<S>(pos, own_bound, other_bound, material);
+}
+
+template <Side S>
+[[gnu::noinline]] int search_captures(SearchThread &pos, int own_bound, int other_bound,
+                                      int material) {
+    constexpr Side O = other<S>;
+    auto leave = [&](int v) __attribute__((always_inline)) {
+        --pos.ply;
+        return v;
+    };
     // 9. Captures and promotion pushes.
     generate_captures<S>(pos);
     if (captures_king<S>(pos)) return leave(king_capture_score<S>(pos));
@@ -70,12 +88,15 @@ template <Side S> int quiesce(SearchThread &pos, int own_bound, int other_bound,
     for (int n = 0; n < count; ++n) {
         const int i = pick_in_row(pos, first, last);
         const int mf = pos.move_from[i], mt = pos.move_to[i];
-        MoveUndo undo;
-        const int m = make_search_move<S>(pos, mf, mt, material, undo);
+        // The move's material is read before it is played: a move that cannot reach the
+        // window is not played, only its trace in the piece list is left.
+        const int m = material_after_move<S>(pos, mf, mt, material);
         if (!better<S>(m + sign<S> * EVALUATION_MARGIN, own_bound)) {
-            unmake_search_move<S>(pos, undo);
+            play_and_take_back_in_list<S>(pos, mf, mt);
             return leave(own_bound);
         }
+        MoveUndo undo;
+        make_search_move<S>(pos, mf, mt, material, undo);
         const int r = quiesce<O>(pos, other_bound, own_bound, m);
         unmake_search_move<S>(pos, undo);
         if (better<S>(r, own_bound)) {

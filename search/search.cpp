@@ -52,8 +52,15 @@ constexpr int EXTENSION_DEFICIT = 500;
 
 // ---- The full-width node ----------------------------------------------------------------
 
-template <Side S> int search_node(SearchThread &pos, int own_bound, int other_bound, int material) {
-    constexpr Side O = other<S>;
+// A full-width node in two parts: its entry (steps 1 to 7), written out in the caller so that
+// the many nodes that end there cost no call, and the rest (from step 8) as a routine of its
+// own, entered with the node's ply, window, material and check extension in place.
+template <Side S>
+int search_moves(SearchThread &pos, int own_bound, int other_bound, int material, int extension);
+
+template <Side S>
+__attribute__((always_inline)) inline int enter_search_node(SearchThread &pos, int own_bound,
+                                                            int other_bound, int material) {
     // 1. Ply limit: hand back the second argument, count nothing. A front end that stops a
     // search lowers the limit so that the search unwinds at once (the root discards the move).
     if (pos.ply > pos.ply_limit) return other_bound;
@@ -67,29 +74,13 @@ template <Side S> int search_node(SearchThread &pos, int own_bound, int other_bo
         if (pos.node_count >= pos.node_limit) [[unlikely]]
             cut_search_short(pos);
     pos.pv_from[pos.ply][0] = 0;
-    const int own_at_entry = own_bound;
     const uint64_t key = pos.position_key;
     int extension = 0;
-    int no_legal_move = 1; // stalemate flag: 1 until a move was seen to be legal
-    int &alpha = S == Side::White ? own_bound : other_bound;
-    int &beta = S == Side::White ? other_bound : own_bound;
-    auto leave = [&](int v) {
+    auto leave = [&](int v) __attribute__((always_inline)) {
         pos.DMAX -= extension;
         --pos.ply;
         return v;
     };
-    auto store = [&](Move m, int v) {
-        // Nothing is written while the search is being stopped.
-        if (pos.search_stop == SEARCH_GOES_ON)
-            tt_store<S>(key, pos.DMAX - pos.ply, pos.ply, m.from, m.to, own_at_entry, other_bound,
-                        v);
-        return v;
-    };
-    // After a searched move: a move that leaves the own king safe clears the stalemate flag.
-    auto note_legal = [&] {
-        if (no_legal_move && !own_king_attacked<S>(pos)) no_legal_move = 0;
-    };
-
     // 3. Illegal parent move: the other side was in check and still is.
     if (pos.in_check[pos.ply - 1] == 1 && attacks_enemy_king<S>(pos))
         return leave(king_capture_score<S>(pos));
@@ -100,14 +91,13 @@ template <Side S> int search_node(SearchThread &pos, int own_bound, int other_bo
     for (int i = pos.ply - 4; i > 0; i -= 2) {
         if (pos.key_history[i] == key) {
             tt_remove(key, S);
-            tt_remove(pos.key_history[pos.ply - 1], O);
+            tt_remove(pos.key_history[pos.ply - 1], other<S>);
             return leave(0);
         }
     }
     // 6. Check extension, refused when the side is more than 500 behind.
     if (!pos.null_move_made[pos.ply - 1] && own_king_attacked<S>(pos)) {
         pos.in_check[pos.ply] = 1;
-        no_legal_move = 0;
         if (at_least<S>(material, -sign<S> * EXTENSION_DEFICIT)) {
             ++pos.DMAX;
             extension = 1;
@@ -116,9 +106,45 @@ template <Side S> int search_node(SearchThread &pos, int own_bound, int other_bo
     // 7. Near-horizon cut-offs on material alone.
     const int depth_left = pos.DMAX - pos.ply;
     if (depth_left >= 0 && depth_left <= 3 &&
-        (depth_left == 0 || (!pos.in_check[pos.ply] && !pos.null_move_made[pos.ply - 1])) &&
-        at_least<S>(material - sign<S> * horizon_margin[depth_left], other_bound))
+        at_least<S>(material - sign<S> * horizon_margin[depth_left], other_bound) &&
+        (depth_left == 0 || (!pos.in_check[pos.ply] && !pos.null_move_made[pos.ply - 1])))
         return leave(material);
+    return search_moves<S>(pos, own_bound, other_bound, material, extension);
+}
+
+template <Side S> int search_node(SearchThread &pos, int own_bound, int other_bound, int material) {
+    return enter_search_node<S>(pos, own_bound, other_bound, material);
+}
+
+template <Side S>
+[[gnu::noinline]] int search_moves(SearchThread &pos, int own_bound, int other_bound, int material,
+                                   int extension) {
+    constexpr Side O = other<S>;
+    const int own_at_entry = own_bound;
+    const uint64_t key = pos.position_key;
+    // Stalemate flag: 1 until a move was seen to be legal; a side in check cannot be stalemated.
+    int no_legal_move = pos.in_check[pos.ply] ? 0 : 1;
+    int &alpha = S == Side::White ? own_bound : other_bound;
+    int &beta = S == Side::White ? other_bound : own_bound;
+    // The node's helpers are written out where they are used: a helper left as a call makes
+    // the node build its closure and keep the bounds it captures in memory.
+    auto leave = [&](int v) __attribute__((always_inline)) {
+        pos.DMAX -= extension;
+        --pos.ply;
+        return v;
+    };
+    auto store = [&](Move m, int v) __attribute__((always_inline)) {
+        // Nothing is written while the search is being stopped.
+        if (pos.search_stop == SEARCH_GOES_ON)
+            tt_store<S>(key, pos.DMAX - pos.ply, pos.ply, m.from, m.to, own_at_entry, other_bound,
+                        v);
+        return v;
+    };
+    // After a searched move: a move that leaves the own king safe clears the stalemate flag.
+    auto note_legal = [&]() __attribute__((always_inline)) {
+        if (no_legal_move && !own_king_attacked<S>(pos)) no_legal_move = 0;
+    };
+
     // 8. Table probe; its move is the hash move whatever the bound.
     Move hash{0, 0};
     int score = 0;
@@ -158,7 +184,7 @@ template <Side S> int search_node(SearchThread &pos, int own_bound, int other_bo
         const int d = pos.DMAX;
         pos.DMAX = d - 2;
         pos.null_move_made[pos.ply] = 1;
-        const int r = pos.ply <= d - 3 ? search_node<O>(pos, other_bound, own_bound, material)
+        const int r = pos.ply <= d - 3 ? enter_search_node<O>(pos, other_bound, own_bound, material)
                                        : quiesce_node<O>(pos, other_bound, own_bound, material);
         pos.null_move_made[pos.ply] = 0;
         pos.DMAX = d;
@@ -176,18 +202,24 @@ template <Side S> int search_node(SearchThread &pos, int own_bound, int other_bo
     // of the move's material cannot raise own_bound (Futile). A better score raises own_bound
     // and, after remember(captured code), makes mv the best move with its line; CutOff when
     // it reaches the other bound, which the caller stores and returns.
-    auto try_move = [&](Move mv, bool at_horizon, bool clears_stalemate, auto &&remember) {
+    auto try_move = [&](Move mv, bool at_horizon, bool clears_stalemate, auto &&remember)
+        __attribute__((always_inline)) {
+        // A futile move is not played (its material is read from the board), only its trace
+        // in the piece list is left.
+        if (at_horizon && !better<S>(material_after_move<S>(pos, mv.from, mv.to, material) +
+                                         sign<S> * EVALUATION_MARGIN,
+                                     own_bound)) {
+            play_and_take_back_in_list<S>(pos, mv.from, mv.to);
+            return Tried::Futile;
+        }
         MoveUndo undo;
         const int m = make_search_move<S>(pos, mv.from, mv.to, material, undo);
         int r;
         if (!at_horizon) {
-            r = search_node<O>(pos, other_bound, own_bound, m);
+            r = enter_search_node<O>(pos, other_bound, own_bound, m);
             if (clears_stalemate) note_legal();
-        } else if (better<S>(m + sign<S> * EVALUATION_MARGIN, own_bound)) {
-            r = quiesce_node<O>(pos, other_bound, own_bound, m);
         } else {
-            unmake_search_move<S>(pos, undo);
-            return Tried::Futile;
+            r = quiesce_node<O>(pos, other_bound, own_bound, m);
         }
         unmake_search_move<S>(pos, undo);
         if (!better<S>(r, own_bound)) return Tried::Searched;
@@ -295,7 +327,7 @@ template <Side S> int lookahead_node(SearchThread &pos, int own_bound, int other
     int extension = 0;
     const int &alpha = S == Side::White ? own_bound : other_bound;
     const int &beta = S == Side::White ? other_bound : own_bound;
-    auto leave = [&](int v) {
+    auto leave = [&](int v) __attribute__((always_inline)) {
         pos.DMAX -= extension;
         --pos.ply;
         return v;

@@ -1,6 +1,7 @@
 // The full-width alpha-beta search, the capture search, and playing moves inside them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/board.h"
@@ -77,6 +78,14 @@ inline int lookahead_black(SearchThread &pos, int beta, int alpha) {
     return lookahead_node<Side::Black>(pos, beta, alpha);
 }
 
+// The material after the side plays from-to, read from the board without playing the move:
+// what make_search_move returns for it.
+template <Side S> inline int material_after_move(SearchThread &pos, int from, int to, int material);
+// What playing from-to and taking it back leaves changed: the piece list's entries and the king
+// square, as the two list updates of make_search_move and unmake_search_move leave them (a
+// stale entry of the to-square ahead of the mover's takes the from-square).
+template <Side S> inline void play_and_take_back_in_list(SearchThread &pos, int from, int to);
+
 // Puts the move at the head of row ply and copies row ply + 1 behind it.
 void update_pv(SearchThread &pos, int from, int to);
 
@@ -121,10 +130,11 @@ inline int make_search_move(SearchThread &pos, int from, int to, int material, M
     constexpr int pawn = pawn_code<S>, queen = queen_code<S>;
     constexpr int enemy_pawn = pawn_code<other<S>>;
     // 1. The moving and the captured piece.
-    const int moving = pos.board[from];
-    const int captured = pos.board[to];
-    undo.moving = moving;
-    undo.captured = captured;
+    // As indexes of 64 bits: each serves several tables.
+    const std::ptrdiff_t moving = pos.board[from];
+    const std::ptrdiff_t captured = pos.board[to];
+    undo.moving = static_cast<int>(moving);
+    undo.captured = static_cast<int>(captured);
     // 2. The piece list (and the king square).
     move_piece<S>(pos, from, to);
     // 3. The board.
@@ -183,4 +193,22 @@ template <Side S> inline void unmake_search_move(SearchThread &pos, const MoveUn
 #ifndef NDEBUG
     check_search_consistency(pos, undo.material, undo.material_offset);
 #endif
+}
+
+template <Side S>
+inline int material_after_move(SearchThread &pos, int from, int to, int material) {
+    if constexpr (S == Side::White)
+        if (from > 128) return material; // castling
+    constexpr int pawn = pawn_code<S>, queen = queen_code<S>;
+    const bool promotes = S == Side::White ? to > 90 : to < 31;
+    if (pos.board[from] == pawn && promotes)
+        material += sign<S> * (pos.piece_value[queen] - pos.piece_value[pawn]);
+    return material + sign<S> * pos.piece_value[pos.board[to]];
+}
+
+template <Side S> inline void play_and_take_back_in_list(SearchThread &pos, int from, int to) {
+    if constexpr (S == Side::White)
+        if (from > 128) return; // castling: its take-back restores both pieces' entries
+    move_piece<S>(pos, from, to);
+    move_piece<S>(pos, to, from);
 }

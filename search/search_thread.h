@@ -27,8 +27,10 @@ struct PickAhead {
     int last = -1;                 // the list's last entry when they were kept
     int handed = -1;               // the entry handed out last
 
-    // The next entry of the list first..last in picking order, -1 for none.
+    // The next entry of the list first..last in picking order, -1 for none (ordering.h).
     int pick(SearchThread &pos, int first, int last_entry);
+    // The same after a new scan of the list, for a pick that finds the kept entries stale.
+    int pick_after_scan(SearchThread &pos, int first, int last_entry);
 };
 
 struct SearchThread : EvalState {
