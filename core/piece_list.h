@@ -37,6 +37,44 @@ inline unsigned equal_bits16(const int *list, int first, int value) {
 }
 static_assert(PIECE_LIST_SIZE == 32, "two groups of 16 entries");
 
+// The list's 32 entries packed into one byte each, for finding the entries of several squares:
+// each look then compares 16 bytes at once. Entries outside -128..127 saturate to those ends,
+// so a square (21..98) matches exactly the entries that hold it.
+class PackedList {
+  public:
+    // Packs the groups that hold the first n entries.
+    PackedList(const int *list, int n) {
+#if defined(__SSE2__)
+        for (int g = 0; g < 2 && 16 * g < n; ++g) {
+            const __m128i *p = reinterpret_cast<const __m128i *>(list + 16 * g);
+            const __m128i low = _mm_packs_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1));
+            const __m128i high = _mm_packs_epi32(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3));
+            bytes_[g] = _mm_packs_epi16(low, high);
+        }
+#else
+        list_ = list;
+        (void)n;
+#endif
+    }
+    // Bit k set when entry 16 * group + k equals the square s (21..98); the group was packed.
+    unsigned equal_bits16(int group, int s) const {
+#if defined(__SSE2__)
+        // s in every byte: the multiply spreads it over four bytes, the shuffle over sixteen.
+        const __m128i v = _mm_set1_epi32(s * 0x01010101);
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes_[group], v)));
+#else
+        return ::equal_bits16(list_, 16 * group, s);
+#endif
+    }
+
+  private:
+#if defined(__SSE2__)
+    __m128i bytes_[2] = {}; // entries 0..15 and 16..31 (the second only when packed)
+#else
+    const int *list_;
+#endif
+};
+
 // Replaces the first entry of the side's list equal to from by to, moving the king square
 // with it; a from-square that is not listed changes nothing. The list is compared 16 entries
 // at a time; a first equal entry at the list's end or beyond means none before it.

@@ -101,11 +101,12 @@ template <Side S> class CaptureGeneration {
             return;
         }
         const uint32_t listed = n == 32 ? ~0u : (uint32_t{1} << n) - 1;
+        const PackedList packed(list, n);
         uint32_t first_entries = 0; // bit k: entry k is the first one of a square to expand
         for (uint64_t left = handled_; left != 0; left &= left - 1) {
             const int s = SQUARE_BITS.square_of[lowest_bit(left)];
-            uint32_t equal = equal_bits16(list, 0, s);
-            if (n > 16) equal |= equal_bits16(list, 16, s) << 16;
+            uint32_t equal = packed.equal_bits16(0, s);
+            if (n > 16) equal |= packed.equal_bits16(1, s) << 16;
             equal &= listed;
             first_entries |= equal & (0 - equal);
         }
