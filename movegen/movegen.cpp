@@ -102,18 +102,16 @@ template <Side S> class CaptureGeneration {
         }
         const uint32_t listed = n == 32 ? ~0u : (uint32_t{1} << n) - 1;
         const PackedList packed(list, n);
-        uint32_t first_entries = 0; // bit k: entry k is the first one of a square to expand
         for (uint64_t left = handled_; left != 0; left &= left - 1) {
             const int s = SQUARE_BITS.square_of[lowest_bit(left)];
             uint32_t equal = packed.equal_bits16(0, s);
             if (n > 16) equal |= packed.equal_bits16(1, s) << 16;
             equal &= listed;
-            first_entries |= equal & (0 - equal);
+            first_entries_ |= equal & (0 - equal);
         }
-        for (; first_entries != 0; first_entries &= first_entries - 1) {
-            const int s = list[__builtin_ctz(first_entries)];
+        for (; first_entries_ != 0; first_entries_ &= first_entries_ - 1) {
+            const int s = list[__builtin_ctz(first_entries_)];
             expand(s, pos.board[s], bit_index(s));
-            if (captures_king<S>(pos)) break;
         }
         move_end<S>(pos) = end_ - 1;
     }
@@ -130,11 +128,13 @@ template <Side S> class CaptureGeneration {
                            // attack (the other entries are not written)
 
     const int *scores_ = nullptr; // capture_score row of the piece being expanded
+    uint32_t first_entries_ = 0;  // bit k: list entry k is the first one of a square still to
+                                  // expand (a king capture clears the others)
 
-    // The piece with this code on s (bit sb), kept out of the walk's loop.
+    // The piece with this code on s (bit sb), kept out of the walk's loop. It reads s, not
+    // the engine's gen_from, which the capture family leaves alone.
     [[gnu::always_inline]] void expand(int s, int code, int sb) {
         constexpr int fwd = forward<S>;
-        pos.gen_from = s;
         scores_ = capture_score[code];
         switch (code) {
         case rook_code<S>: slide<NORTH, SOUTH>(s, sb, targets_[sb]); break;
@@ -177,11 +177,13 @@ template <Side S> class CaptureGeneration {
         for (int step : steps)
             if (pos.board[s + step] & enemy_bit<S>) capture(s, s + step);
     }
-    // An enemy piece on to: the king's recorded square raises the flag, anything else is listed.
+    // An enemy piece on to: the king's recorded square raises the flag and leaves no piece
+    // after this one to expand, anything else is listed.
     void capture(int from, int to) {
-        if (to == king_square<other<S>>(pos))
+        if (to == king_square<other<S>>(pos)) {
             captures_king<S>(pos) = 1;
-        else
+            first_entries_ &= 0 - first_entries_; // the lowest: the piece being expanded
+        } else
             add(from, to, scores_[pos.board[to] & 31]);
     }
     void add(int from, int to, int score) {
