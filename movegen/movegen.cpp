@@ -76,7 +76,10 @@ template <Side S> class CaptureGeneration {
         take(knight_code<S>, [](int sb) { return STEP_SETS.knight[sb]; });
         take(king_code<S>, [](int sb) { return STEP_SETS.king[sb]; });
         take(rook_code<S>, [&](int sb) { return rook_attacks(sb, occupied_); });
-        take(bishop_code<S>, [&](int sb) { return bishop_attacks(sb, occupied_); });
+        // Most bishops have no enemy piece on their lines at all; those skip the table.
+        take(bishop_code<S>, [&](int sb) {
+            return STEP_SETS.diagonal[sb] & enemy_ ? bishop_attacks(sb, occupied_) : 0;
+        });
         take(queen_code<S>,
              [&](int sb) { return rook_attacks(sb, occupied_) | bishop_attacks(sb, occupied_); });
     }
