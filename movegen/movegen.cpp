@@ -176,13 +176,14 @@ template <Side S> class CaptureGeneration {
             if (pos.board[s + step] & enemy_bit<S>) capture(s, s + step);
     }
     // An enemy piece on to: the king's recorded square raises the flag and leaves no piece
-    // after this one to expand, anything else is listed.
+    // after this one to expand, anything else is listed. The board holds the enemy's code
+    // there (below 32), which indexes the score row as it is.
     void capture(int from, int to) {
         if (to == king_square<other<S>>(pos)) {
             captures_king<S>(pos) = 1;
             first_entries_ &= 0 - first_entries_; // the lowest: the piece being expanded
         } else
-            add(from, to, scores_[pos.board[to] & 31]);
+            add(from, to, scores_[pos.board[to]]);
     }
     void add(int from, int to, int score) {
         if (end_ >= limit_) return;
