@@ -212,12 +212,14 @@ template <Side S> class QuietGeneration {
     }
 
   private:
-    GeneratorState &pos; // the engine whose row is listed
-    int end_;            // the next entry
-    const int limit_;    // one past the row
+    GeneratorState &pos;           // the engine whose row is listed
+    int end_;                      // the next entry
+    const int limit_;              // one past the row
+    const int *history_ = nullptr; // history_table row of the piece being expanded
 
     // The piece with this code on s; a code of no own piece lists nothing.
     void expand(int s, int code) {
+        history_ = pos.history_table[s];
         switch (code) {
         case rook_code<S>: lines(s, rook_steps); break;
         case knight_code<S>: jumps(s, knight_steps); break;
@@ -255,7 +257,7 @@ template <Side S> class QuietGeneration {
         if (end_ >= limit_) return;
         pos.move_from[end_] = from;
         pos.move_to[end_] = to;
-        pos.move_score[end_] = pos.history_table[from][to];
+        pos.move_score[end_] = history_[to];
         ++end_;
     }
 };
