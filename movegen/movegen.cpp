@@ -14,25 +14,20 @@
 
 namespace {
 
-// Expands every listed piece of the side into row ply, each square once, and closes the
-// list so that the side's cursor holds its last entry. The full and capture families stop
-// after the piece that found a capture of the enemy king.
-template <Side S, Family F> void generate_side(GeneratorState &pos) {
+// Expands every listed piece of the side into row ply with every move, each square once, and
+// closes the list so that the side's cursor holds its last entry. It stops after the piece
+// that found a capture of the enemy king.
+template <Side S> void generate_side_moves(GeneratorState &pos) {
     captures_king<S>(pos) = 0;
     move_end<S>(pos) = pos.ply * MOVE_ROW_SIZE;
     walk_pieces<S>(pos, [&](int s) {
         pos.gen_from = s;
-        expand_piece<S, F>(pos, pos.board[s]);
-        if constexpr (F == Family::Quiet)
-            return true;
-        else
-            return captures_king<S>(pos) == 0;
+        expand_piece<S, Family::Full>(pos, pos.board[s]);
+        return captures_king<S>(pos) == 0;
     });
     --move_end<S>(pos);
 }
 
-// The side's pawns that could capture or push to the last rank: those with an enemy piece on
-// a capture square, and those on the rank before the last. The others list nothing here.
 // Of the side's pawns, those that could capture or push to the last rank: those with an enemy
 // piece on a capture square, and those on the rank before the last. The others list nothing.
 template <Side S> uint64_t pawns_with_captures(uint64_t pawns, uint64_t enemy) {
@@ -76,7 +71,10 @@ template <Side S> class CaptureGeneration {
         take(knight_code<S>, [](int sb) { return STEP_SETS.knight[sb]; });
         take(king_code<S>, [](int sb) { return STEP_SETS.king[sb]; });
         take(rook_code<S>, [&](int sb) { return rook_attacks(sb, occupied_); });
-        take(bishop_code<S>, [&](int sb) { return bishop_attacks(sb, occupied_); });
+        // Most bishops have no enemy piece on their lines at all; those skip the table.
+        take(bishop_code<S>, [&](int sb) {
+            return STEP_SETS.diagonal[sb] & enemy_ ? bishop_attacks(sb, occupied_) : 0;
+        });
         take(queen_code<S>,
              [&](int sb) { return rook_attacks(sb, occupied_) | bishop_attacks(sb, occupied_); });
     }
@@ -100,15 +98,13 @@ template <Side S> class CaptureGeneration {
             move_end<S>(pos) = end_ - 1;
             return;
         }
-        uint32_t first_entries = 0; // bit k: entry k is the first one of a square to expand
         for (uint64_t left = handled_; left != 0; left &= left - 1) {
             const uint32_t entries = entries_on<S>(pos)[SQUARE_BITS.square_of[lowest_bit(left)]];
-            first_entries |= entries & (0 - entries);
+            first_entries_ |= entries & (0 - entries);
         }
-        for (; first_entries != 0; first_entries &= first_entries - 1) {
-            const int s = list[__builtin_ctz(first_entries)];
+        for (; first_entries_ != 0; first_entries_ &= first_entries_ - 1) {
+            const int s = list[__builtin_ctz(first_entries_)];
             expand(s, pos.board[s], bit_index(s));
-            if (captures_king<S>(pos)) break;
         }
         move_end<S>(pos) = end_ - 1;
     }
@@ -125,11 +121,13 @@ template <Side S> class CaptureGeneration {
                            // attack (the other entries are not written)
 
     const int *scores_ = nullptr; // capture_score row of the piece being expanded
+    uint32_t first_entries_ = 0;  // bit k: list entry k is the first one of a square still to
+                                  // expand (a king capture clears the others)
 
-    // The piece with this code on s (bit sb), kept out of the walk's loop.
+    // The piece with this code on s (bit sb), kept out of the walk's loop. It reads s, not
+    // the engine's gen_from, which the capture family leaves alone.
     [[gnu::always_inline]] void expand(int s, int code, int sb) {
         constexpr int fwd = forward<S>;
-        pos.gen_from = s;
         scores_ = capture_score[code];
         switch (code) {
         case rook_code<S>: slide<NORTH, SOUTH>(s, sb, targets_[sb]); break;
@@ -172,18 +170,89 @@ template <Side S> class CaptureGeneration {
         for (int step : steps)
             if (pos.board[s + step] & enemy_bit<S>) capture(s, s + step);
     }
-    // An enemy piece on to: the king's recorded square raises the flag, anything else is listed.
+    // An enemy piece on to: the king's recorded square raises the flag and leaves no piece
+    // after this one to expand, anything else is listed. The board holds the enemy's code
+    // there (below 32), which indexes the score row as it is.
     void capture(int from, int to) {
-        if (to == king_square<other<S>>(pos))
+        if (to == king_square<other<S>>(pos)) {
             captures_king<S>(pos) = 1;
-        else
-            add(from, to, scores_[pos.board[to] & 31]);
+            first_entries_ &= 0 - first_entries_; // the lowest: the piece being expanded
+        } else
+            add(from, to, scores_[pos.board[to]]);
     }
     void add(int from, int to, int score) {
         if (end_ >= limit_) return;
         pos.move_from[end_] = from;
         pos.move_to[end_] = to;
         pos.move_score[end_] = score;
+        ++end_;
+    }
+};
+
+// The quiet family of the whole-side frame, in the same order: pieces in list order, steps in
+// pattern order, each line up to its first occupied square, every empty square listed with
+// its history score. The row's cursor and end are kept here, not in the engine, so that a
+// listed move is three stores.
+template <Side S> class QuietGeneration {
+  public:
+    explicit QuietGeneration(GeneratorState &state)
+        : pos(state), end_(pos.ply * MOVE_ROW_SIZE), limit_((pos.ply + 1) * MOVE_ROW_SIZE) {}
+
+    void run() {
+        walk_pieces<S>(pos, [&](int s) {
+            expand(s, pos.board[s]);
+            return true;
+        });
+        move_end<S>(pos) = end_ - 1;
+    }
+
+  private:
+    GeneratorState &pos;           // the engine whose row is listed
+    int end_;                      // the next entry
+    const int limit_;              // one past the row
+    const int *history_ = nullptr; // history_table row of the piece being expanded
+
+    // The piece with this code on s; a code of no own piece lists nothing.
+    void expand(int s, int code) {
+        history_ = pos.history_table[s];
+        switch (code) {
+        case rook_code<S>: lines(s, rook_steps); break;
+        case knight_code<S>: jumps(s, knight_steps); break;
+        case bishop_code<S>: lines(s, bishop_steps); break;
+        case queen_code<S>: lines(s, queen_steps); break;
+        case king_code<S>: jumps(s, king_steps); break;
+        case pawn_code<S>: pushes(s); break;
+        default: break;
+        }
+    }
+    // The lines in the order of steps, each written out with its step a constant.
+    template <int N, int... I>
+    void lines_of(int from, const int (&steps)[N], std::integer_sequence<int, I...>) {
+        (line(from, steps[I]), ...);
+    }
+    template <int N> void lines(int from, const int (&steps)[N]) {
+        lines_of(from, steps, std::make_integer_sequence<int, N>{});
+    }
+    void line(int from, int step) {
+        for (int to = from + step; pos.board[to] == 0; to += step) add(from, to);
+    }
+    void jumps(int from, const int (&steps)[8]) {
+        for (int step : steps)
+            if (pos.board[from + step] == 0) add(from, from + step);
+    }
+    // The single push from a rank whose push is quiet, then the double step.
+    void pushes(int s) {
+        constexpr int fwd = forward<S>;
+        if (!quiet_push_rank<S>(s) || pos.board[s + fwd] != 0) return;
+        add(s, s + fwd);
+        if (on_start_rank<S>(s) && pos.board[s + 2 * fwd] == 0 && double_push_allowed<S>(pos, s))
+            add(s, s + 2 * fwd);
+    }
+    void add(int from, int to) {
+        if (end_ >= limit_) return;
+        pos.move_from[end_] = from;
+        pos.move_to[end_] = to;
+        pos.move_score[end_] = history_[to];
         ++end_;
     }
 };
@@ -198,10 +267,11 @@ template <Side S> void generate_side_captures(GeneratorState &pos) {
 
 } // namespace
 
-template <Side S> void generate_moves(GeneratorState &pos) { generate_side<S, Family::Full>(pos); }
+template <Side S> void generate_moves(GeneratorState &pos) { generate_side_moves<S>(pos); }
 template <Side S> void generate_captures(GeneratorState &pos) { generate_side_captures<S>(pos); }
 template <Side S> void generate_quiet(GeneratorState &pos) {
-    generate_side<S, Family::Quiet>(pos);
+    captures_king<S>(pos) = 0;
+    QuietGeneration<S>(pos).run();
     if constexpr (S == Side::White) pos.front_end->search_poll();
 }
 
