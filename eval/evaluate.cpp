@@ -490,6 +490,18 @@ int piece_terms(EvalState &pos, const BoardSets &b, int enemy_king, SideTally &t
 
 // ---- Kings --------------------------------------------------------------------------------
 
+// By bit index of the side's king: 0 on the corner squares of the side's first two ranks (a1,
+// b1, g1, h1, a2, b2, g2, h2 for White, the same ranks 8 and 7 for Black), else the penalty.
+template <Side S> struct KingCornerTerms { int of[64]; };
+template <Side S> constexpr KingCornerTerms<S> make_king_corner_terms() {
+    constexpr uint64_t corners = S == Side::White ? 0xC3C3ull : 0xC3C3ull << 48;
+    KingCornerTerms<S> t{};
+    for (int b = 0; b < 64; ++b) t.of[b] = corners >> b & 1 ? 0 : -KING_OFF_CORNER;
+    return t;
+}
+template <Side S>
+inline constexpr KingCornerTerms<S> king_corner_terms = make_king_corner_terms<S>();
+
 // The side's king, own side positive: centralisation when the enemy has at most two units
 // beyond its king, else the shelter scaled by the enemy's units. zone holds the enemy's
 // attackers on the king's zone, counted with the enemy's piece terms.
@@ -499,11 +511,9 @@ int king_terms(EvalState &pos, const BoardSets &b, int k, int enemy_units, const
     const int w = enemy_units - 2;
     if (w <= 1) return -KING_CENTRE_STEP * (centre_steps(rank_of(k)) + centre_steps(file_of(k)));
 
-    // Corner squares of the side's first two ranks (a1, b1, g1, h1, a2, b2, g2, h2 for White,
-    // the same ranks 8 and 7 for Black).
+    // Off the corners of the side's first two ranks.
     const int kb = bit_index(k);
-    constexpr uint64_t corners = S == Side::White ? 0xC3C3ull : 0xC3C3ull << 48;
-    int h = -KING_OFF_CORNER * static_cast<int>((~corners >> kb) & 1);
+    int h = king_corner_terms<S>.of[kb];
 
     // Own pieces beside the king and on the three squares in front of it: its zone.
     const uint64_t guards = zone_sets<other<S>>.zone[kb] & b.colour<S>();
