@@ -88,7 +88,16 @@ template <Side S> int king_in_place_square(EvalState &pos) {
     return king_in_place<S>(pos) ? king_square<S>(pos) : 0;
 }
 
-template <Side S> bool on_back_rank(int s) { return S == Side::White ? s <= 28 : s >= 91; }
+// By bit index of the side's bishop: the penalty on the side's first rank, else 0.
+template <Side S> struct BishopHomeTerms { int of[64]; };
+template <Side S> constexpr BishopHomeTerms<S> make_bishop_home_terms() {
+    BishopHomeTerms<S> t{};
+    for (int b = 0; b < 64; ++b)
+        if (S == Side::White ? b < 8 : b >= 56) t.of[b] = -BISHOP_AT_HOME;
+    return t;
+}
+template <Side S>
+inline constexpr BishopHomeTerms<S> bishop_home_terms = make_bishop_home_terms<S>();
 
 // ---- The board as sets --------------------------------------------------------------------
 
@@ -471,13 +480,12 @@ int piece_terms(EvalState &pos, const BoardSets &b, int enemy_king, SideTally &t
         v += king.tropism[s];
     });
     for_each_bit(sets.of(bishop_code<S>), [&](int sb) {
-        const int s = SQUARE_BITS.square_of[sb];
         tally.units += 1;
         tally.bishops += 1;
         uint64_t attacks;
         v += bishop_mobility_bonus[mobility<S, false>(sb, b, attacks)];
         bishop_zone.add(attacks & zone_targets, sb);
-        if (on_back_rank<S>(s)) v -= BISHOP_AT_HOME;
+        v += bishop_home_terms<S>.of[sb];
     });
     v += outposts<S>(sets.of(knight_code<S>), KNIGHT_OUTPOST, b);
     v += outposts<S>(sets.of(bishop_code<S>), BISHOP_OUTPOST, b);
