@@ -191,6 +191,16 @@ template <Side S>
 constexpr const int (&knight_placement)[99] = S == Side::White ? white_knight_square
                                                                : black_knight_square;
 
+// The side's knight placement by bit index.
+template <Side S> struct KnightPlacement { int of[64]; };
+template <Side S> constexpr KnightPlacement<S> make_knight_placement_by_bit() {
+    KnightPlacement<S> t{};
+    for (int b = 0; b < 64; ++b) t.of[b] = knight_placement<S>[SQUARE_BITS.square_of[b]];
+    return t;
+}
+template <Side S>
+inline constexpr KnightPlacement<S> knight_placement_by_bit = make_knight_placement_by_bit<S>();
+
 // The squares of the side's outpost grades above 0.
 template <Side S> constexpr uint64_t make_outpost_squares() {
     uint64_t set = 0;
@@ -231,15 +241,15 @@ constexpr NearerKingTerms make_nearer_king_terms() {
 inline constexpr NearerKingTerms NEARER_KING_TERMS = make_nearer_king_terms();
 
 // The enemy king's square, its bit and its rows of the distance tables; square 0, bit
-// NO_BIT_INDEX and rows of zeros when it is not in place (knight_tropism[0] holds zeros).
+// NO_BIT_INDEX and rows of zeros when it is not in place.
 struct EnemyKing {
     int square;            // 0 when not in place
     int bit;               // its bit index, NO_BIT_INDEX for square 0
     const int16_t *nearer; // NEARER_KING_TERMS row of the square, by bit index
-    const int *tropism;    // knight_tropism[square]
+    const int *tropism;    // knight_tropism_by_bit row of the square
     explicit EnemyKing(int k)
         : square(k), bit(bit_index(k)), nearer(NEARER_KING_TERMS.of[bit]),
-          tropism(knight_tropism[k]) {}
+          tropism(knight_tropism_by_bit[bit]) {}
 };
 
 // Terms shared by rooks and queens on the square of bit sb, for the side; the file values
@@ -474,10 +484,9 @@ int piece_terms(EvalState &pos, const BoardSets &b, int enemy_king, SideTally &t
     });
     v += seventh_rank_terms<S>(line_pieces);
     for_each_bit(sets.of(knight_code<S>), [&](int sb) {
-        const int s = SQUARE_BITS.square_of[sb];
         tally.units += 1;
-        v += knight_placement<S>[s];
-        v += king.tropism[s];
+        v += knight_placement_by_bit<S>.of[sb];
+        v += king.tropism[sb];
     });
     for_each_bit(sets.of(bishop_code<S>), [&](int sb) {
         tally.units += 1;
