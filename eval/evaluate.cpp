@@ -88,7 +88,16 @@ template <Side S> int king_in_place_square(EvalState &pos) {
     return king_in_place<S>(pos) ? king_square<S>(pos) : 0;
 }
 
-template <Side S> bool on_back_rank(int s) { return S == Side::White ? s <= 28 : s >= 91; }
+// By bit index of the side's bishop: the penalty on the side's first rank, else 0.
+template <Side S> struct BishopHomeTerms { int of[64]; };
+template <Side S> constexpr BishopHomeTerms<S> make_bishop_home_terms() {
+    BishopHomeTerms<S> t{};
+    for (int b = 0; b < 64; ++b)
+        if (S == Side::White ? b < 8 : b >= 56) t.of[b] = -BISHOP_AT_HOME;
+    return t;
+}
+template <Side S>
+inline constexpr BishopHomeTerms<S> bishop_home_terms = make_bishop_home_terms<S>();
 
 // ---- The board as sets --------------------------------------------------------------------
 
@@ -182,6 +191,16 @@ template <Side S>
 constexpr const int (&knight_placement)[99] = S == Side::White ? white_knight_square
                                                                : black_knight_square;
 
+// The side's knight placement by bit index.
+template <Side S> struct KnightPlacement { int of[64]; };
+template <Side S> constexpr KnightPlacement<S> make_knight_placement_by_bit() {
+    KnightPlacement<S> t{};
+    for (int b = 0; b < 64; ++b) t.of[b] = knight_placement<S>[SQUARE_BITS.square_of[b]];
+    return t;
+}
+template <Side S>
+inline constexpr KnightPlacement<S> knight_placement_by_bit = make_knight_placement_by_bit<S>();
+
 // The squares of the side's outpost grades above 0.
 template <Side S> constexpr uint64_t make_outpost_squares() {
     uint64_t set = 0;
@@ -222,15 +241,15 @@ constexpr NearerKingTerms make_nearer_king_terms() {
 inline constexpr NearerKingTerms NEARER_KING_TERMS = make_nearer_king_terms();
 
 // The enemy king's square, its bit and its rows of the distance tables; square 0, bit
-// NO_BIT_INDEX and rows of zeros when it is not in place (knight_tropism[0] holds zeros).
+// NO_BIT_INDEX and rows of zeros when it is not in place.
 struct EnemyKing {
     int square;            // 0 when not in place
     int bit;               // its bit index, NO_BIT_INDEX for square 0
     const int16_t *nearer; // NEARER_KING_TERMS row of the square, by bit index
-    const int *tropism;    // knight_tropism[square]
+    const int *tropism;    // knight_tropism_by_bit row of the square
     explicit EnemyKing(int k)
         : square(k), bit(bit_index(k)), nearer(NEARER_KING_TERMS.of[bit]),
-          tropism(knight_tropism[k]) {}
+          tropism(knight_tropism_by_bit[bit]) {}
 };
 
 // Terms shared by rooks and queens on the square of bit sb, for the side; the file values
@@ -465,19 +484,17 @@ int piece_terms(EvalState &pos, const BoardSets &b, int enemy_king, SideTally &t
     });
     v += seventh_rank_terms<S>(line_pieces);
     for_each_bit(sets.of(knight_code<S>), [&](int sb) {
-        const int s = SQUARE_BITS.square_of[sb];
         tally.units += 1;
-        v += knight_placement<S>[s];
-        v += king.tropism[s];
+        v += knight_placement_by_bit<S>.of[sb];
+        v += king.tropism[sb];
     });
     for_each_bit(sets.of(bishop_code<S>), [&](int sb) {
-        const int s = SQUARE_BITS.square_of[sb];
         tally.units += 1;
         tally.bishops += 1;
         uint64_t attacks;
         v += bishop_mobility_bonus[mobility<S, false>(sb, b, attacks)];
         bishop_zone.add(attacks & zone_targets, sb);
-        if (on_back_rank<S>(s)) v -= BISHOP_AT_HOME;
+        v += bishop_home_terms<S>.of[sb];
     });
     v += outposts<S>(sets.of(knight_code<S>), KNIGHT_OUTPOST, b);
     v += outposts<S>(sets.of(bishop_code<S>), BISHOP_OUTPOST, b);
@@ -490,6 +507,18 @@ int piece_terms(EvalState &pos, const BoardSets &b, int enemy_king, SideTally &t
 
 // ---- Kings --------------------------------------------------------------------------------
 
+// By bit index of the side's king: 0 on the corner squares of the side's first two ranks (a1,
+// b1, g1, h1, a2, b2, g2, h2 for White, the same ranks 8 and 7 for Black), else the penalty.
+template <Side S> struct KingCornerTerms { int of[64]; };
+template <Side S> constexpr KingCornerTerms<S> make_king_corner_terms() {
+    constexpr uint64_t corners = S == Side::White ? 0xC3C3ull : 0xC3C3ull << 48;
+    KingCornerTerms<S> t{};
+    for (int b = 0; b < 64; ++b) t.of[b] = corners >> b & 1 ? 0 : -KING_OFF_CORNER;
+    return t;
+}
+template <Side S>
+inline constexpr KingCornerTerms<S> king_corner_terms = make_king_corner_terms<S>();
+
 // The side's king, own side positive: centralisation when the enemy has at most two units
 // beyond its king, else the shelter scaled by the enemy's units. zone holds the enemy's
 // attackers on the king's zone, counted with the enemy's piece terms.
@@ -499,11 +528,9 @@ int king_terms(EvalState &pos, const BoardSets &b, int k, int enemy_units, const
     const int w = enemy_units - 2;
     if (w <= 1) return -KING_CENTRE_STEP * (centre_steps(rank_of(k)) + centre_steps(file_of(k)));
 
-    // Corner squares of the side's first two ranks (a1, b1, g1, h1, a2, b2, g2, h2 for White,
-    // the same ranks 8 and 7 for Black).
+    // Off the corners of the side's first two ranks.
     const int kb = bit_index(k);
-    constexpr uint64_t corners = S == Side::White ? 0xC3C3ull : 0xC3C3ull << 48;
-    int h = -KING_OFF_CORNER * static_cast<int>((~corners >> kb) & 1);
+    int h = king_corner_terms<S>.of[kb];
 
     // Own pieces beside the king and on the three squares in front of it: its zone.
     const uint64_t guards = zone_sets<other<S>>.zone[kb] & b.colour<S>();

@@ -17,6 +17,7 @@ const int bishop_mobility_bonus[32] = {-300, -240, -180, -120, -60, -20, 10, 20,
 int file_distance[99][99];
 int rank_distance[99][99];
 int knight_tropism[99][99];
+int knight_tropism_by_bit[NO_BIT_INDEX + 1][64];
 
 void build_distance_tables() {
     for (int a = 21; a <= 98; ++a) {
@@ -28,10 +29,15 @@ void build_distance_tables() {
             knight_tropism[a][b] = 12 * (5 - file_distance[a][b] - rank_distance[a][b]);
         }
     }
+    for (int a = 0; a < 64; ++a)
+        for (int b = 0; b < 64; ++b)
+            knight_tropism_by_bit[a][b] =
+                knight_tropism[SQUARE_BITS.square_of[a]][SQUARE_BITS.square_of[b]];
 }
 
 void reset_table_state() {
     std::memset(file_distance, 0, sizeof file_distance);
     std::memset(rank_distance, 0, sizeof rank_distance);
     std::memset(knight_tropism, 0, sizeof knight_tropism);
+    std::memset(knight_tropism_by_bit, 0, sizeof knight_tropism_by_bit);
 }

@@ -2,6 +2,7 @@
 // the initial position sets, are core's (core/material.h).
 #pragma once
 
+#include "core/board_sets.h"
 #include "core/material.h"
 
 extern const int rook_mobility_bonus[32];   // tenths, by squares a rook reaches
@@ -9,6 +10,9 @@ extern const int bishop_mobility_bonus[32]; // tenths, by squares a bishop reach
 extern int file_distance[99][99];           // |file a - file b| for playing squares (start-up)
 extern int rank_distance[99][99];           // |rank a - rank b| for playing squares (start-up)
 extern int knight_tropism[99][99];          // 12 * (5 - file and rank distance) (start-up)
+// knight_tropism by the bit indexes of two playing squares, with a row of zeros at
+// NO_BIT_INDEX for a square off the playing area (start-up, with knight_tropism).
+extern int knight_tropism_by_bit[NO_BIT_INDEX + 1][64];
 
 // The by-square tables are indexed by square 0..98; each line below is one board row of ten
 // squares, from row 0 at the top to row 9 (squares 90..98) at the bottom, so rank 1 comes
@@ -61,7 +65,7 @@ inline constexpr const int (&black_outpost)[99] = black_outpost_table.entries;
 // Tenths, placement of a Black knight by square.
 inline constexpr const int (&black_knight_square)[99] = black_knight_square_table.entries;
 
-// Fills file_distance, rank_distance and knight_tropism.
+// Fills file_distance, rank_distance, knight_tropism and knight_tropism_by_bit.
 void build_distance_tables();
 // Puts the tables of this file back to their start-of-program contents.
 void reset_table_state();

@@ -102,6 +102,10 @@ TEST_F(EvalTables, DistancesBetweenSquares) {
     // Squares below 21 are outside the computed range.
     EXPECT_EQ(file_distance[20][28], 0);
     EXPECT_EQ(knight_tropism[0][0], 0);
+    // The same values by bit index (a1 = 0, h8 = 63); the row past the board is zeros.
+    EXPECT_EQ(knight_tropism_by_bit[0][63], -108);
+    EXPECT_EQ(knight_tropism_by_bit[36][46], 24); // e5 and g6
+    EXPECT_EQ(knight_tropism_by_bit[NO_BIT_INDEX][0], 0);
 }
 
 TEST_F(EvalTables, ResetEmptiesTheComputedTables) {
@@ -109,6 +113,7 @@ TEST_F(EvalTables, ResetEmptiesTheComputedTables) {
     // A fresh engine has no material values until a position is set up.
     EXPECT_EQ(TestEngine().engine.piece_value[9], 0);
     EXPECT_EQ(knight_tropism[65][65], 0);
+    EXPECT_EQ(knight_tropism_by_bit[36][36], 0);
     EXPECT_EQ(file_distance[21][28], 0);
 }
 
