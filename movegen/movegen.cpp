@@ -98,15 +98,18 @@ template <Side S> class CaptureGeneration {
             move_end<S>(pos) = end_ - 1;
             return;
         }
+        // Entries from n on are no part of the list. A square listed before n has its first
+        // entry there, below any such entry; the others' entries from n on are masked off
+        // once, after the loop.
         const uint32_t listed = n == 32 ? ~0u : (uint32_t{1} << n) - 1;
         const PackedList packed(list, n);
         for (uint64_t left = handled_; left != 0; left &= left - 1) {
             const int s = SQUARE_BITS.square_of[lowest_bit(left)];
             uint32_t equal = packed.equal_bits16(0, s);
             if (n > 16) equal |= packed.equal_bits16(1, s) << 16;
-            equal &= listed;
             first_entries_ |= equal & (0 - equal);
         }
+        first_entries_ &= listed;
         for (; first_entries_ != 0; first_entries_ &= first_entries_ - 1) {
             const int s = list[__builtin_ctz(first_entries_)];
             expand(s, pos.board[s]);
