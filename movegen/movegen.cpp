@@ -93,7 +93,7 @@ template <Side S> class CaptureGeneration {
             if (handled_ != 0) {
                 const int sb = lowest_bit(handled_);
                 const int s = SQUARE_BITS.square_of[sb];
-                expand(s, pos.board[s], sb);
+                expand(s, pos.board[s]);
             }
             move_end<S>(pos) = end_ - 1;
             return;
@@ -104,7 +104,7 @@ template <Side S> class CaptureGeneration {
         }
         for (; first_entries_ != 0; first_entries_ &= first_entries_ - 1) {
             const int s = list[__builtin_ctz(first_entries_)];
-            expand(s, pos.board[s], bit_index(s));
+            expand(s, pos.board[s]);
         }
         move_end<S>(pos) = end_ - 1;
     }
@@ -124,17 +124,18 @@ template <Side S> class CaptureGeneration {
     uint32_t first_entries_ = 0;  // bit k: list entry k is the first one of a square still to
                                   // expand (a king capture clears the others)
 
-    // The piece with this code on s (bit sb), kept out of the walk's loop. It reads s, not
-    // the engine's gen_from, which the capture family leaves alone.
-    [[gnu::always_inline]] void expand(int s, int code, int sb) {
+    // The piece with this code on s, kept out of the walk's loop; the pieces but pawns look up
+    // their bit for their targets. It reads s, not the engine's gen_from, which the capture
+    // family leaves alone.
+    [[gnu::always_inline]] void expand(int s, int code) {
         constexpr int fwd = forward<S>;
         scores_ = capture_score[code];
         switch (code) {
-        case rook_code<S>: slide<NORTH, SOUTH>(s, sb, targets_[sb]); break;
-        case bishop_code<S>: slide<NORTH_EAST, NORTH_WEST>(s, sb, targets_[sb]); break;
-        case queen_code<S>: slide<NORTH, NORTH_WEST>(s, sb, targets_[sb]); break;
-        case knight_code<S>: jump(s, targets_[sb], knight_steps); break;
-        case king_code<S>: jump(s, targets_[sb], king_steps); break;
+        case rook_code<S>: slide<NORTH, SOUTH>(s); break;
+        case bishop_code<S>: slide<NORTH_EAST, NORTH_WEST>(s); break;
+        case queen_code<S>: slide<NORTH, NORTH_WEST>(s); break;
+        case knight_code<S>: jump(s, targets_[bit_index(s)], knight_steps); break;
+        case king_code<S>: jump(s, targets_[bit_index(s)], king_steps); break;
         default: // a pawn
             if (pos.board[s + fwd + 1] & enemy_bit<S>) capture(s, s + fwd + 1);
             if (pos.board[s + fwd - 1] & enemy_bit<S>) capture(s, s + fwd - 1);
@@ -160,7 +161,9 @@ template <Side S> class CaptureGeneration {
     void slide_lines(int s, int sb, uint64_t targets, std::integer_sequence<int, D...>) {
         (slide_line<First + D>(s, sb, targets), ...);
     }
-    template <int First, int Last> void slide(int s, int sb, uint64_t targets) {
+    template <int First, int Last> void slide(int s) {
+        const int sb = bit_index(s);
+        const uint64_t targets = targets_[sb];
         if (single_target(s, targets)) return;
         slide_lines<First>(s, sb, targets, std::make_integer_sequence<int, Last - First + 1>{});
     }
