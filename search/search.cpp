@@ -89,7 +89,7 @@ __attribute__((always_inline)) inline int enter_search_node(SearchThread &pos, i
     pos.key_history[pos.ply] = key;
     // 5. Repetition: erase this position's and the parent's entries, score a draw.
     for (int i = pos.ply - 4; i > 0; i -= 2) {
-        if (pos.key_history[i] == key) {
+        if (pos.key_history[i] == key) [[unlikely]] {
             tt_remove(key, S);
             tt_remove(pos.key_history[pos.ply - 1], other<S>);
             return leave(0);
