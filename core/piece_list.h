@@ -37,6 +37,17 @@ inline unsigned equal_bits16(const int *list, int first, int value) {
 }
 static_assert(PIECE_LIST_SIZE == 32, "two groups of 16 entries");
 
+// Index of the first of the n listed entries (n within the list) equal to square, n when none.
+inline int first_listed(const int *list, int n, int square) {
+    for (int group = 0; group < n; group += 16) {
+        const unsigned bits = equal_bits16(list, group, square);
+        if (bits == 0) continue;
+        const int first = group + __builtin_ctz(bits);
+        return first < n ? first : n;
+    }
+    return n;
+}
+
 // Replaces the first entry of the side's list equal to from by to, moving the king square
 // with it; a from-square that is not listed changes nothing. The list is compared 16 entries
 // at a time; a first equal entry at the list's end or beyond means none before it.

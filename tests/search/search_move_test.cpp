@@ -185,25 +185,27 @@ TEST_F(SearchMove, AMoveJudgedUnplayedLeavesWhatPlayingAndTakingBackLeaves) {
         int side;
         const char *diagram;
         const char *from, *to;
+        bool recapture_first; // e4xd5 c6xd5 first: White's list keeps a stale d5
         bool order_changes;
         const char *what;
     };
     const Case cases[] = {
-        {WHITE_TO_MOVE, MOVES_DIAGRAM, "e4", "d5", false, "pawn takes pawn"},
-        {WHITE_TO_MOVE, MOVES_DIAGRAM, "h7", "g8", false, "promotion by capture"},
-        {WHITE_TO_MOVE, MOVES_DIAGRAM, "h7", "h8", false, "promotion push"},
-        {BLACK_TO_MOVE, MOVES_DIAGRAM, "b2", "c1", false, "promotion by capture"},
-        {BLACK_TO_MOVE, MOVES_DIAGRAM, "e8", "d8", false, "king move"},
-        {WHITE_TO_MOVE, "4k3/8/2n5/3p4/1N2P3/8/8/4K3", "b4", "d5", true,
-         "knight takes on a square of a stale entry"},
+        {WHITE_TO_MOVE, MOVES_DIAGRAM, "e4", "d5", false, false, "pawn takes pawn"},
+        {WHITE_TO_MOVE, MOVES_DIAGRAM, "h7", "g8", false, false, "promotion by capture"},
+        {WHITE_TO_MOVE, MOVES_DIAGRAM, "h7", "h8", false, false, "promotion push"},
+        {BLACK_TO_MOVE, MOVES_DIAGRAM, "b2", "c1", false, false, "promotion by capture"},
+        {BLACK_TO_MOVE, MOVES_DIAGRAM, "e8", "d8", false, false, "king move"},
+        {WHITE_TO_MOVE, "4k3/8/2n5/3p4/1N2P3/8/8/4K3", "b4", "d5", true, true,
+         "knight listed behind a stale entry of its to-square"},
+        {WHITE_TO_MOVE, "Q3k3/8/2n5/3p4/1N2P3/8/8/4K3", "a8", "d5", true, false,
+         "queen listed ahead of a stale entry of its to-square"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         place_diagram(pos, c.diagram);
         pos.ply = 2;
         int material = 40;
-        if (c.order_changes) {
-            // e4xd5 c6xd5: White's list keeps d5 ahead of the knight's b4.
+        if (c.recapture_first) {
             MoveUndo first, second;
             material = make_search_move_white(pos, sq("e4"), sq("d5"), material, first);
             material = make_search_move_black(pos, sq("c6"), sq("d5"), material, second);
