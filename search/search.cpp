@@ -222,7 +222,8 @@ template <Side S>
             r = quiesce_node<O>(pos, other_bound, own_bound, m);
         }
         unmake_search_move<S>(pos, undo);
-        if (!better<S>(r, own_bound)) return Tried::Searched;
+        if (!better<S>(r, own_bound)) [[likely]]
+            return Tried::Searched;
         own_bound = r;
         remember(undo.captured);
         if (at_least<S>(own_bound, other_bound)) return Tried::CutOff;
