@@ -108,6 +108,7 @@ __attribute__((always_inline)) inline int enter_search_node(SearchThread &pos, i
     if (depth_left >= 0 && depth_left <= 3 &&
         at_least<S>(material - sign<S> * horizon_margin[depth_left], other_bound) &&
         (depth_left == 0 || (!pos.in_check[pos.ply] && !pos.null_move_made[pos.ply - 1])))
+        [[likely]]
         return leave(material);
     return search_moves<S>(pos, own_bound, other_bound, material, extension);
 }
