@@ -152,7 +152,8 @@ template <Side S>
     const Bound bound =
         tt_probe<S>(key, pos.DMAX - pos.ply, pos.ply, pos.quiet != 0, score, hash.from, hash.to);
     if (hash.from == 0) hash = {0, 0};
-    if (probe_answers(bound, score, alpha, beta)) return leave(score);
+    if (probe_answers(bound, score, alpha, beta)) [[unlikely]]
+        return leave(score);
     // 9. Transposition look-ahead over all children when more than four plies remain.
     if (pos.ply < pos.DMAX - 4) {
         generate_moves<S>(pos);
