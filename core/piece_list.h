@@ -23,6 +23,17 @@ void index_piece_lists(BoardState &pos);
 // True when both sides' entries_on are those of their lists (the debug builds' checks).
 bool piece_list_index_consistent(const BoardState &pos);
 
+// Index of the first of the n listed entries (n within the list) equal to square, n when none.
+inline int first_listed(const int *list, int n, int square) {
+    for (int group = 0; group < n; group += 16) {
+        const unsigned bits = equal_bits16(list, group, square);
+        if (bits == 0) continue;
+        const int first = group + __builtin_ctz(bits);
+        return first < n ? first : n;
+    }
+    return n;
+}
+
 // Replaces the first entry of the side's list equal to from by to, moving the king square
 // with it; a from-square that is not listed changes nothing. The square index gives the
 // first entry, and the entry's bit moves from the one square to the other. Both are board

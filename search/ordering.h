@@ -43,7 +43,7 @@ inline int first_best(SearchThread &pos, int first) {
 // same, and the entry handed out before is still marked.
 inline int PickAhead::pick(SearchThread &pos, int first, int last_entry) {
     if (next >= count || last != last_entry || handed < first || handed > last_entry ||
-        pos.move_score[handed] != picker_detail::HANDED_OUT)
+        pos.move_score[handed] != picker_detail::HANDED_OUT) [[unlikely]]
         return pick_after_scan(pos, first, last_entry);
     handed = order[next++];
     return handed;

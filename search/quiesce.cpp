@@ -102,7 +102,7 @@ template <Side S>
         if (better<S>(r, own_bound)) {
             own_bound = r;
             if (at_least<S>(own_bound, other_bound)) return leave(own_bound);
-            update_pv(pos, mf, mt);
+            [[unlikely]] update_pv(pos, mf, mt);
         }
     }
     // 11. The best bound reached.

@@ -89,7 +89,7 @@ __attribute__((always_inline)) inline int enter_search_node(SearchThread &pos, i
     pos.key_history[pos.ply] = key;
     // 5. Repetition: erase this position's and the parent's entries, score a draw.
     for (int i = pos.ply - 4; i > 0; i -= 2) {
-        if (pos.key_history[i] == key) {
+        if (pos.key_history[i] == key) [[unlikely]] {
             tt_remove(key, S);
             tt_remove(pos.key_history[pos.ply - 1], other<S>);
             return leave(0);
@@ -108,6 +108,7 @@ __attribute__((always_inline)) inline int enter_search_node(SearchThread &pos, i
     if (depth_left >= 0 && depth_left <= 3 &&
         at_least<S>(material - sign<S> * horizon_margin[depth_left], other_bound) &&
         (depth_left == 0 || (!pos.in_check[pos.ply] && !pos.null_move_made[pos.ply - 1])))
+        [[likely]]
         return leave(material);
     return search_moves<S>(pos, own_bound, other_bound, material, extension);
 }
@@ -151,7 +152,8 @@ template <Side S>
     const Bound bound =
         tt_probe<S>(key, pos.DMAX - pos.ply, pos.ply, pos.quiet != 0, score, hash.from, hash.to);
     if (hash.from == 0) hash = {0, 0};
-    if (probe_answers(bound, score, alpha, beta)) return leave(score);
+    if (probe_answers(bound, score, alpha, beta)) [[unlikely]]
+        return leave(score);
     // 9. Transposition look-ahead over all children when more than four plies remain.
     if (pos.ply < pos.DMAX - 4) {
         generate_moves<S>(pos);
@@ -222,7 +224,8 @@ template <Side S>
             r = quiesce_node<O>(pos, other_bound, own_bound, m);
         }
         unmake_search_move<S>(pos, undo);
-        if (!better<S>(r, own_bound)) return Tried::Searched;
+        if (!better<S>(r, own_bound)) [[likely]]
+            return Tried::Searched;
         own_bound = r;
         remember(undo.captured);
         if (at_least<S>(own_bound, other_bound)) return Tried::CutOff;

@@ -209,6 +209,18 @@ inline int material_after_move(SearchThread &pos, int from, int to, int material
 template <Side S> inline void play_and_take_back_in_list(SearchThread &pos, int from, int to) {
     if constexpr (S == Side::White)
         if (from > 128) return; // castling: its take-back restores both pieces' entries
-    move_piece<S>(pos, from, to);
-    move_piece<S>(pos, to, from);
+    // The take-back moves the first entry of to, which is the mover's own unless an entry of to
+    // stands ahead of it: then that one takes from and the mover's keeps to.
+    int *list = pieces<S>(pos);
+    const int n = listed_count<S>(pos);
+    const int first_to = first_listed(list, n, to);
+    if (first_to < n) {
+        const int first_from = first_listed(list, n, from);
+        if (first_from > first_to) {
+            list[first_to] = from;
+            if (first_from < n) list[first_from] = to;
+        }
+    }
+    // The king square comes back, unless it stood on to: the take-back moves it to from.
+    if (king_square<S>(pos) == to) king_square<S>(pos) = from;
 }

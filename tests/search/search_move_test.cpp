@@ -154,6 +154,88 @@ TEST_F(SearchMove, TakingBackARecaptureKeepsEveryPieceListed) {
     EXPECT_TRUE(snapshot(pos) == before);
 }
 
+// The piece lists exactly, in their order, and the king squares.
+struct ListState {
+    std::array<int, PIECE_LIST_SIZE> white, black;
+    int white_king, black_king;
+    bool operator==(const ListState &) const = default;
+};
+
+ListState list_state(Engine &pos) {
+    ListState s;
+    std::copy(pos.white_pieces, pos.white_pieces + PIECE_LIST_SIZE, s.white.begin());
+    std::copy(pos.black_pieces, pos.black_pieces + PIECE_LIST_SIZE, s.black.begin());
+    s.white_king = pos.white_king_square;
+    s.black_king = pos.black_king_square;
+    return s;
+}
+
+void restore_lists(Engine &pos, const ListState &s) {
+    std::copy(s.white.begin(), s.white.end(), pos.white_pieces);
+    std::copy(s.black.begin(), s.black.end(), pos.black_pieces);
+    pos.white_king_square = s.white_king;
+    pos.black_king_square = s.black_king;
+}
+
+// A move judged without playing it: its material is what make_search_move returns, and its
+// trace in the lists is what playing and taking it back leaves, also when a stale entry of the
+// to-square stands ahead of the mover's (after a recapture) and the lists' order changes.
+TEST_F(SearchMove, AMoveJudgedUnplayedLeavesWhatPlayingAndTakingBackLeaves) {
+    struct Case {
+        int side;
+        const char *diagram;
+        const char *from, *to;
+        bool recapture_first; // e4xd5 c6xd5 first: White's list keeps a stale d5
+        bool order_changes;
+        const char *what;
+    };
+    const Case cases[] = {
+        {WHITE_TO_MOVE, MOVES_DIAGRAM, "e4", "d5", false, false, "pawn takes pawn"},
+        {WHITE_TO_MOVE, MOVES_DIAGRAM, "h7", "g8", false, false, "promotion by capture"},
+        {WHITE_TO_MOVE, MOVES_DIAGRAM, "h7", "h8", false, false, "promotion push"},
+        {BLACK_TO_MOVE, MOVES_DIAGRAM, "b2", "c1", false, false, "promotion by capture"},
+        {BLACK_TO_MOVE, MOVES_DIAGRAM, "e8", "d8", false, false, "king move"},
+        {WHITE_TO_MOVE, "4k3/8/2n5/3p4/1N2P3/8/8/4K3", "b4", "d5", true, true,
+         "knight listed behind a stale entry of its to-square"},
+        {WHITE_TO_MOVE, "Q3k3/8/2n5/3p4/1N2P3/8/8/4K3", "a8", "d5", true, false,
+         "queen listed ahead of a stale entry of its to-square"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        place_diagram(pos, c.diagram);
+        pos.ply = 2;
+        int material = 40;
+        if (c.recapture_first) {
+            MoveUndo first, second;
+            material = make_search_move_white(pos, sq("e4"), sq("d5"), material, first);
+            material = make_search_move_black(pos, sq("c6"), sq("d5"), material, second);
+        }
+        const Snapshot board_before = snapshot(pos);
+        const ListState before = list_state(pos);
+        const int from = sq(c.from), to = sq(c.to);
+        const bool white = c.side == WHITE_TO_MOVE;
+        const int judged = white ? material_after_move<Side::White>(pos, from, to, material)
+                                 : material_after_move<Side::Black>(pos, from, to, material);
+        MoveUndo undo;
+        const int played = white ? make_search_move_white(pos, from, to, material, undo)
+                                 : make_search_move_black(pos, from, to, material, undo);
+        EXPECT_EQ(judged, played);
+        if (white)
+            unmake_search_move_white(pos, undo);
+        else
+            unmake_search_move_black(pos, undo);
+        const ListState after_playing = list_state(pos);
+        EXPECT_EQ(after_playing == before, !c.order_changes);
+        restore_lists(pos, before);
+        if (white)
+            play_and_take_back_in_list<Side::White>(pos, from, to);
+        else
+            play_and_take_back_in_list<Side::Black>(pos, from, to);
+        EXPECT_TRUE(list_state(pos) == after_playing);
+        EXPECT_TRUE(snapshot(pos) == board_before);
+    }
+}
+
 #ifndef NDEBUG
 TEST_F(SearchMove, ConsistencyCheckAbortsOnEachKindOfDifference) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
