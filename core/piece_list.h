@@ -23,15 +23,12 @@ void index_piece_lists(BoardState &pos);
 // True when both sides' entries_on are those of their lists (the debug builds' checks).
 bool piece_list_index_consistent(const BoardState &pos);
 
-// Index of the first of the n listed entries (n within the list) equal to square, n when none.
-inline int first_listed(const int *list, int n, int square) {
-    for (int group = 0; group < n; group += 16) {
-        const unsigned bits = equal_bits16(list, group, square);
-        if (bits == 0) continue;
-        const int first = group + __builtin_ctz(bits);
-        return first < n ? first : n;
-    }
-    return n;
+// Moves the side's list entry whose bit is entry, one of the entries on from, to the square to.
+template <Side S> inline void move_entry(BoardState &pos, uint32_t entry, int from, int to) {
+    pieces<S>(pos)[__builtin_ctz(entry)] = to;
+    uint32_t *on = entries_on<S>(pos);
+    on[from] ^= entry;
+    on[to] |= entry;
 }
 
 // Replaces the first entry of the side's list equal to from by to, moving the king square
@@ -41,13 +38,8 @@ inline int first_listed(const int *list, int n, int square) {
 template <Side S> inline void move_piece(BoardState &pos, int from, int to) {
     assert(from >= 0 && from < BOARD_SIZE && to >= 0 && to < BOARD_SIZE);
     if (from == king_square<S>(pos)) king_square<S>(pos) = to;
-    uint32_t *on = entries_on<S>(pos);
-    const uint32_t entries = on[from];
-    if (entries == 0) return;
-    const uint32_t first = entries & (0 - entries);
-    pieces<S>(pos)[__builtin_ctz(entries)] = to;
-    on[from] = entries ^ first;
-    on[to] |= first;
+    const uint32_t entries = entries_on<S>(pos)[from];
+    if (entries != 0) move_entry<S>(pos, entries & (0 - entries), from, to);
 }
 inline void move_white_piece(BoardState &pos, int from, int to) {
     move_piece<Side::White>(pos, from, to);

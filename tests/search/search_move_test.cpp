@@ -175,6 +175,7 @@ void restore_lists(Engine &pos, const ListState &s) {
     std::copy(s.black.begin(), s.black.end(), pos.black_pieces);
     pos.white_king_square = s.white_king;
     pos.black_king_square = s.black_king;
+    index_piece_lists(pos);
 }
 
 // A move judged without playing it: its material is what make_search_move returns, and its
@@ -232,6 +233,7 @@ TEST_F(SearchMove, AMoveJudgedUnplayedLeavesWhatPlayingAndTakingBackLeaves) {
         else
             play_and_take_back_in_list<Side::Black>(pos, from, to);
         EXPECT_TRUE(list_state(pos) == after_playing);
+        EXPECT_TRUE(piece_list_index_consistent(pos));
         EXPECT_TRUE(snapshot(pos) == board_before);
     }
 }
