@@ -137,7 +137,7 @@ int TranspositionTable::resize(int wanted) {
     while (size < TT_MAX_MEGABYTES && size * 2 <= wanted) size *= 2;
     const std::size_t buckets = static_cast<std::size_t>(size) * BUCKETS_PER_MEGABYTE;
     // 2. Up to the default size the program's own array serves; a larger table is allocated
-    // before the old one goes, so that a failure leaves the table as it was.
+    // before an allocated one goes, so that a failure leaves the table of its size.
     if (size <= TT_DEFAULT_MEGABYTES) {
         delete[] allocated_;
         allocated_ = nullptr;
@@ -145,11 +145,12 @@ int TranspositionTable::resize(int wanted) {
         // The buckets past the smaller size are not in use.
         release_table(default_table + buckets, sizeof default_table - buckets * sizeof(TTBucket));
     } else if (size != megabytes() || allocated_ == nullptr) {
+        // The program's own array is left for the larger table: its pages go back to the
+        // system before the new table is built (which zeroes it), so that the two are never
+        // resident at once. Should the allocation fail, it serves on, empty.
+        if (allocated_ == nullptr) release_table(default_table, sizeof default_table);
         TTBucket *table = new (std::nothrow) TTBucket[buckets];
         if (table == nullptr) return megabytes();
-        // The program's own array is left for the larger table: its pages go back to the
-        // system before the new table is cleared, so that the two are never resident at once.
-        if (allocated_ == nullptr) release_table(default_table, sizeof default_table);
         delete[] allocated_;
         allocated_ = table;
         table_ = table;

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -432,6 +435,40 @@ TEST_F(TTTest, TableNotInUseTakesNoMemory) {
     EXPECT_EQ(resident_megabytes(own_table, OWN_BYTES), 16);
     for (uint32_t b = 0; b <= transposition_table.mask(); b += 4099)
         EXPECT_EQ(slot(b, 1).side, 0) << b;
+}
+
+// A field of /proc/self/status in kilobytes ("VmRSS:", "VmHWM:"), -1 when it cannot be read.
+long status_kilobytes(const char *field) {
+    std::FILE *f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) return -1;
+    char line[256];
+    long kilobytes = -1;
+    const std::size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, f) != nullptr)
+        if (std::strncmp(line, field, length) == 0) kilobytes = std::atol(line + length);
+    std::fclose(f);
+    return kilobytes;
+}
+
+// Starts the peak resident size (VmHWM) again from the present size; false where it cannot.
+bool reset_peak_resident() {
+    std::FILE *f = std::fopen("/proc/self/clear_refs", "w");
+    if (f == nullptr) return false;
+    const bool written = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && written;
+}
+
+// Growing past the program's own table never holds both at once: the peak grows by the new
+// table less the own one (48 MB for 64), not by the whole new table.
+TEST_F(TTTest, GrowingPastTheOwnTableNeverHoldsBothAtOnce) {
+    ASSERT_EQ(tt_resize(16), 16);
+    if (!reset_peak_resident()) GTEST_SKIP() << "the peak resident size cannot be reset here";
+    const long before = status_kilobytes("VmRSS:");
+    ASSERT_EQ(tt_resize(64), 64);
+    const long peak = status_kilobytes("VmHWM:");
+    ASSERT_GT(before, 0);
+    EXPECT_LT(peak - before, 60 * 1024L);
+    ASSERT_EQ(tt_resize(16), 16);
 }
 #endif
 
