@@ -41,6 +41,19 @@ template <Side S> inline void move_piece(BoardState &pos, int from, int to) {
     const uint32_t entries = entries_on<S>(pos)[from];
     if (entries != 0) move_entry<S>(pos, entries & (0 - entries), from, to);
 }
+// What move_piece(from, to) and then move_piece(to, from) leave, without the two updates.
+// The second moves the first entry of to, which is the mover's own unless an entry of to
+// stands ahead of it: then that one takes from and the mover's keeps to.
+template <Side S> inline void move_piece_and_back(BoardState &pos, int from, int to) {
+    const uint32_t at_to = entries_on<S>(pos)[to], at_from = entries_on<S>(pos)[from];
+    const uint32_t first_to = at_to & (0 - at_to), first_from = at_from & (0 - at_from);
+    if (first_to != 0 && (first_from == 0 || first_from > first_to)) {
+        move_entry<S>(pos, first_to, to, from);
+        if (first_from != 0) move_entry<S>(pos, first_from, from, to);
+    }
+    // The king square comes back, unless it stood on to: the second update moves it to from.
+    if (king_square<S>(pos) == to) king_square<S>(pos) = from;
+}
 inline void move_white_piece(BoardState &pos, int from, int to) {
     move_piece<Side::White>(pos, from, to);
 }

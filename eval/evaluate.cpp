@@ -88,16 +88,21 @@ template <Side S> int king_in_place_square(EvalState &pos) {
     return king_in_place<S>(pos) ? king_square<S>(pos) : 0;
 }
 
-// By bit index of the side's bishop: the penalty on the side's first rank, else 0.
-template <Side S> struct BishopHomeTerms { int of[64]; };
-template <Side S> constexpr BishopHomeTerms<S> make_bishop_home_terms() {
-    BishopHomeTerms<S> t{};
-    for (int b = 0; b < 64; ++b)
-        if (S == Side::White ? b < 8 : b >= 56) t.of[b] = -BISHOP_AT_HOME;
+// A table by bit index 0..63, filled at compile time with value(bit).
+struct ByBit {
+    int of[64];
+};
+template <class Value> constexpr ByBit by_bit(Value value) {
+    ByBit t{};
+    for (int b = 0; b < 64; ++b) t.of[b] = value(b);
     return t;
 }
+
+// By bit index of the side's bishop: the penalty on the side's first rank, else 0.
 template <Side S>
-inline constexpr BishopHomeTerms<S> bishop_home_terms = make_bishop_home_terms<S>();
+inline constexpr ByBit bishop_home_terms = by_bit([](int b) {
+    return (S == Side::White ? b < 8 : b >= 56) ? -BISHOP_AT_HOME : 0;
+});
 
 // ---- The board as sets --------------------------------------------------------------------
 
@@ -192,14 +197,10 @@ constexpr const int (&knight_placement)[99] = S == Side::White ? white_knight_sq
                                                                : black_knight_square;
 
 // The side's knight placement by bit index.
-template <Side S> struct KnightPlacement { int of[64]; };
-template <Side S> constexpr KnightPlacement<S> make_knight_placement_by_bit() {
-    KnightPlacement<S> t{};
-    for (int b = 0; b < 64; ++b) t.of[b] = knight_placement<S>[SQUARE_BITS.square_of[b]];
-    return t;
-}
 template <Side S>
-inline constexpr KnightPlacement<S> knight_placement_by_bit = make_knight_placement_by_bit<S>();
+inline constexpr ByBit knight_placement_by_bit = by_bit([](int b) {
+    return knight_placement<S>[SQUARE_BITS.square_of[b]];
+});
 
 // The squares of the side's outpost grades above 0.
 template <Side S> constexpr uint64_t make_outpost_squares() {
@@ -509,15 +510,11 @@ int piece_terms(EvalState &pos, const BoardSets &b, int enemy_king, SideTally &t
 
 // By bit index of the side's king: 0 on the corner squares of the side's first two ranks (a1,
 // b1, g1, h1, a2, b2, g2, h2 for White, the same ranks 8 and 7 for Black), else the penalty.
-template <Side S> struct KingCornerTerms { int of[64]; };
-template <Side S> constexpr KingCornerTerms<S> make_king_corner_terms() {
-    constexpr uint64_t corners = S == Side::White ? 0xC3C3ull : 0xC3C3ull << 48;
-    KingCornerTerms<S> t{};
-    for (int b = 0; b < 64; ++b) t.of[b] = corners >> b & 1 ? 0 : -KING_OFF_CORNER;
-    return t;
-}
 template <Side S>
-inline constexpr KingCornerTerms<S> king_corner_terms = make_king_corner_terms<S>();
+inline constexpr ByBit king_corner_terms = by_bit([](int b) {
+    constexpr uint64_t corners = S == Side::White ? 0xC3C3ull : 0xC3C3ull << 48;
+    return corners >> b & 1 ? 0 : -KING_OFF_CORNER;
+});
 
 // The side's king, own side positive: centralisation when the enemy has at most two units
 // beyond its king, else the shelter scaled by the enemy's units. zone holds the enemy's
@@ -623,18 +620,14 @@ constexpr uint64_t squares_above(uint64_t set) {
 
 // By computer colour (0 for 1, 1 for 2) and bit index of a side's pawn: the pawn's ranks
 // advanced from its second rank times the centre weight of its file.
-template <Side S> struct CentreValues { int of[2][64]; };
-template <Side S> constexpr CentreValues<S> make_centre_values() {
-    CentreValues<S> t{};
-    for (int c = 0; c < 2; ++c) {
-        for (int b = 0; b < 64; ++b) {
-            const int file = (b & 7) + 1, rank = (b >> 3) + 1;
-            t.of[c][b] = (S == Side::White ? rank - 2 : 7 - rank) * centre_weight[c][file];
-        }
-    }
-    return t;
+template <Side S, int Colour> constexpr ByBit make_centre_values() {
+    return by_bit([](int b) {
+        const int file = (b & 7) + 1, rank = (b >> 3) + 1;
+        return (S == Side::White ? rank - 2 : 7 - rank) * centre_weight[Colour][file];
+    });
 }
-template <Side S> inline constexpr CentreValues<S> centre_values = make_centre_values<S>();
+template <Side S>
+inline constexpr ByBit centre_values[2] = {make_centre_values<S, 0>(), make_centre_values<S, 1>()};
 
 // The side's ranks from its fourth on, where pawns side by side count.
 template <Side S>
@@ -643,7 +636,7 @@ constexpr uint64_t advanced_ranks = S == Side::White ? ~uint64_t{0} << 24 : ~uin
 // Terms of the side's pawns on ranks 2 to 7, own side positive. The doubled pawns and the
 // pawns side by side are found as sets, the rarer cases walked; the others pawn by pawn.
 template <Side S> int pawn_terms(EvalState &pos, uint64_t own, uint64_t enemy) {
-    const int *centre = centre_values<S>.of[pos.computer_colour == 2 ? 1 : 0];
+    const int *centre = centre_values<S>[pos.computer_colour == 2 ? 1 : 0].of;
     int v = 0;
     // Pawns side by side from the side's fourth rank on: each gains per neighbour on its rank,
     // so a pair (found as its right-hand pawn) counts twice.

@@ -14,16 +14,19 @@
 
 namespace {
 
-// Expands every listed piece of the side into row ply with every move, each square once, and
-// closes the list so that the side's cursor holds its last entry. It stops after the piece
-// that found a capture of the enemy king.
-template <Side S> void generate_side_moves(GeneratorState &pos) {
+// Expands every listed piece of the side into row ply, each square once, and closes the
+// list so that the side's cursor holds its last entry. The full family stops after the
+// piece that found a capture of the enemy king.
+template <Side S, Family F> void generate_side(GeneratorState &pos) {
     captures_king<S>(pos) = 0;
     move_end<S>(pos) = pos.ply * MOVE_ROW_SIZE;
     walk_pieces<S>(pos, [&](int s) {
         pos.gen_from = s;
-        expand_piece<S, Family::Full>(pos, pos.board[s]);
-        return captures_king<S>(pos) == 0;
+        expand_piece<S, F>(pos, pos.board[s]);
+        if constexpr (F == Family::Quiet)
+            return true;
+        else
+            return captures_king<S>(pos) == 0;
     });
     --move_end<S>(pos);
 }
@@ -192,74 +195,6 @@ template <Side S> class CaptureGeneration {
     }
 };
 
-// The quiet family of the whole-side frame, in the same order: pieces in list order, steps in
-// pattern order, each line up to its first occupied square, every empty square listed with
-// its history score. The row's cursor and end are kept here, not in the engine, so that a
-// listed move is three stores.
-template <Side S> class QuietGeneration {
-  public:
-    explicit QuietGeneration(GeneratorState &state)
-        : pos(state), end_(pos.ply * MOVE_ROW_SIZE), limit_((pos.ply + 1) * MOVE_ROW_SIZE) {}
-
-    void run() {
-        walk_pieces<S>(pos, [&](int s) {
-            expand(s, pos.board[s]);
-            return true;
-        });
-        move_end<S>(pos) = end_ - 1;
-    }
-
-  private:
-    GeneratorState &pos;           // the engine whose row is listed
-    int end_;                      // the next entry
-    const int limit_;              // one past the row
-    const int *history_ = nullptr; // history_table row of the piece being expanded
-
-    // The piece with this code on s; a code of no own piece lists nothing.
-    void expand(int s, int code) {
-        history_ = pos.history_table[s];
-        switch (code) {
-        case rook_code<S>: lines(s, rook_steps); break;
-        case knight_code<S>: jumps(s, knight_steps); break;
-        case bishop_code<S>: lines(s, bishop_steps); break;
-        case queen_code<S>: lines(s, queen_steps); break;
-        case king_code<S>: jumps(s, king_steps); break;
-        case pawn_code<S>: pushes(s); break;
-        default: break;
-        }
-    }
-    // The lines in the order of steps, each written out with its step a constant.
-    template <int N, int... I>
-    void lines_of(int from, const int (&steps)[N], std::integer_sequence<int, I...>) {
-        (line(from, steps[I]), ...);
-    }
-    template <int N> void lines(int from, const int (&steps)[N]) {
-        lines_of(from, steps, std::make_integer_sequence<int, N>{});
-    }
-    void line(int from, int step) {
-        for (int to = from + step; pos.board[to] == 0; to += step) add(from, to);
-    }
-    void jumps(int from, const int (&steps)[8]) {
-        for (int step : steps)
-            if (pos.board[from + step] == 0) add(from, from + step);
-    }
-    // The single push from a rank whose push is quiet, then the double step.
-    void pushes(int s) {
-        constexpr int fwd = forward<S>;
-        if (!quiet_push_rank<S>(s) || pos.board[s + fwd] != 0) return;
-        add(s, s + fwd);
-        if (on_start_rank<S>(s) && pos.board[s + 2 * fwd] == 0 && double_push_allowed<S>(pos, s))
-            add(s, s + 2 * fwd);
-    }
-    void add(int from, int to) {
-        if (end_ >= limit_) return;
-        pos.move_from[end_] = from;
-        pos.move_to[end_] = to;
-        pos.move_score[end_] = history_[to];
-        ++end_;
-    }
-};
-
 // The capture generation reads the board's sets (debug builds check that every board write
 // kept them).
 template <Side S> void generate_side_captures(GeneratorState &pos) {
@@ -270,11 +205,10 @@ template <Side S> void generate_side_captures(GeneratorState &pos) {
 
 } // namespace
 
-template <Side S> void generate_moves(GeneratorState &pos) { generate_side_moves<S>(pos); }
+template <Side S> void generate_moves(GeneratorState &pos) { generate_side<S, Family::Full>(pos); }
 template <Side S> void generate_captures(GeneratorState &pos) { generate_side_captures<S>(pos); }
 template <Side S> void generate_quiet(GeneratorState &pos) {
-    captures_king<S>(pos) = 0;
-    QuietGeneration<S>(pos).run();
+    generate_side<S, Family::Quiet>(pos);
     if constexpr (S == Side::White) pos.front_end->search_poll();
 }
 

@@ -209,14 +209,5 @@ inline int material_after_move(SearchThread &pos, int from, int to, int material
 template <Side S> inline void play_and_take_back_in_list(SearchThread &pos, int from, int to) {
     if constexpr (S == Side::White)
         if (from > 128) return; // castling: its take-back restores both pieces' entries
-    // The take-back moves the first entry of to, which is the mover's own unless an entry of to
-    // stands ahead of it: then that one takes from and the mover's keeps to.
-    const uint32_t at_to = entries_on<S>(pos)[to], at_from = entries_on<S>(pos)[from];
-    const uint32_t first_to = at_to & (0 - at_to), first_from = at_from & (0 - at_from);
-    if (first_to != 0 && (first_from == 0 || first_from > first_to)) {
-        move_entry<S>(pos, first_to, to, from);
-        if (first_from != 0) move_entry<S>(pos, first_from, from, to);
-    }
-    // The king square comes back, unless it stood on to: the take-back moves it to from.
-    if (king_square<S>(pos) == to) king_square<S>(pos) = from;
+    move_piece_and_back<S>(pos, from, to);
 }

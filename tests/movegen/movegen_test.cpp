@@ -1,6 +1,7 @@
 // The whole-side generators: what each family lists, with which score, in which order, and
 // the king-capture flag with its early stop.
 #include <algorithm>
+#include <initializer_list>
 
 #include "movegen_fixture.h"
 #include "tests/support/case_name.h"
@@ -305,36 +306,31 @@ TEST_F(MovegenListShape, EmptyListLeavesTheCursorBeforeTheRow) {
     EXPECT_EQ(pos.black_move_end, pos.ply * MOVE_ROW_SIZE - 1);
 }
 
+// Gives White the list of these squares, as written, and indexes it.
+void list_white(Engine &pos, std::initializer_list<int> squares) {
+    int n = 0;
+    for (int s : squares) pos.white_pieces[n++] = s;
+    pos.white_pieces[n] = -1;
+    pos.white_pieces_end = n;
+    index_piece_lists(pos);
+}
+
 TEST_F(MovegenListShape, SquareListedTwiceIsExpandedOnce) {
     set_up_diagram(pos, "4k3/8/8/8/3R4/8/8/K7");
-    pos.white_pieces[0] = sq("d4");
-    pos.white_pieces[1] = sq("d4");
-    pos.white_pieces[2] = sq("a1");
-    pos.white_pieces[3] = -1;
-    pos.white_pieces_end = 3;
-    index_piece_lists(pos);
+    list_white(pos, {sq("d4"), sq("d4"), sq("a1")});
     const std::vector<Entry> list = generate(pos, Gen::WhiteFull);
     EXPECT_EQ(targets_from(list, sq("d4")).size(), 14u);
     EXPECT_EQ(targets_from(list, sq("a1")).size(), 3u);
     // The capture family finds the square's first entry through the lists' index.
     set_up_diagram(pos, "4k3/3n4/8/8/3R4/8/8/K6n");
-    const int listed[] = {sq("d4"), sq("a1"), sq("d4")};
-    std::copy(std::begin(listed), std::end(listed), pos.white_pieces);
-    pos.white_pieces[3] = -1;
-    pos.white_pieces_end = 3;
-    index_piece_lists(pos);
+    list_white(pos, {sq("d4"), sq("a1"), sq("d4")});
     EXPECT_EQ(texts(generate(pos, Gen::WhiteCaptures)), (std::vector<std::string>{"d4d7"}));
 }
 
 TEST_F(MovegenListShape, StaleEntriesProduceNothing) {
     // d5 holds a Black knight and c3 is empty, both still listed for White.
     set_up_diagram(pos, "4k3/8/8/3n4/8/8/8/K7");
-    pos.white_pieces[0] = sq("d5");
-    pos.white_pieces[1] = sq("c3");
-    pos.white_pieces[2] = sq("a1");
-    pos.white_pieces[3] = -1;
-    pos.white_pieces_end = 3;
-    index_piece_lists(pos);
+    list_white(pos, {sq("d5"), sq("c3"), sq("a1")});
     const std::vector<Entry> list = generate(pos, Gen::WhiteFull);
     EXPECT_EQ(texts(list), (std::vector<std::string>{"a1a2", "a1b2", "a1b1"}));
 }
